@@ -1,0 +1,88 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace housedb {
+
+// Column types of a Jet 4.0 table. AutoNumber is a Long; a Null cell in it is written as the row's
+// position, counting from 1.
+enum class ColumnType {
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    AutoNumber,
+    Currency,
+    Single,
+    Double,
+    DateTime,
+    Text,
+    Memo,
+    Decimal
+};
+
+std::string_view toString(ColumnType type);
+
+struct Column {
+    std::string name;
+    ColumnType type;
+    int textLength = 255; // Text only: the most characters a cell may hold (1..255).
+    int precision = 18;   // Decimal only: 1..28 digits.
+    int scale = 0;        // Decimal only: digits after the point, 0..precision.
+};
+
+// A currency value: the amount times 10 000, exactly.
+struct CurrencyTicks {
+    std::int64_t ticks = 0;
+    auto operator<=>(const CurrencyTicks&) const = default;
+};
+
+// One cell. Which alternative each column type takes:
+//   Null (monostate)  any column; a Null Boolean is written as No, since Jet keeps a Yes/No in the
+//                     null mask and has no third state
+//   bool              Boolean
+//   int64_t           Byte, Integer, Long, AutoNumber, Decimal (range-checked), also Single and Double
+//   double            Single, Double, DateTime (days since 1899-12-30, fraction = time of day)
+//   string (UTF-8)    Text, Memo, Decimal (exact decimal text such as "-12.345")
+//   CurrencyTicks     Currency
+// An empty string is a zero-length text, distinct from Null.
+using Cell = std::variant<std::monostate, bool, std::int64_t, double, std::string, CurrencyTicks>;
+
+struct TableData {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<std::vector<Cell>> rows; // each row holds one cell per column, in column order
+
+    // Index of the column of that name; throws WriteError when there is none.
+    std::size_t indexOf(std::string_view columnName) const;
+    Column& column(std::string_view columnName) { return columns[indexOf(columnName)]; }
+};
+
+// Any reason a database cannot be written; the message names table, row and column where there is one.
+class WriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes a Jet 4.0 database holding the given tables (no indexes, no relationships, no queries).
+// The file is replaced if it exists. Throws WriteError.
+void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables);
+
+// The table Houses with its standard columns and no rows: Number AutoNumber, X Integer, Y Integer,
+// Style Text(1), AskingPrice Currency, Bedrooms Integer, FullBath Integer, HalfBath Integer,
+// Garage Boolean, View Boolean, FloorArea Integer, YearBuilt Integer, LotSize Text(1).
+// Tests change single column types through column("Bedrooms").type.
+TableData housesTable();
+
+// A complete, valid row of housesTable() for house number n (Number = n, every other column
+// filled with a plausible value that varies with n).
+std::vector<Cell> sampleHouseRow(std::int64_t n);
+
+} // namespace housedb
