@@ -1,5 +1,14 @@
 #include "housedb/jetwriter.h"
 
+#include "jetpages.h"
+#include "jettext.h"
+#include "rowencoder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+
 namespace housedb {
 
 std::string_view toString(ColumnType type) {
@@ -32,8 +41,176 @@ std::string_view toString(ColumnType type) {
     return "?";
 }
 
-void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>&) {
-    throw WriteError("cannot write " + out.string() + ": the Jet writer is not built yet");
+namespace {
+
+// Page 1 holds every usage map; page 2 is the catalog's definition, as every reader expects.
+constexpr std::uint32_t UsageMapPage = 1;
+constexpr std::uint32_t CatalogPage = 2;
+constexpr std::size_t MaxTables = 20; // two usage maps per table must fit on page 1
+constexpr std::int64_t TablesContainerId = 0x0F000001;
+constexpr std::int64_t SystemObjectFlags = -0x80000000LL;
+
+struct PackedTable {
+    std::string name;
+    bool system = false;
+    TableLayout layout;
+    std::vector<std::vector<Bytes>> pages;
+    std::uint32_t rowCount = 0;
+    std::int64_t nextAutoNumber = 0;
+    std::uint32_t definitionPage = 0;
+    std::uint32_t firstDataPage = 0;
+    std::uint32_t bitmapFirst = 0;
+};
+
+void checkTableName(const std::string& name, std::set<std::string>& seen) {
+    if (name.empty())
+        throw WriteError("a table has no name");
+    std::size_t chars = 0;
+    try {
+        chars = ucs2Length(name);
+    } catch (const std::invalid_argument& e) {
+        throw WriteError("table name \"" + name + "\": " + e.what());
+    }
+    if (chars > 64)
+        throw WriteError("table name \"" + name + "\" is longer than 64 characters");
+    if (name.rfind("MSys", 0) == 0)
+        throw WriteError("table name \"" + name + "\" is reserved for system tables");
+    if (!seen.insert(name).second)
+        throw WriteError("table " + name + " appears twice");
+}
+
+PackedTable pack(const TableData& table, bool system) {
+    PackedTable packed;
+    packed.name = table.name;
+    packed.system = system;
+    packed.layout = layoutOf(table);
+    RowEncoder encoder(table, packed.layout);
+    std::vector<Bytes> rows;
+    rows.reserve(table.rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        rows.push_back(encoder.encode(i));
+    packed.pages = packRows(rows, table.name);
+    packed.rowCount = static_cast<std::uint32_t>(rows.size());
+    for (const JetColumn& column : packed.layout.columns) {
+        if (column.type == ColumnType::AutoNumber)
+            packed.nextAutoNumber = encoder.maxAutoNumber() + 1;
+    }
+    return packed;
+}
+
+TableData catalogTable(const std::vector<PackedTable>& tables) {
+    using T = ColumnType;
+    TableData catalog{"MSysObjects", {}, {}};
+    catalog.columns = {{"Id", T::Long},      {"ParentId", T::Long}, {"Name", T::Text, 128},
+                       {"Type", T::Integer}, {"Flags", T::Long},    {"LvProp", T::Memo}};
+    catalog.rows.push_back({TablesContainerId, std::int64_t{0x0F000000}, std::string("Tables"),
+                            std::int64_t{3}, std::int64_t{0}, std::monostate{}});
+    catalog.rows.push_back({std::int64_t{CatalogPage}, TablesContainerId, std::string("MSysObjects"),
+                            std::int64_t{1}, SystemObjectFlags, std::monostate{}});
+    for (const PackedTable& table : tables) {
+        catalog.rows.push_back({std::int64_t{table.definitionPage}, TablesContainerId, table.name,
+                                std::int64_t{1}, std::int64_t{0}, std::monostate{}});
+    }
+    return catalog;
+}
+
+PackedTable packCatalog(const std::vector<PackedTable>& tables) {
+    const TableData catalog = catalogTable(tables);
+    PackedTable packed = pack(catalog, true);
+    packed.layout.columns.back().jetType = JetType::Ole;
+    return packed;
+}
+
+std::uint32_t dataPageCount(const PackedTable& t) {
+    return static_cast<std::uint32_t>(t.pages.size());
+}
+
+TableDefinition definitionOf(const PackedTable& t, std::size_t mapIndex) {
+    const auto mapRow = [](std::size_t row) { return UsageMapPage << 8 | static_cast<std::uint32_t>(row); };
+    return {&t.layout, t.rowCount,           t.nextAutoNumber,
+            t.system,  mapRow(2 * mapIndex), mapRow(2 * mapIndex + 1)};
+}
+
+std::uint32_t definitionPageCount(const PackedTable& t) {
+    return static_cast<std::uint32_t>(tableDefinitionPages(definitionOf(t, 0), 0).size());
+}
+
+// Places the data and bitmap pages of a table from page next on; returns the page after them.
+std::uint32_t placeData(PackedTable& t, std::uint32_t next) {
+    t.firstDataPage = next;
+    t.bitmapFirst = next + dataPageCount(t);
+    return t.bitmapFirst + bitmapPageCount(t.firstDataPage, dataPageCount(t));
+}
+
+class FileAssembly {
+public:
+    explicit FileAssembly(std::uint32_t pageCount)
+        : mPages(pageCount) {}
+
+    void put(std::uint32_t page, Bytes bytes) { mPages.at(page) = std::move(bytes); }
+
+    // Definition, data and bitmap pages of the table; its two usage maps go to mapRows.
+    void putTable(const PackedTable& t, std::size_t mapIndex, std::vector<Bytes>& mapRows) {
+        std::uint32_t page = t.definitionPage;
+        for (Bytes& p : tableDefinitionPages(definitionOf(t, mapIndex), t.definitionPage))
+            put(page++, std::move(p));
+        page = t.firstDataPage;
+        for (const std::vector<Bytes>& rows : t.pages)
+            put(page++, dataPage(rows, t.definitionPage));
+        page = t.bitmapFirst;
+        for (Bytes& p : bitmapPages(t.firstDataPage, dataPageCount(t)))
+            put(page++, std::move(p));
+        mapRows.push_back(usageMapRow(t.firstDataPage, dataPageCount(t), t.bitmapFirst));
+        // Only the last data page can have room left; it is the one a later insert would use.
+        const std::uint32_t last = t.pages.empty() ? t.firstDataPage : t.firstDataPage + dataPageCount(t) - 1;
+        mapRows.push_back(usageMapRow(last, t.pages.empty() ? 0 : 1, 0));
+    }
+
+    void writeTo(const std::filesystem::path& out) const {
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        if (!file)
+            throw WriteError("cannot create " + out.string() + ": " + std::strerror(errno));
+        for (const Bytes& page : mPages)
+            file.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+        file.close();
+        if (!file)
+            throw WriteError("cannot write " + out.string() + ": " + std::strerror(errno));
+    }
+
+private:
+    std::vector<Bytes> mPages;
+};
+
+} // namespace
+
+void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables) {
+    if (tables.size() > MaxTables)
+        throw WriteError("at most " + std::to_string(MaxTables) + " tables can be written");
+    std::set<std::string> names;
+    std::vector<PackedTable> packed;
+    for (const TableData& table : tables) {
+        checkTableName(table.name, names);
+        packed.push_back(pack(table, false));
+    }
+    // The catalog's rows need the user tables' page numbers, so its data pages come last; the size
+    // of its definition does not depend on them.
+    std::uint32_t next = CatalogPage + definitionPageCount(packCatalog(packed));
+    for (PackedTable& t : packed) {
+        t.definitionPage = next;
+        next = placeData(t, next + definitionPageCount(t));
+    }
+    PackedTable catalog = packCatalog(packed);
+    catalog.definitionPage = CatalogPage;
+    next = placeData(catalog, next);
+
+    FileAssembly file(next);
+    file.put(0, headerPage());
+    std::vector<Bytes> mapRows;
+    file.putTable(catalog, 0, mapRows);
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        file.putTable(packed[i], i + 1, mapRows);
+    file.put(UsageMapPage, dataPage(mapRows, 0));
+    file.writeTo(out);
 }
 
 } // namespace housedb
