@@ -1,0 +1,83 @@
+#include "glyph/tallowmark/glyphrenderer.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+void paintRectangle(QImage& image, const QColor& fill) {
+    // Filling whole pixels keeps the edges crisp: the outline is the image's border row and column.
+    image.fill(outlineColor());
+    if (image.width() > 2 && image.height() > 2) {
+        QPainter painter(&image);
+        painter.fillRect(1, 1, image.width() - 2, image.height() - 2, fill);
+    }
+}
+
+void paintCircle(QImage& image, const QColor& fill) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outlineColor(), 1.0));
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(0.5, 0.5, image.width() - 1.0, image.height() - 1.0));
+}
+
+} // namespace
+
+GlyphRenderer& GlyphRenderer::shared() {
+    static GlyphRenderer renderer;
+    return renderer;
+}
+
+const QImage& GlyphRenderer::image(const GlyphLook& look) {
+    auto [it, inserted] = mImages.try_emplace(look.key());
+    if (inserted)
+        it->second = paint(look);
+    return it->second;
+}
+
+QImage GlyphRenderer::paint(const GlyphLook& look) {
+    QImage image(look.width, look.height, QImage::Format_ARGB32_Premultiplied);
+    const QColor fill = shadeColor(look.shade);
+    if (look.shape == GlyphShape::Circle)
+        paintCircle(image, fill);
+    else
+        paintRectangle(image, fill);
+    return image;
+}
+
+QPoint GlyphRenderer::imageOrigin(const QRectF& box, const GlyphLook& look) {
+    const QPoint topLeft(static_cast<int>(std::lround(box.x())), static_cast<int>(std::lround(box.y())));
+    const int width = static_cast<int>(std::lround(box.width()));
+    const int height = static_cast<int>(std::lround(box.height()));
+    return topLeft + QPoint((width - look.width) / 2, (height - look.height) / 2);
+}
+
+void GlyphRenderer::draw(QPainter& painter, const QRectF& box, const GlyphLook& look) {
+    draw(painter, box, look, image(look));
+}
+
+void GlyphRenderer::draw(QPainter& painter, const QRectF& box, const GlyphLook& look, const QImage& image) {
+    painter.drawImage(imageOrigin(box, look), image);
+}
+
+bool GlyphRenderer::hitTest(const QPointF& point, const QRectF& box, const GlyphLook& look) {
+    return hitTest(point, box, look, image(look));
+}
+
+bool GlyphRenderer::hitTest(const QPointF& point, const QRectF& box, const GlyphLook& look,
+                            const QImage& image) {
+    const QPoint origin = imageOrigin(box, look);
+    const int x = static_cast<int>(std::floor(box.x() + point.x())) - origin.x();
+    const int y = static_cast<int>(std::floor(box.y() + point.y())) - origin.y();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return false;
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    return qAlpha(row[x]) >= 128;
+}
+
+} // namespace tallowmark

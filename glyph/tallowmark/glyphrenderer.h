@@ -1,0 +1,47 @@
+#pragma once
+
+#include "glyph/tallowmark/glyphlook.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+class QPainter;
+
+namespace tallowmark {
+
+// Paints house glyphs for every container. Each look is drawn once into an image that all glyphs
+// of that look share; drawing a glyph is one blit, and the hit test reads the same image, so a
+// glyph answers exactly where it shows.
+class GlyphRenderer {
+public:
+    // The renderer every glyph of this module shares.
+    static GlyphRenderer& shared();
+
+    // The look's image, premultiplied ARGB, drawn on first use; the reference stays valid.
+    const QImage& image(const GlyphLook& look);
+
+    // The device pixel where the look's image starts when centred in box.
+    static QPoint imageOrigin(const QRectF& box, const GlyphLook& look);
+
+    void draw(QPainter& painter, const QRectF& box, const GlyphLook& look);
+    static void draw(QPainter& painter, const QRectF& box, const GlyphLook& look, const QImage& image);
+
+    // point is relative to the box's top-left corner; a pixel counts when at least half covered.
+    bool hitTest(const QPointF& point, const QRectF& box, const GlyphLook& look);
+    static bool hitTest(const QPointF& point, const QRectF& box, const GlyphLook& look, const QImage& image);
+
+    std::size_t cachedImageCount() const { return mImages.size(); }
+
+private:
+    static QImage paint(const GlyphLook& look);
+
+    std::unordered_map<std::uint64_t, QImage> mImages;
+};
+
+} // namespace tallowmark
