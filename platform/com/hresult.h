@@ -24,7 +24,11 @@ enum class HResult : std::int32_t {
     RegistryError = static_cast<std::int32_t>(0x80040153),
 };
 
-constexpr bool succeeded(HResult hr) { return static_cast<std::int32_t>(hr) >= 0; }
-constexpr bool failed(HResult hr) { return static_cast<std::int32_t>(hr) < 0; }
+constexpr bool succeeded(HResult hr) {
+    return static_cast<std::int32_t>(hr) >= 0;
+}
+constexpr bool failed(HResult hr) {
+    return static_cast<std::int32_t>(hr) < 0;
+}
 
 } // namespace platform::com

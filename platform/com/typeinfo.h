@@ -48,8 +48,8 @@ public:
 
 struct CoClassInfo {
     Guid clsid;
-    std::string name;     // e.g. "rangeSlider"
-    std::string progId;   // e.g. "Pennatrix.rangeSlider"
+    std::string name;   // e.g. "rangeSlider"
+    std::string progId; // e.g. "Pennatrix.rangeSlider"
     std::uint32_t flags = 0;
     Guid defaultInterface;
     Guid defaultSource;

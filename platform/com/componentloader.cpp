@@ -1,0 +1,128 @@
+#include "platform/com/componentloader.h"
+
+#include "platform/com/classfactory.h"
+#include "platform/com/typeinfo.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace platform::com {
+
+namespace {
+
+std::string hresultText(HResult result) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
+    return text;
+}
+
+template <class F> void resolve(ComponentModule& module, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(module.handle, name));
+    if (!function)
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "The file " + module.path + " is no component file: it lacks the export " + name);
+}
+
+std::unique_ptr<ComponentModule> openModule(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path))
+        throw RuntimeError(ErrorKind::FileNotFound, "The component file " + path + " does not exist");
+    auto module = std::make_unique<ComponentModule>();
+    module->path = path;
+    // RTLD_LOCAL: each component keeps its own copy of the platform layers.
+    module->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module->handle)
+        throw RuntimeError(ErrorKind::BadFileFormat, "The file " + path + " cannot be loaded: " + dlerror());
+    resolve(*module, "DllRegisterServer", module->registerServer);
+    resolve(*module, "DllUnregisterServer", module->unregisterServer);
+    resolve(*module, "DllGetClassObject", module->getClassObject);
+    resolve(*module, "DllCanUnloadNow", module->canUnloadNow);
+    resolve(*module, "DllGetTypeLibrary", module->typeLibrary);
+    resolve(*module, "DllGetVersionInfo", module->versionInfo);
+    return module;
+}
+
+// Where the host's components are expected: beside its executable.
+std::string applicationFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("<appdir>") : exe.parent_path().string();
+}
+
+std::string registerHint(const std::string& fileName) {
+    return "run \"brellix-regsvr " + applicationFolder() + "/" + fileName + "\"";
+}
+
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+[[noreturn]] void notCreated(std::string_view name, const std::string& why) {
+    throw RuntimeError(ErrorKind::ClassNotRegistered,
+                       "Class " + std::string(name) + " could not be created: " + why);
+}
+
+ClassEntry registeredClass(std::string_view name, const Registry& registry) {
+    if (std::optional<ClassEntry> entry = findRegisteredClass(name, registry))
+        return *entry;
+    // A ProgID names its library first ("Pennatrix.rangeSlider" lives in Pennatrix.ocx).
+    const bool isClsid = Guid::parse(name).has_value();
+    const std::string file =
+        isClsid ? "<component file>" : std::string(name.substr(0, name.find('.'))) + ".ocx";
+    throw RuntimeError(ErrorKind::ClassNotRegistered,
+                       "Class " + std::string(name) + " is not registered: " + registerHint(file));
+}
+
+} // namespace
+
+const ComponentModule& loadComponent(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<ComponentModule>> modules;
+    std::error_code error;
+    const std::string key = std::filesystem::absolute(path, error).lexically_normal().string();
+    const std::lock_guard lock(guard);
+    auto& slot = modules[key];
+    if (!slot)
+        slot = openModule(key);
+    return *slot;
+}
+
+std::optional<ClassEntry> findRegisteredClass(std::string_view name, const Registry& registry) {
+    if (std::optional<Guid> clsid = Guid::parse(name))
+        return registry.findClass(*clsid);
+    return registry.findClassByProgId(name);
+}
+
+void createInstance(std::string_view name, const Guid& iid, void** object, const Registry& registry) {
+    *object = nullptr;
+    const ClassEntry entry = registeredClass(name, registry);
+    const ComponentModule* module = nullptr;
+    try {
+        module = &loadComponent(entry.file);
+    } catch (const RuntimeError& e) {
+        notCreated(name, std::string(e.what()) + "; " + registerHint(fileNameOf(entry.file)));
+    }
+    ComPtr<IClassFactory> factory;
+    const HResult got = module->getClassObject(&entry.clsid, &IClassFactory::iid, factory.putVoid());
+    if (failed(got) || !factory)
+        notCreated(name, "the file " + entry.file + " has no class factory for " + entry.clsid.toString() +
+                             " (" + hresultText(got) + "); " + registerHint(fileNameOf(entry.file)));
+    const HResult created = factory->createInstance(nullptr, iid, object);
+    if (failed(created) || !*object)
+        notCreated(name, "its class factory in " + entry.file + " refused the interface " + iid.toString() +
+                             " (" + hresultText(created) + ")");
+}
+
+const TypeLibrary& loadTypeLibrary(const Guid& clsid, const Registry& registry) {
+    const ClassEntry entry = registeredClass(clsid.toString(), registry);
+    const TypeLibrary* library = loadComponent(entry.file).typeLibrary();
+    if (!library)
+        notCreated(clsid.toString(), "the file " + entry.file + " carries no type library");
+    return *library;
+}
+
+} // namespace platform::com

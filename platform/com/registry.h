@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/com/guid.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::com {
+
+// One registered class: where its component file is and which type library describes it.
+struct ClassEntry {
+    Guid clsid;
+    std::string progId; // e.g. "Pennatrix.rangeSlider"
+    std::string file;   // absolute path of the component file
+    bool control = false;
+    Guid typeLibrary;
+    std::uint16_t majorVersion = 1;
+    std::uint16_t minorVersion = 0;
+    std::uint32_t lcid = 0x409;
+
+    friend bool operator==(const ClassEntry&, const ClassEntry&) = default;
+};
+
+struct TypeLibraryEntry {
+    Guid libId;
+    std::string name;
+    std::uint16_t majorVersion = 1;
+    std::uint16_t minorVersion = 0;
+    std::uint32_t lcid = 0x409;
+    std::string file;
+
+    friend bool operator==(const TypeLibraryEntry&, const TypeLibraryEntry&) = default;
+};
+
+// The per-user registry of components, one file. Every change reads the file afresh and replaces
+// it atomically (a temporary file renamed over it), so a reader never sees half a file.
+// Failures to read or write throw platform::RuntimeError naming the file.
+class Registry {
+public:
+    // $XDG_DATA_HOME/brellix/registry, by default ~/.local/share/brellix/registry; read at each call
+    // so that tests can point XDG_DATA_HOME elsewhere.
+    static std::filesystem::path defaultFile();
+
+    Registry();
+    explicit Registry(std::filesystem::path file);
+
+    const std::filesystem::path& file() const { return mFile; }
+
+    // Replaces an entry with the same class identifier and any other entry with the same ProgID.
+    void registerClass(const ClassEntry& entry);
+    // False when the class was not registered.
+    bool unregisterClass(const Guid& clsid);
+    void registerTypeLibrary(const TypeLibraryEntry& entry);
+    bool unregisterTypeLibrary(const Guid& libId);
+
+    std::optional<ClassEntry> findClass(const Guid& clsid) const;
+    // Case-insensitive, as class names are.
+    std::optional<ClassEntry> findClassByProgId(std::string_view progId) const;
+    std::optional<TypeLibraryEntry> findTypeLibrary(const Guid& libId) const;
+
+    std::vector<ClassEntry> classes() const;
+    std::vector<TypeLibraryEntry> typeLibraries() const;
+
+private:
+    std::filesystem::path mFile;
+};
+
+} // namespace platform::com

@@ -1,0 +1,122 @@
+// A small component file for the layer's own tests: class Comtally.tally with an Integer property
+// Count, a method Bump that adds one and raises Bumped(Count) to its sinks.
+#include "platform/com/classfactoryimpl.h"
+#include "platform/com/comobject.h"
+#include "platform/com/componentexports.h"
+#include "platform/com/componentserver.h"
+#include "platform/com/connectionpointimpl.h"
+#include "platform/com/dispatchtable.h"
+#include "tallyids.h"
+
+namespace {
+
+using namespace platform::com;
+using platform::Variant;
+using platform::VariantType;
+
+const TypeLibrary& tallyLibrary() {
+    static const TypeLibrary library = [] {
+        TypeLibrary lib;
+        lib.libId = tally::kLibId;
+        lib.name = "Comtally";
+        lib.flags = kLibControl;
+        lib.interfaces.push_back(
+            {tally::kDefaultIid,
+             "_tally",
+             kTypeDual | kTypeHidden | kTypeDispatchable,
+             {{tally::kCount, "Count", MemberKind::PropertyGet, VariantType::Integer, {}},
+              {tally::kCount,
+               "Count",
+               MemberKind::PropertyPut,
+               VariantType::Integer,
+               {{"newCount", VariantType::Integer, false}}},
+              {tally::kBump, "Bump", MemberKind::Method, VariantType::Empty, {}}}});
+        lib.interfaces.push_back({tally::kEventIid,
+                                  "__tally",
+                                  kTypeHidden | kTypeDispatchable,
+                                  {{tally::kBumped,
+                                    "Bumped",
+                                    MemberKind::Method,
+                                    VariantType::Empty,
+                                    {{"Count", VariantType::Integer, true}}}}});
+        lib.classes.push_back({tally::kClsid, "tally", "Comtally.tally", kTypeControl | kTypeCanCreate,
+                               tally::kDefaultIid, tally::kEventIid});
+        return lib;
+    }();
+    return library;
+}
+
+class Tally final : public ComObject<IDispatch, IConnectionPointContainer> {
+public:
+    static constexpr Guid clsid = tally::kClsid;
+
+    const TypeInfo* typeInfo() const override { return mTable.typeInfo(); }
+    DispId idOfName(std::string_view name) const override { return mTable.idOfName(name); }
+
+    HResult invoke(DispId id, InvokeKind kind, std::span<DispArg> args, Variant* result,
+                   ExceptionInfo* error) override {
+        if (id == tally::kCount && kind == InvokeKind::PropertyGet && result) {
+            *result = Variant(mCount);
+            return HResult::Ok;
+        }
+        if (id == tally::kCount && kind == InvokeKind::PropertyPut)
+            return mTable.int16Argument(id, args, mCount, error);
+        if (id == tally::kBump && kind == InvokeKind::Method) {
+            ++mCount;
+            DispArg count{Variant(mCount), true};
+            mEvents.fire(tally::kBumped, std::span<DispArg>(&count, 1));
+            return HResult::Ok;
+        }
+        return HResult::MemberNotFound;
+    }
+
+    HResult findConnectionPoint(const Guid& iid, IConnectionPoint** point) override {
+        if (!point)
+            return HResult::Pointer;
+        *point = nullptr;
+        if (iid != tally::kEventIid)
+            return HResult::NoInterface;
+        mEvents.addRef();
+        *point = &mEvents;
+        return HResult::Ok;
+    }
+
+protected:
+    void* queryOther(const Guid& iid) override {
+        return iid == tally::kDefaultIid ? static_cast<IDispatch*>(this) : nullptr;
+    }
+
+private:
+    DispatchTable mTable{*tallyLibrary().interfaceById(tally::kDefaultIid)};
+    ConnectionPoint mEvents{*static_cast<IDispatch*>(this), tally::kEventIid};
+    std::int16_t mCount = 0;
+};
+
+} // namespace
+
+extern "C" {
+
+HResult DllRegisterServer() {
+    return registerComponent(tallyLibrary(), modulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
+}
+HResult DllUnregisterServer() {
+    return unregisterComponent(tallyLibrary());
+}
+HResult DllGetClassObject(const Guid* clsid, const Guid* iid, void** object) {
+    if (!clsid || !iid)
+        return HResult::Pointer;
+    return classObject<Tally>(*clsid, *iid, object);
+}
+HResult DllCanUnloadNow() {
+    return canUnloadNow();
+}
+const TypeLibrary* DllGetTypeLibrary() {
+    return &tallyLibrary();
+}
+const char* DllGetVersionInfo(const char* key) {
+    const std::string_view k = key ? key : "";
+    if (k == "FileVersion" || k == "ProductVersion")
+        return "1.00";
+    return k == "ProductName" || k == "InternalName" ? "Comtally" : nullptr;
+}
+}
