@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/controls/units.h"
+
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform::com {
+class IDispatch;
+class IWindowlessControl;
+} // namespace platform::com
+
+namespace platform::controls {
+
+class GraphicalControl;
+class WindowlessSite;
+
+// The classic event arguments: Button and Shift are bit masks.
+enum MouseButtonBits : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+enum ShiftBits : int { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
+
+// A control that holds other controls: child widgets, lightweight graphical controls and windowless
+// sites. It measures them in its scale mode from the top-left corner of its client area, paints the
+// graphical controls and then the sites (back to front, below its child widgets) in one pass, and
+// reports the pointer in the same units. Controls created later stand in front of earlier ones.
+//
+// Pointer capture: a button pressed on the background keeps the moves coming here wherever the
+// pointer goes; a button pressed on a child widget or on a site belongs to that control, and while it
+// is held this container raises no moves.
+class Container : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Container(QWidget* parent = nullptr);
+    ~Container() override;
+
+    ScaleMode scaleMode() const { return mScaleMode; }
+    // Re-expresses every child's position in the new unit; nothing moves on the screen.
+    void setScaleMode(ScaleMode mode);
+
+    float toPixels(float units) const { return controls::toPixels(units, mScaleMode); }
+    float fromPixels(float pixels) const { return controls::fromPixels(pixels, mScaleMode); }
+    // A box in this container's units to widget pixels (client origin included), and back for points.
+    QRectF unitsToWidget(const QRectF& units) const;
+    QPointF widgetToUnits(const QPointF& widgetPixels) const;
+
+    // Where children live and are clipped; the whole widget unless a border takes its edge.
+    QRect clientRect() const;
+    float scaleWidth() const { return fromPixels(float(clientRect().width())); }
+    float scaleHeight() const { return fromPixels(float(clientRect().height())); }
+
+    // Lightweight controls, back to front.
+    const std::vector<GraphicalControl*>& graphicalControls() const { return mGraphicals; }
+
+    // Hosts a windowless control (which gets this site through setSite) in front of the other sites.
+    // The container owns the site; the site holds a reference on the control and its dispatch.
+    WindowlessSite* addSite(com::IWindowlessControl* control, com::IDispatch* dispatch, const QRectF& extent);
+    void removeSite(WindowlessSite* site);
+    // The visible site drawn on top at a point in widget pixels whose control claims the point.
+    WindowlessSite* siteAt(const QPointF& widgetPixels) const;
+    std::size_t siteCount() const { return mSites.size() - mSiteHoles; }
+
+    // Asks for one repaint after the current handler; further marks before it do nothing.
+    void markDirty();
+
+signals:
+    void mouseDown(int button, int shift, float x, float y);
+    void mouseMove(int button, int shift, float x, float y);
+    void mouseUp(int button, int shift, float x, float y);
+
+protected:
+    // The width of a border drawn inside the widget's edge; children start inside it.
+    void setClientMargin(int pixels);
+    int clientMargin() const { return mClientMargin; }
+
+    // Painted under the graphical controls and sites (back colour, picture), and over them outside
+    // the client area (border).
+    virtual void paintBackground(QPainter& painter, const QRect& exposed);
+    virtual void paintBorder(QPainter& painter, const QRect& exposed);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class GraphicalControl;
+    friend class WindowlessSite;
+
+    void attachGraphical(GraphicalControl* control);
+    void detachGraphical(GraphicalControl* control);
+    void raiseGraphical(GraphicalControl* control, bool toFront);
+    void raiseSite(WindowlessSite* site, bool toFront);
+    void compactSites();
+    void replaceChildren();
+    void paintSites(QPainter& painter, const QRect& exposed);
+    bool routePressToSite(QMouseEvent* event, int button);
+
+    ScaleMode mScaleMode = ScaleMode::Twips;
+    int mClientMargin = 0;
+    bool mRepaintPending = false;
+    int mCapturedButtons = 0;
+    std::vector<GraphicalControl*> mGraphicals;
+    std::vector<WindowlessSite*> mSites; // back to front; removed sites leave a null hole
+    std::size_t mSiteHoles = 0;
+};
+
+// The classic Shift argument of the keyboard modifiers held.
+int shiftBits(Qt::KeyboardModifiers modifiers);
+// The classic Button argument of the buttons held.
+int buttonBits(Qt::MouseButtons buttons);
+
+} // namespace platform::controls

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/controls/units.h"
+
+#include <QRect>
+#include <QRectF>
+
+class QPainter;
+
+namespace platform::controls {
+
+class Container;
+
+// A lightweight control: no widget of its own; its container paints it in its paint pass, in the
+// container's back-to-front order and below the container's child widgets. The container owns it.
+class GraphicalControl {
+public:
+    explicit GraphicalControl(Container* container);
+    virtual ~GraphicalControl();
+    GraphicalControl(const GraphicalControl&) = delete;
+    GraphicalControl& operator=(const GraphicalControl&) = delete;
+
+    Container* container() const { return mContainer; }
+
+    bool isVisible() const { return mVisible; }
+    void setVisible(bool visible);
+
+    void bringToFront();
+    void sendToBack();
+
+    // The pixels it may paint, in the container's widget coordinates.
+    virtual QRect paintBounds() const = 0;
+    virtual void paint(QPainter& painter, const QRect& exposed) = 0;
+
+protected:
+    // A change of look: the container repaints once, and only when this control shows.
+    void changed();
+
+private:
+    friend class Container;
+    virtual void convertUnits(ScaleMode from, ScaleMode to) = 0;
+
+    Container* mContainer;
+    bool mVisible = true;
+};
+
+// A graphical control that occupies a box: Left, Top, Width, Height in the container's units.
+class BoxControl : public GraphicalControl {
+public:
+    using GraphicalControl::GraphicalControl;
+
+    float left() const { return float(mExtent.x()); }
+    float top() const { return float(mExtent.y()); }
+    float extentWidth() const { return float(mExtent.width()); }
+    float extentHeight() const { return float(mExtent.height()); }
+    QRectF extent() const { return mExtent; }
+
+    void setLeft(float left);
+    void setTop(float top);
+    void setExtentWidth(float width);
+    void setExtentHeight(float height);
+    void setExtent(float left, float top, float width, float height);
+    void setExtent(const QRectF& extent);
+
+    // The rounded box in the container's widget pixels.
+    QRect pixelRect() const;
+    QRect paintBounds() const override { return pixelRect(); }
+
+private:
+    void convertUnits(ScaleMode from, ScaleMode to) override;
+
+    QRectF mExtent;
+};
+
+} // namespace platform::controls

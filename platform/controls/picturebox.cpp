@@ -1,0 +1,70 @@
+#include "platform/controls/picturebox.h"
+
+#include <QPainter>
+
+namespace platform::controls {
+
+PictureBox::PictureBox(QWidget* parent)
+    : Container(parent)
+    , Placement(this) {
+    setClientMargin(kBorderWidth);
+}
+
+void PictureBox::setBackColor(const QColor& color) {
+    if (color == mBackColor)
+        return;
+    mBackColor = color;
+    markDirty();
+}
+
+void PictureBox::setForeColor(const QColor& color) {
+    if (color == mForeColor)
+        return;
+    mForeColor = color;
+    markDirty();
+}
+
+void PictureBox::setPicture(const QImage& picture) {
+    if (picture.isNull() && mPicture.isNull())
+        return;
+    mPicture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    markDirty();
+}
+
+void PictureBox::setBorderStyle(BorderStyle style) {
+    if (style == mBorderStyle)
+        return;
+    mBorderStyle = style;
+    setClientMargin(style == BorderStyle::FixedSingle ? kBorderWidth : 0);
+}
+
+void PictureBox::paintBackground(QPainter& painter, const QRect& exposed) {
+    painter.fillRect(exposed, mBackColor);
+    if (mPicture.isNull())
+        return;
+    const QRect client = clientRect();
+    const QRect target = QRect(client.topLeft(), mPicture.size()) & client & exposed;
+    if (!target.isEmpty())
+        painter.drawImage(target, mPicture, target.translated(-client.topLeft()));
+}
+
+void PictureBox::paintBorder(QPainter& painter, const QRect&) {
+    if (mBorderStyle == BorderStyle::None)
+        return;
+    // The classic sunken edge: dark over light on the top and left, light over dark on the bottom and right.
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    const QColor shadow(128, 128, 128), darkShadow(Qt::black), light(Qt::white), face(212, 208, 200);
+    auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(r.bottomLeft(), r.topLeft());
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.setPen(bottomRight);
+        painter.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+        painter.drawLine(r.bottomRight(), r.bottomLeft() + QPoint(1, 0));
+    };
+    edge(outer, shadow, light);
+    edge(inner, darkShadow, face);
+}
+
+} // namespace platform::controls

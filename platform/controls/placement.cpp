@@ -1,0 +1,65 @@
+#include "platform/controls/placement.h"
+
+#include "platform/controls/container.h"
+
+#include <QRegion>
+#include <QWidget>
+
+namespace platform::controls {
+
+Placement::Placement(QWidget* self)
+    : mSelf(self) {
+    mSelf->setGeometry(0, 0, 0, 0);
+}
+
+Container* Placement::container() const {
+    return qobject_cast<Container*>(mSelf->parentWidget());
+}
+
+void Placement::setLeft(float left) {
+    setExtent(left, top(), extentWidth(), extentHeight());
+}
+void Placement::setTop(float top) {
+    setExtent(left(), top, extentWidth(), extentHeight());
+}
+void Placement::setExtentWidth(float width) {
+    setExtent(left(), top(), width, extentHeight());
+}
+void Placement::setExtentHeight(float height) {
+    setExtent(left(), top(), extentWidth(), height);
+}
+
+void Placement::setExtent(float left, float top, float width, float height) {
+    setExtent(QRectF(left, top, width, height));
+}
+
+void Placement::setExtent(const QRectF& extent) {
+    if (extent == mExtent)
+        return;
+    mExtent = extent;
+    applyGeometry();
+}
+
+void Placement::convertUnits(ScaleMode from, ScaleMode to) {
+    mExtent = controls::convertUnits(mExtent, from, to);
+}
+
+void Placement::applyGeometry() {
+    const Container* owner = container();
+    const QRect box = pixelBox(owner ? owner->unitsToWidget(mExtent) : mExtent);
+    const QSize oldSize = mSelf->size();
+    mSelf->setGeometry(box);
+    if (owner) {
+        const QRect client = owner->clientRect();
+        if (client.contains(box))
+            mSelf->clearMask();
+        else if (box.intersects(client))
+            mSelf->setMask(QRegion((client & box).translated(-box.topLeft())));
+        else
+            mSelf->setMask(QRegion(-1, -1, 1, 1)); // wholly outside: show nothing (an empty mask means none)
+    }
+    if (box.size() != oldSize)
+        pixelSizeChanged();
+}
+
+} // namespace platform::controls

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/controls/units.h"
+
+#include <QRectF>
+
+class QWidget;
+
+namespace platform::controls {
+
+class Container;
+
+// Left, Top, Width and Height of a windowed control in its container's units, kept as single
+// precision exactly as set; the widget's geometry is the rounded pixel box. A part that falls outside
+// the container's client area is masked off, so a border is never painted over.
+class Placement {
+public:
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+
+    float left() const { return float(mExtent.x()); }
+    float top() const { return float(mExtent.y()); }
+    float extentWidth() const { return float(mExtent.width()); }
+    float extentHeight() const { return float(mExtent.height()); }
+    QRectF extent() const { return mExtent; }
+
+    void setLeft(float left);
+    void setTop(float top);
+    void setExtentWidth(float width);
+    void setExtentHeight(float height);
+    void setExtent(float left, float top, float width, float height);
+    void setExtent(const QRectF& extent);
+
+    // The container this control sits in, or nullptr when its parent is no container.
+    Container* container() const;
+
+protected:
+    explicit Placement(QWidget* self);
+    ~Placement() = default;
+
+    // A control whose look depends on its pixel size (cached images) hears about it here.
+    virtual void pixelSizeChanged() {}
+
+private:
+    friend class Container;
+
+    void convertUnits(ScaleMode from, ScaleMode to);
+    void applyGeometry();
+
+    QWidget* mSelf;
+    QRectF mExtent;
+};
+
+} // namespace platform::controls

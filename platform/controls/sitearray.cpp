@@ -1,0 +1,101 @@
+#include "platform/controls/sitearray.h"
+
+#include "platform/com/controlhosting.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/typeinfo.h"
+#include "platform/controls/container.h"
+#include "platform/controls/windowlesssite.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform::controls {
+
+namespace {
+constexpr int kMaxIndex = 32767;
+}
+
+SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory)
+    : mName(std::move(name))
+    , mFactory(std::move(factory))
+    , mElements{element0} {
+    element0->setIndex(0);
+}
+
+std::string SiteArray::subscriptText(int index) const {
+    return mName + "(" + std::to_string(index) + ")";
+}
+
+WindowlessSite& SiteArray::operator()(int index) const {
+    WindowlessSite* site = at(index);
+    if (!site)
+        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
+                                                               subscriptText(index) + " does not exist");
+    return *site;
+}
+
+WindowlessSite& SiteArray::load(int index) {
+    if (index < 0 || index > kMaxIndex)
+        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: cannot load " +
+                                                               subscriptText(index) +
+                                                               ", indexes run from 0 to 32767");
+    if (isLoaded(index))
+        throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                           "Object already loaded: " + subscriptText(index) + " exists already");
+    WindowlessSite& original = *mElements[0];
+    const WindowlessInstance instance = mFactory();
+    if (!instance.control)
+        throw RuntimeError(ErrorKind::ObjectRequired,
+                           "Object required: no control was created for " + subscriptText(index));
+    WindowlessSite* site =
+        original.container()->addSite(instance.control, instance.dispatch, original.extent());
+    // The site holds its own references now.
+    instance.control->release();
+    if (instance.dispatch)
+        instance.dispatch->release();
+    site->setVisible(false);
+    site->setIndex(std::int16_t(index));
+    if (original.dispatch() && site->dispatch())
+        copyProperties(original.dispatch(), site->dispatch());
+    if (std::size_t(index) >= mElements.size())
+        mElements.resize(std::size_t(index) + 1, nullptr);
+    mElements[std::size_t(index)] = site;
+    return *site;
+}
+
+void SiteArray::unload(int index) {
+    WindowlessSite& site = (*this)(index);
+    if (index == 0)
+        throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                           "Can't unload controls created at design time: " + subscriptText(0));
+    mElements[std::size_t(index)] = nullptr;
+    while (mElements.size() > 1 && !mElements.back())
+        mElements.pop_back();
+    site.container()->removeSite(&site);
+}
+
+void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) const {
+    const com::TypeInfo* type = from->typeInfo();
+    if (!type)
+        return;
+    for (const com::MemberInfo& getter : type->members) {
+        if (getter.kind != com::MemberKind::PropertyGet || !getter.params.empty())
+            continue;
+        const bool writable =
+            std::any_of(type->members.begin(), type->members.end(), [&](const com::MemberInfo& m) {
+                return m.kind == com::MemberKind::PropertyPut && m.id == getter.id;
+            });
+        if (!writable)
+            continue;
+        std::array<com::DispArg, 1> value{};
+        com::ExceptionInfo error;
+        if (com::failed(from->invoke(getter.id, com::InvokeKind::PropertyGet, {}, &value[0].value, &error)) ||
+            com::failed(to->invoke(getter.id, com::InvokeKind::PropertyPut, value, nullptr, &error)))
+            throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                               "Cannot copy property " + getter.name + " of " + mName +
+                                   "(0) to a new element: " + error.description);
+    }
+}
+
+} // namespace platform::controls

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::com {
+class IDispatch;
+class IWindowlessControl;
+} // namespace platform::com
+
+namespace platform::controls {
+
+class WindowlessSite;
+
+// One new instance of a windowless control class; the caller owns one reference on each pointer.
+struct WindowlessInstance {
+    com::IWindowlessControl* control = nullptr;
+    com::IDispatch* dispatch = nullptr;
+};
+using WindowlessFactory = std::function<WindowlessInstance()>;
+
+// A control array of windowless controls addressed as name(index). Element 0 exists from design
+// time; load(i) makes element i a copy of element 0 in the same container: same extent, every
+// property of the control that has both a get and a put copied through its type library, hidden,
+// and in front of the other sites. The container owns the sites.
+class SiteArray {
+public:
+    SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory);
+
+    const std::string& name() const { return mName; }
+
+    // Throws RuntimeError SubscriptOutOfRange naming the array and the index when i is not loaded.
+    WindowlessSite& operator()(int index) const;
+    bool isLoaded(int index) const { return at(index) != nullptr; }
+    WindowlessSite* at(int index) const {
+        return index >= 0 && std::size_t(index) < mElements.size() ? mElements[std::size_t(index)] : nullptr;
+    }
+    int upperBound() const { return int(mElements.size()) - 1; }
+
+    // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
+    WindowlessSite& load(int index);
+    // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
+    void unload(int index);
+
+private:
+    std::string subscriptText(int index) const;
+    void copyProperties(com::IDispatch* from, com::IDispatch* to) const;
+
+    std::string mName;
+    WindowlessFactory mFactory;
+    std::vector<WindowlessSite*> mElements;
+};
+
+} // namespace platform::controls

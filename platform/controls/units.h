@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+#include <cmath>
+
+namespace platform::controls {
+
+// The unit in which a container measures its children and reports the pointer.
+enum class ScaleMode { Twips, Pixels };
+
+constexpr float kTwipsPerPixel = 15.0f;
+
+constexpr float unitsPerPixel(ScaleMode mode) {
+    return mode == ScaleMode::Twips ? kTwipsPerPixel : 1.0f;
+}
+
+inline float toPixels(float value, ScaleMode mode) {
+    return value / unitsPerPixel(mode);
+}
+inline float fromPixels(float pixels, ScaleMode mode) {
+    return pixels * unitsPerPixel(mode);
+}
+
+inline float convertUnits(float value, ScaleMode from, ScaleMode to) {
+    return from == to ? value : fromPixels(toPixels(value, from), to);
+}
+
+inline QRectF convertUnits(const QRectF& rect, ScaleMode from, ScaleMode to) {
+    if (from == to)
+        return rect;
+    return {convertUnits(float(rect.x()), from, to), convertUnits(float(rect.y()), from, to),
+            convertUnits(float(rect.width()), from, to), convertUnits(float(rect.height()), from, to)};
+}
+
+// Geometry lands on whole pixels: the corner and the size are rounded separately, like the classic
+// controls do, so a box keeps its pixel size wherever it is moved.
+inline int roundToPixel(double pixels) {
+    return int(std::floor(pixels + 0.5));
+}
+
+inline QRect pixelBox(const QRectF& pixels) {
+    return {roundToPixel(pixels.x()), roundToPixel(pixels.y()), roundToPixel(pixels.width()),
+            roundToPixel(pixels.height())};
+}
+
+} // namespace platform::controls

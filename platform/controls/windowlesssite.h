@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/com/controlhosting.h"
+
+#include <QRect>
+#include <QRectF>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::com {
+class IDispatch;
+}
+
+namespace platform::controls {
+
+class Container;
+
+// The container's side of one windowless control: its position and extent in the container's units,
+// Visible, Index and its place in the z-order. Setters that change nothing do nothing; a change that
+// shows on the screen (or the control's invalidate()) only marks the container for one repaint.
+// Created by Container::addSite, owned by the container.
+class WindowlessSite final : public com::IControlSite {
+public:
+    WindowlessSite(const WindowlessSite&) = delete;
+    WindowlessSite& operator=(const WindowlessSite&) = delete;
+
+    Container* container() const { return mContainer; }
+    com::IWindowlessControl* control() const { return mControl; }
+    com::IDispatch* dispatch() const { return mDispatch; }
+
+    float left() const { return mLeft; }
+    float top() const { return mTop; }
+    float extentWidth() const { return mWidth; }
+    float extentHeight() const { return mHeight; }
+    QRectF extent() const { return {mLeft, mTop, mWidth, mHeight}; }
+    bool isVisible() const { return mVisible; }
+    std::int16_t index() const { return mIndex; }
+
+    void setLeft(float left);
+    void setTop(float top);
+    void setExtentWidth(float width);
+    void setExtentHeight(float height);
+    void setExtent(const QRectF& extent);
+    void setVisible(bool visible);
+    void setIndex(std::int16_t index) { mIndex = index; }
+
+    void bringToFront();
+    void sendToBack();
+
+    // The control's box in the container's widget pixels, rounded like a widget's geometry.
+    QRect pixelRect() const;
+
+    void invalidate() override;
+
+private:
+    friend class Container;
+
+    WindowlessSite(Container* container, com::IWindowlessControl* control, com::IDispatch* dispatch,
+                   const QRectF& extent);
+    ~WindowlessSite();
+
+    Container* mContainer;
+    com::IWindowlessControl* mControl;
+    com::IDispatch* mDispatch;
+    float mLeft;
+    float mTop;
+    float mWidth;
+    float mHeight;
+    bool mVisible = true;
+    std::int16_t mIndex = 0;
+    std::size_t mSlot = 0;
+};
+
+} // namespace platform::controls
