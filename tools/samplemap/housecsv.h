@@ -1,0 +1,18 @@
+#pragma once
+
+#include "house.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace brellix::samplemap {
+
+// The columns brellix-housedb expects, in the order of the house table.
+inline constexpr char HouseCsvHeader[] =
+    "X,Y,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt,LotSize";
+
+// Header line, then one line per house; flags as 1/0, prices in whole dollars.
+QByteArray housesToCsv(const std::vector<House>& houses);
+
+} // namespace brellix::samplemap

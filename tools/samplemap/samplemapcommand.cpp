@@ -1,0 +1,111 @@
+#include "samplemapcommand.h"
+
+#include "housecsv.h"
+#include "housegenerator.h"
+#include "maplayout.h"
+#include "mappainter.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <stdexcept>
+
+namespace brellix::samplemap {
+
+namespace {
+
+constexpr int JpegQuality = 90;
+
+struct HouseOptions {
+    int count = HouseGenerator::DefaultCount;
+    std::uint32_t seed = HouseGenerator::DefaultSeed;
+};
+
+const char Usage[] = "usage: brellix-samplemap map OUT.jpg\n"
+                     "       brellix-samplemap houses OUT.csv [--count N] [--seed S]\n"
+                     "       brellix-samplemap overlay OUT.png [--count N] [--seed S]\n";
+
+HouseOptions parseHouseOptions(const QStringList& options) {
+    HouseOptions parsed;
+    for (qsizetype i = 0; i < options.size(); i += 2) {
+        if (i + 1 >= options.size())
+            throw std::invalid_argument("missing value after " + options[i].toStdString());
+        bool ok = false;
+        const qulonglong value = options[i + 1].toULongLong(&ok);
+        if (options[i] == "--count" && ok && value <= qulonglong(HouseGenerator::MaxCount))
+            parsed.count = int(value);
+        else if (options[i] == "--seed" && ok && value <= 0xffffffffULL)
+            parsed.seed = std::uint32_t(value);
+        else
+            throw std::invalid_argument("bad option " + options[i].toStdString() + " " +
+                                        options[i + 1].toStdString() +
+                                        " (--count takes 0 to 32767, --seed 0 to 4294967295)");
+    }
+    return parsed;
+}
+
+void writeFile(const QString& fileName, const QByteArray& contents) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " +
+                                 file.errorString().toStdString());
+}
+
+QByteArray encoded(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        throw std::runtime_error(std::string("cannot encode the map as ") + format);
+    return bytes;
+}
+
+QImage overlay(const MapLayout& layout, const std::vector<House>& houses) {
+    QImage image = MapPainter(layout).render();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 0.8));
+    painter.setBrush(QColor(0xd0, 0x20, 0x20));
+    for (const auto& house : houses)
+        painter.drawEllipse(QPointF(house.x + 0.5, house.y + 0.5), 2.2, 2.2);
+    return image;
+}
+
+void run(const QString& command, const QString& output, const QStringList& options) {
+    if (command != "map" && command != "houses" && command != "overlay")
+        throw std::invalid_argument("unknown command " + command.toStdString());
+    if (command == "map" && !options.isEmpty())
+        throw std::invalid_argument("map takes no options");
+    const MapLayout layout;
+    if (command == "map")
+        return writeFile(output, encoded(MapPainter(layout).render(), "JPEG", JpegQuality));
+    const HouseOptions parsed = parseHouseOptions(options);
+    const auto houses = HouseGenerator(layout, parsed.seed).generate(parsed.count);
+    if (command == "houses")
+        writeFile(output, housesToCsv(houses));
+    else
+        writeFile(output, encoded(overlay(layout, houses), "PNG", -1));
+}
+
+} // namespace
+
+int runSampleMap(const QStringList& arguments, QTextStream& errors) {
+    if (arguments.size() < 2) {
+        errors << Usage;
+        return 2;
+    }
+    try {
+        run(arguments[0], arguments[1], arguments.mid(2));
+    } catch (const std::invalid_argument& problem) {
+        errors << "brellix-samplemap: " << problem.what() << '\n' << Usage;
+        return 2;
+    } catch (const std::exception& problem) {
+        errors << "brellix-samplemap: " << problem.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace brellix::samplemap
