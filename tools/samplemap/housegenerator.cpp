@@ -48,7 +48,7 @@ int pickPrice(const House& house, Random& random) {
     double price =
         base + house.floorArea * perSquareFoot * lotFactor * (1 + (house.yearBuilt - 1980) * 0.006);
     price += (house.garage ? 9000 : 0) + (house.view ? 28000 : 0);
-    price *= std::exp(random.normal(0, 0.07));
+    price *= std::exp(random.normal(0, 0.09));
     // Very large houses fetch less per square foot; the market above half a million is thin.
     if (price > 450000)
         price = 450000 + (price - 450000) * 0.5;

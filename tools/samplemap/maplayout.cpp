@@ -70,6 +70,30 @@ char blockLotSize(std::size_t column, std::size_t row, Random& random) {
 
 } // namespace
 
+// The map rasterised once: which pixels no street, river bank or park takes.
+class MapLayout::FreeGround {
+public:
+    explicit FreeGround(const QPainterPath& blocked)
+        : mImage(Width, Height, QImage::Format_RGB32) {
+        mImage.fill(Qt::white);
+        QPainter painter(&mImage);
+        painter.fillPath(blocked, Qt::black);
+    }
+
+    bool isFree(int x, int y) const { return qRed(mImage.pixel(x, y)) != 0; }
+
+    int freePixels(const QRect& area) const {
+        int free = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                free += isFree(x, y);
+        return free;
+    }
+
+private:
+    QImage mImage;
+};
+
 MapLayout::MapLayout() {
     addStreets();
     addScenery();
@@ -154,36 +178,25 @@ void MapLayout::addLots() {
         }
     }
 
-    QImage blocked(Width, Height, QImage::Format_RGB32);
-    blocked.fill(Qt::white);
-    {
-        QPainter painter(&blocked);
-        painter.fillPath(blockedArea(), Qt::black);
-    }
-    const auto isFree = [&](int x, int y) { return qRed(blocked.pixel(x, y)) != 0; };
+    keepLotsOn(FreeGround(blockedArea()));
+}
 
+void MapLayout::keepLotsOn(const FreeGround& ground) {
     mLotIndex.assign(std::size_t(Width) * Height, -1);
     std::vector<Lot> kept;
-    for (const auto& lot : mLots) {
+    for (Lot lot : mLots) {
         const QRect inside = lot.area.adjusted(1, 1, -1, -1) & QRect(0, 0, Width, Height);
-        int free = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                free += isFree(x, y);
+        const int free = ground.freePixels(inside);
         if (free < 40 || free < 0.6 * inside.width() * inside.height())
             continue;
-        Lot keptLot = lot;
-        bool buildingFree = true;
-        for (int y = lot.building.top(); y <= lot.building.bottom() && buildingFree; ++y)
-            for (int x = lot.building.left(); x <= lot.building.right() && buildingFree; ++x)
-                buildingFree = inside.contains(x, y) && isFree(x, y);
-        if (!buildingFree)
-            keptLot.building = QRect();
+        if (!inside.contains(lot.building) ||
+            ground.freePixels(lot.building) < lot.building.width() * lot.building.height())
+            lot.building = QRect();
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
-                if (isFree(x, y))
+                if (ground.isFree(x, y))
                     mLotIndex[std::size_t(y) * Width + x] = std::int16_t(kept.size());
-        kept.push_back(keptLot);
+        kept.push_back(lot);
     }
     mLots = std::move(kept);
 }

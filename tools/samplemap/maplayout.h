@@ -57,7 +57,10 @@ private:
     void addStreets();
     void addScenery();
     void addLots();
+    class FreeGround;
+
     void addBlockLots(const QRect& block, char size, Random& random);
+    void keepLotsOn(const FreeGround& ground);
     void measureScenery();
     QPainterPath blockedArea() const;
 
