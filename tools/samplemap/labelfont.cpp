@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 
@@ -23,28 +24,20 @@ QPainterPath LabelFont::alongPath(const QString& text, const QPainterPath& path,
     // Qt counts angles counter-clockwise. Text running leftwards would read upside down, and
     // text on a street running straight down reads from the bottom up, as on printed maps.
     const bool reversed = angle > 90.5 && angle <= 270.5;
-    const qreal centre = path.length() * at;
-    return placedGlyphs(text, path, reversed ? centre + width / 2 : centre - width / 2, reversed);
-}
-
-QPainterPath LabelFont::placedGlyphs(const QString& text, const QPainterPath& path, qreal start,
-                                     bool reversed) const {
-    const auto glyphs = mFont.glyphIndexesForString(text);
-    const auto advances = mFont.advancesForGlyphIndexes(glyphs);
+    const qreal direction = reversed ? -1 : 1;
     const qreal length = path.length();
     QPainterPath outline;
-    qreal along = start;
+    qreal along = length * at - direction * width / 2;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const qreal half = advances[i].x() / 2;
-        const qreal middle = reversed ? along - half : along + half;
-        const qreal percent = path.percentAtLength(std::clamp(middle, 0.0, length));
-        const qreal angle = path.angleAtPercent(percent) + (reversed ? 180 : 0);
+        const qreal percent = path.percentAtLength(std::clamp(along + direction * half, 0.0, length));
+        const QPointF point = path.pointAtPercent(percent);
         QTransform placement;
-        placement.translate(path.pointAtPercent(percent).x(), path.pointAtPercent(percent).y());
-        placement.rotate(-angle);
+        placement.translate(point.x(), point.y());
+        placement.rotate(-path.angleAtPercent(percent) - (reversed ? 180 : 0));
         placement.translate(-half, mMiddle);
         outline.addPath(placement.map(mFont.pathForGlyph(glyphs[i])));
-        along += reversed ? -2 * half : 2 * half;
+        along += direction * 2 * half;
     }
     return outline;
 }

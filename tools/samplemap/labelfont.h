@@ -19,9 +19,6 @@ public:
     QPainterPath centredAt(const QString& text, QPointF centre) const;
 
 private:
-    QPainterPath placedGlyphs(const QString& text, const QPainterPath& path, qreal start,
-                              bool reversed) const;
-
     QRawFont mFont;
     qreal mMiddle = 0;
 };
