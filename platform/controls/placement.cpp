@@ -40,6 +40,13 @@ void Placement::setExtent(const QRectF& extent) {
     applyGeometry();
 }
 
+void Placement::copyPlacementFrom(const Placement& original) {
+    mSelf->setFont(original.mSelf->font());
+    mSelf->setEnabled(original.mSelf->isEnabled());
+    mSelf->setVisible(false);
+    setExtent(original.mExtent);
+}
+
 void Placement::convertUnits(ScaleMode from, ScaleMode to) {
     mExtent = controls::convertUnits(mExtent, from, to);
 }

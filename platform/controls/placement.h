@@ -41,6 +41,10 @@ protected:
     // A control whose look depends on its pixel size (cached images) hears about it here.
     virtual void pixelSizeChanged() {}
 
+    // What every copied control array element shares with its original: extent, font, enabled state;
+    // the copy starts hidden.
+    void copyPlacementFrom(const Placement& original);
+
 private:
     friend class Container;
 

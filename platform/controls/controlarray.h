@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/runtime/runtimeerror.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::controls {
+
+// A control array of windowed controls addressed as name(index). Element 0 exists from design time;
+// load(i) makes element i as T::clone() of element 0 (same container, extent and properties, hidden,
+// in front of its siblings); unload(i) removes it. Handlers connected with onEvent receive the
+// element's index first, for the elements loaded now and later.
+template <class T> class ControlArray {
+public:
+    static constexpr int kMaxIndex = 32767;
+
+    ControlArray(std::string name, T* element0)
+        : mName(std::move(name))
+        , mElements{element0} {}
+
+    const std::string& name() const { return mName; }
+
+    // Throws RuntimeError SubscriptOutOfRange naming the array and the index when i is not loaded.
+    T& operator()(int index) const {
+        if (T* element = at(index))
+            return *element;
+        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
+                                                               subscript(index) + " does not exist");
+    }
+    T* at(int index) const {
+        return index >= 0 && std::size_t(index) < mElements.size() ? mElements[std::size_t(index)] : nullptr;
+    }
+    bool isLoaded(int index) const { return at(index) != nullptr; }
+    int upperBound() const { return int(mElements.size()) - 1; }
+
+    T& load(int index) {
+        if (index < 0 || index > kMaxIndex)
+            throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: cannot load " +
+                                                                   subscript(index) +
+                                                                   ", indexes run from 0 to 32767");
+        if (isLoaded(index))
+            throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                               "Object already loaded: " + subscript(index) + " exists already");
+        T* element = mElements[0]->clone();
+        element->raise();
+        if (std::size_t(index) >= mElements.size())
+            mElements.resize(std::size_t(index) + 1, nullptr);
+        mElements[std::size_t(index)] = element;
+        for (const auto& connector : mConnectors)
+            connector(element, std::int16_t(index));
+        return *element;
+    }
+
+    void unload(int index) {
+        T& element = (*this)(index);
+        if (index == 0)
+            throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                               "Can't unload controls created at design time: " + subscript(0));
+        mElements[std::size_t(index)] = nullptr;
+        while (mElements.size() > 1 && !mElements.back())
+            mElements.pop_back();
+        // The element may be unloaded from inside one of its own handlers.
+        element.hide();
+        element.deleteLater();
+    }
+
+    // handler(std::int16_t index, the signal's arguments...)
+    template <class Signal, class Handler> void onEvent(Signal signal, Handler handler) {
+        auto connector = [signal, handler](T* element, std::int16_t index) {
+            QObject::connect(element, signal, element,
+                             [handler, index](auto&&... args) { handler(index, args...); });
+        };
+        for (std::size_t i = 0; i < mElements.size(); ++i)
+            if (mElements[i])
+                connector(mElements[i], std::int16_t(i));
+        mConnectors.push_back(connector);
+    }
+
+private:
+    std::string subscript(int index) const { return mName + "(" + std::to_string(index) + ")"; }
+
+    std::string mName;
+    std::vector<T*> mElements;
+    std::vector<std::function<void(T*, std::int16_t)>> mConnectors;
+};
+
+} // namespace platform::controls

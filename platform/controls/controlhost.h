@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/controls/placement.h"
+
+#include <QWidget>
+
+namespace platform::com {
+class IControlWindow;
+}
+
+namespace platform::controls {
+
+class Container;
+
+// Places a windowed component control in a container: the control's window fills this host, which
+// has Left, Top, Width and Height in the container's units. The host holds a reference on the
+// control and hands the window back to it when the host goes, so the control ends its own window.
+class ControlHost : public QWidget, public Placement {
+    Q_OBJECT
+
+public:
+    ControlHost(Container* container, com::IControlWindow* control, const QRectF& extent);
+    ~ControlHost() override;
+
+    com::IControlWindow* control() const { return mControl; }
+    QWidget* window() const { return mWindow; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    com::IControlWindow* mControl;
+    QWidget* mWindow;
+};
+
+} // namespace platform::controls

@@ -1,0 +1,16 @@
+#include "platform/controls/form.h"
+
+namespace platform::controls {
+
+Form::Form(QWidget* parent)
+    : Container(parent) {
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void Form::setClientSize(const QSize& pixels) {
+    if (pixels == size() && minimumSize() == maximumSize())
+        return;
+    setFixedSize(pixels);
+}
+
+} // namespace platform::controls

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/controls/container.h"
+#include "platform/controls/placement.h"
+
+#include <QString>
+
+namespace platform::controls {
+
+// A group box: an etched border (or none) with a caption in its top edge. Its children are placed
+// from its outer top-left corner; the option buttons in it form one exclusive group.
+class Frame : public Container, public Placement {
+    Q_OBJECT
+
+public:
+    explicit Frame(QWidget* parent = nullptr);
+
+    QString caption() const { return mCaption; }
+    void setCaption(const QString& caption);
+
+    // Bold applies to the caption alone; the children keep their own fonts.
+    bool isCaptionBold() const { return mCaptionBold; }
+    void setCaptionBold(bool bold);
+
+    bool hasBorder() const { return mBorder; }
+    void setBorder(bool border);
+
+protected:
+    void paintBackground(QPainter& painter, const QRect& exposed) override;
+
+private:
+    QFont captionFont() const;
+
+    QString mCaption;
+    bool mCaptionBold = false;
+    bool mBorder = true;
+};
+
+} // namespace platform::controls

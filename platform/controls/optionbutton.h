@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/controls/placement.h"
+
+#include <QRadioButton>
+
+namespace platform::controls {
+
+// An option button: exclusive with the other option buttons of its container. clickEvent is raised
+// when it becomes selected, by the user (mouse or keyboard) or by code setting Value to true.
+class OptionButton : public QRadioButton, public Placement {
+    Q_OBJECT
+
+public:
+    explicit OptionButton(QWidget* parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption);
+
+    bool value() const { return isChecked(); }
+    // False clears this button, leaving the group without a selection, as the classic control allows.
+    void setValue(bool value);
+
+    OptionButton* clone() const;
+
+signals:
+    void clickEvent();
+};
+
+} // namespace platform::controls
