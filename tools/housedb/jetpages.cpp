@@ -54,9 +54,8 @@ void appendColumn(Bytes& def, const JetColumn& column) {
         putLe(entry + 11, GeneralSortOrder, 2);
         entry[16] = 0x01; // text is stored in the compressed form where it can be
     } else if (column.jetType == JetType::Numeric) {
-        // The order libmdb reads them in: scale, then precision.
-        entry[11] = static_cast<std::uint8_t>(column.scale);
-        entry[12] = static_cast<std::uint8_t>(column.precision);
+        entry[11] = static_cast<std::uint8_t>(column.precision);
+        entry[12] = static_cast<std::uint8_t>(column.scale);
     }
     entry[15] = columnFlags(column);
     putLe(entry + 21, column.fixed ? column.fixedOffset : 0, 2);

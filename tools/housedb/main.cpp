@@ -1,6 +1,48 @@
-#include <iostream>
+#include "housecsv.h"
+#include "housedb/jetwriter.h"
 
-int main() {
-    std::cerr << "usage: brellix-housedb create OUT.mdb IN.csv | check FILE.mdb\n";
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Usage = "usage: brellix-housedb create OUT.mdb IN.csv\n"
+                              "       brellix-housedb check FILE.mdb\n";
+
+// Writes next to the target and renames, so that a failed run leaves no file behind and never a
+// half-written database under the target's name.
+int create(const fs::path& out, const fs::path& csv) {
+    const housedb::TableData houses = housedb::readHousesCsv(csv);
+    const fs::path partial =
+        out.parent_path() / ("." + out.filename().string() + ".partial-" + std::to_string(::getpid()));
+    try {
+        housedb::writeDatabase(partial, {houses});
+        fs::rename(partial, out);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
+    }
+    std::cout << "wrote " << out.string() << ": table Houses, " << houses.rows.size() << " rows\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "create" && argc == 4)
+            return create(argv[2], argv[3]);
+    } catch (const std::exception& e) {
+        std::cerr << "brellix-housedb: " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr << Usage;
     return 2;
 }
