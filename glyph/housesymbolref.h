@@ -26,9 +26,6 @@ public:
     void setSymbolSize(double size) const;
 
 private:
-    platform::Variant get(platform::com::DispId id) const;
-    void put(platform::com::DispId id, platform::Variant value) const;
-
     platform::com::IDispatch* mGlyph;
 };
 

@@ -1,0 +1,195 @@
+#include "glyph/tallowmark/housesymbol.h"
+
+#include "glyph/tallowmark/glyphrenderer.h"
+#include "platform/com/dispatchtable.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <array>
+#include <cmath>
+
+namespace tallowmark {
+
+using namespace platform::com;
+using platform::Variant;
+
+namespace {
+
+constexpr int kLeftButton = 1;
+
+const DispatchTable& dispatchTable() {
+    static const DispatchTable table(*tallowmarkLibrary().interfaceById(kHouseSymbolIid));
+    return table;
+}
+
+QSize roundedSize(const QRectF& bounds) {
+    return {static_cast<int>(std::lround(bounds.width())), static_cast<int>(std::lround(bounds.height()))};
+}
+
+HResult doubleArgument(const Variant& value, double& result, ExceptionInfo* error) {
+    try {
+        result = value.toDouble();
+        return HResult::Ok;
+    } catch (const platform::RuntimeError& e) {
+        if (error) {
+            error->source = "Tallowmark.houseSymbol";
+            error->description = std::string("SymbolSize: ") + e.what();
+        }
+        return e.kind() == platform::ErrorKind::Overflow ? HResult::Overflow : HResult::TypeMismatch;
+    }
+}
+
+bool sameSize(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+HouseSymbol::HouseSymbol()
+    : mEvents(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid)
+    , mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox)) {}
+
+const TypeInfo* HouseSymbol::typeInfo() const {
+    return dispatchTable().typeInfo();
+}
+
+DispId HouseSymbol::idOfName(std::string_view name) const {
+    return dispatchTable().idOfName(name);
+}
+
+HResult HouseSymbol::invoke(DispId id, InvokeKind kind, std::span<DispArg> args, Variant* result,
+                            ExceptionInfo* error) {
+    switch (kind) {
+    case InvokeKind::PropertyGet:
+        if (!args.empty())
+            return HResult::BadParamCount;
+        if (!result)
+            return HResult::Pointer;
+        return get(id, *result);
+    case InvokeKind::PropertyPut:
+        if (args.size() != 1)
+            return HResult::BadParamCount;
+        return put(id, args, error);
+    case InvokeKind::Method:
+        break;
+    }
+    return DispatchTable::memberNotFound();
+}
+
+HResult HouseSymbol::get(DispId id, Variant& result) const {
+    switch (id) {
+    case kDispIdSymbolType:
+        result = Variant(mSymbolType);
+        return HResult::Ok;
+    case kDispIdPriceLevel:
+        result = Variant(mPriceLevel);
+        return HResult::Ok;
+    case kDispIdSymbolSize:
+        result = Variant(mSymbolSize);
+        return HResult::Ok;
+    default:
+        return DispatchTable::memberNotFound();
+    }
+}
+
+HResult HouseSymbol::put(DispId id, std::span<DispArg> args, ExceptionInfo* error) {
+    std::int16_t integer = 0;
+    double real = 0;
+    HResult hr = HResult::Ok;
+    switch (id) {
+    case kDispIdSymbolType:
+        if (succeeded(hr = dispatchTable().int16Argument(id, args, integer, error)))
+            setSymbolType(integer);
+        return hr;
+    case kDispIdPriceLevel:
+        if (succeeded(hr = dispatchTable().int16Argument(id, args, integer, error)))
+            setPriceLevel(integer);
+        return hr;
+    case kDispIdSymbolSize:
+        if (succeeded(hr = doubleArgument(args[0].value, real, error)))
+            setSymbolSize(real);
+        return hr;
+    default:
+        return DispatchTable::memberNotFound();
+    }
+}
+
+void HouseSymbol::setSymbolType(std::int16_t type) {
+    if (type == mSymbolType)
+        return;
+    mSymbolType = type;
+    propertyChanged();
+}
+
+void HouseSymbol::setPriceLevel(std::int16_t level) {
+    if (level == mPriceLevel)
+        return;
+    mPriceLevel = level;
+    propertyChanged();
+}
+
+void HouseSymbol::setSymbolSize(double size) {
+    if (sameSize(size, mSymbolSize))
+        return;
+    mSymbolSize = size;
+    propertyChanged();
+}
+
+void HouseSymbol::propertyChanged() {
+    const GlyphLook look = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+    if (look == mLook)
+        return;
+    mLook = look;
+    mImage = nullptr;
+    if (mSite)
+        mSite->invalidate();
+}
+
+const QImage& HouseSymbol::imageFor(const QRectF& bounds) {
+    const QSize box = roundedSize(bounds);
+    if (box != mBox) {
+        mBox = box;
+        mLook = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+        mImage = nullptr;
+    }
+    if (!mImage)
+        mImage = &GlyphRenderer::shared().image(mLook);
+    return *mImage;
+}
+
+void HouseSymbol::draw(QPainter& painter, const QRectF& bounds) {
+    GlyphRenderer::draw(painter, bounds, mLook, imageFor(bounds));
+}
+
+bool HouseSymbol::hitTest(const QPointF& point, const QRectF& bounds) {
+    const QImage& image = imageFor(bounds);
+    return GlyphRenderer::hitTest(point, bounds, mLook, image);
+}
+
+void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
+    if (!(button & kLeftButton))
+        return;
+    // A handler may release the host's last reference; the glyph lives until the event is done.
+    ComPtr<IDispatch> self(this);
+    std::array<DispArg, 4> args{DispArg{Variant(static_cast<std::int16_t>(kLeftButton)), false},
+                                DispArg{Variant(static_cast<std::int16_t>(shift)), false},
+                                DispArg{Variant(static_cast<float>(point.x())), false},
+                                DispArg{Variant(static_cast<float>(point.y())), false}};
+    mEvents.fire(kDispIdDetailsRequested, args);
+}
+
+HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** point) {
+    if (!point)
+        return HResult::Pointer;
+    *point = nullptr;
+    if (iid != kHouseSymbolEventsIid)
+        return HResult::NoInterface;
+    *point = &mEvents;
+    mEvents.addRef();
+    return HResult::Ok;
+}
+
+void* HouseSymbol::queryOther(const Guid& iid) {
+    return iid == kHouseSymbolIid ? static_cast<IDispatch*>(this) : nullptr;
+}
+
+} // namespace tallowmark

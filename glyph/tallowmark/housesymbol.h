@@ -1,0 +1,67 @@
+#pragma once
+
+#include "glyph/tallowmark/glyphlook.h"
+#include "glyph/tallowmark/tallowmarklibrary.h"
+#include "platform/com/comobject.h"
+#include "platform/com/connectionpointimpl.h"
+#include "platform/com/controlhosting.h"
+#include "platform/com/dispatch.h"
+
+#include <QSize>
+
+#include <cstdint>
+
+class QImage;
+
+namespace tallowmark {
+
+// The house glyph: a windowless control that draws its shape, shade and size into its container's
+// painter and raises DetailsRequested on a left press. It costs no widget, so a container can host
+// tens of thousands of them.
+class HouseSymbol final
+    : public platform::com::ComObject<platform::com::IDispatch, platform::com::IWindowlessControl,
+                                      platform::com::IConnectionPointContainer> {
+public:
+    static constexpr Guid clsid = kHouseSymbolClsid;
+
+    HouseSymbol();
+
+    const platform::com::TypeInfo* typeInfo() const override;
+    platform::com::DispId idOfName(std::string_view name) const override;
+    platform::com::HResult invoke(platform::com::DispId id, platform::com::InvokeKind kind,
+                                  std::span<platform::com::DispArg> args, platform::Variant* result,
+                                  platform::com::ExceptionInfo* error) override;
+
+    void setSite(platform::com::IControlSite* site) override { mSite = site; }
+    void draw(QPainter& painter, const QRectF& bounds) override;
+    bool hitTest(const QPointF& point, const QRectF& bounds) override;
+    void mousePress(int button, int shift, const QPointF& point) override;
+
+    platform::com::HResult findConnectionPoint(const Guid& iid,
+                                               platform::com::IConnectionPoint** point) override;
+
+protected:
+    void* queryOther(const Guid& iid) override;
+
+private:
+    platform::com::HResult get(platform::com::DispId id, platform::Variant& result) const;
+    platform::com::HResult put(platform::com::DispId id, std::span<platform::com::DispArg> args,
+                               platform::com::ExceptionInfo* error);
+    void setSymbolType(std::int16_t type);
+    void setPriceLevel(std::int16_t level);
+    void setSymbolSize(double size);
+    // Recomputes the look for the box last drawn; only a new look repaints.
+    void propertyChanged();
+    const QImage& imageFor(const QRectF& bounds);
+
+    std::int16_t mSymbolType = 0;
+    std::int16_t mPriceLevel = 0;
+    double mSymbolSize = 1.0;
+    platform::com::IControlSite* mSite = nullptr;
+    platform::com::ConnectionPoint mEvents;
+    QSize mBox{33, 41};
+    GlyphLook mLook;
+    const QImage* mImage = nullptr; // the shared image of mLook, fetched at the first draw
+};
+
+} // namespace tallowmark

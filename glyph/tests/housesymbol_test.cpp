@@ -1,0 +1,360 @@
+// The real component: Tallowmark.ocx registered into a registry of the test's own, houseSymbol
+// created through the registry and its class factory, driven by dispatch id as Brellix drives it.
+#include "glyph/housesymbolids.h"
+#include "glyph/housesymbolref.h"
+#include "platform/com/classfactory.h"
+#include "platform/com/componentloader.h"
+#include "platform/com/controlhosting.h"
+#include "platform/com/eventsink.h"
+#include "platform/com/typeinfo.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace platform::com {
+void PrintTo(HResult hr, std::ostream* out) {
+    *out << "HResult 0x" << std::hex << static_cast<unsigned>(hr);
+}
+} // namespace platform::com
+
+namespace {
+
+using namespace platform::com;
+using brellix::glyph::HouseSymbolRef;
+using platform::Variant;
+using platform::VariantType;
+namespace ids = brellix::glyph;
+
+class CountingSite final : public IControlSite {
+public:
+    void invalidate() override { ++invalidations; }
+    int invalidations = 0;
+};
+
+struct Event {
+    DispId id;
+    std::vector<Variant> args;
+};
+
+ComPtr<EventSink> recordingSink(std::vector<Event>& events) {
+    return makeComObject<EventSink>(nullptr, [&events](DispId id, std::span<DispArg> args) {
+        Event event{id, {}};
+        for (const DispArg& arg : args)
+            event.args.push_back(arg.value);
+        events.push_back(event);
+    });
+}
+
+class HouseSymbolTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sRegistryHome = std::make_unique<QTemporaryDir>();
+        setenv("XDG_DATA_HOME", sRegistryHome->path().toLocal8Bit().constData(), 1);
+        ASSERT_EQ(module().registerServer(), HResult::Ok);
+    }
+    static void TearDownTestSuite() {
+        module().unregisterServer();
+        sRegistryHome.reset();
+    }
+    static const ComponentModule& module() { return loadComponent(TALLOWMARK_FILE); }
+    static const CoClassInfo& coClass() {
+        const TypeLibrary& library = loadTypeLibrary(findRegisteredClass(ids::kHouseSymbolProgId)->clsid);
+        return library.classes.front();
+    }
+
+    void SetUp() override {
+        glyph = createInstance<IDispatch>(ids::kHouseSymbolProgId);
+        ASSERT_TRUE(glyph);
+        control = glyph.as<IWindowlessControl>();
+        ASSERT_TRUE(control);
+    }
+
+    ComPtr<IDispatch> glyph;
+    ComPtr<IWindowlessControl> control;
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> sRegistryHome;
+};
+
+TEST_F(HouseSymbolTest, RegistrationRecordsTheControlAndItsTypeLibraryAndIsUndone) {
+    const Registry registry;
+    const std::optional<ClassEntry> entry = registry.findClassByProgId(ids::kHouseSymbolProgId);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->file, std::filesystem::canonical(TALLOWMARK_FILE).string());
+    EXPECT_TRUE(entry->control);
+    const std::optional<TypeLibraryEntry> library = registry.findTypeLibrary(entry->typeLibrary);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->name, "Tallowmark");
+    EXPECT_EQ(library->majorVersion, 1);
+    EXPECT_EQ(library->minorVersion, 0);
+    EXPECT_EQ(library->lcid, 0x409u);
+
+    ASSERT_EQ(module().unregisterServer(), HResult::Ok);
+    EXPECT_FALSE(registry.findClass(entry->clsid));
+    EXPECT_FALSE(registry.findTypeLibrary(entry->typeLibrary));
+    try {
+        createInstance<IDispatch>(ids::kHouseSymbolProgId);
+        ADD_FAILURE() << "created an unregistered class";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::ClassNotRegistered);
+        EXPECT_NE(std::string(e.what()).find("Tallowmark.houseSymbol"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(module().registerServer(), HResult::Ok);
+    EXPECT_EQ(registry.findClassByProgId(ids::kHouseSymbolProgId), entry);
+}
+
+TEST_F(HouseSymbolTest, TypeLibraryDescribesWhatBrellixBindsTo) {
+    const TypeLibrary& library = loadTypeLibrary(findRegisteredClass(ids::kHouseSymbolProgId)->clsid);
+    EXPECT_EQ(library.name, "Tallowmark");
+    EXPECT_EQ(library.lcid, 0x409u);
+    EXPECT_TRUE(library.flags & kLibControl);
+    ASSERT_EQ(library.classes.size(), 1u);
+    const CoClassInfo& houseSymbol = library.classes.front();
+    EXPECT_EQ(houseSymbol.name, "houseSymbol");
+    EXPECT_TRUE(houseSymbol.flags & kTypeControl);
+
+    const TypeInfo* defaults = library.interfaceById(houseSymbol.defaultInterface);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->name, "_houseSymbol");
+    EXPECT_EQ(defaults->flags & (kTypeDual | kTypeHidden), kTypeDual | kTypeHidden);
+    EXPECT_EQ(glyph->typeInfo(), defaults);
+    const struct {
+        DispId id;
+        const char* name;
+        VariantType type;
+    } properties[] = {{ids::kDispIdSymbolType, "SymbolType", VariantType::Integer},
+                      {ids::kDispIdPriceLevel, "PriceLevel", VariantType::Integer},
+                      {ids::kDispIdSymbolSize, "SymbolSize", VariantType::Double}};
+    ASSERT_EQ(defaults->members.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(properties[i].name);
+        const MemberInfo& get = defaults->members[2 * i];
+        const MemberInfo& put = defaults->members[2 * i + 1];
+        EXPECT_EQ(get.kind, MemberKind::PropertyGet);
+        EXPECT_EQ(put.kind, MemberKind::PropertyPut);
+        for (const MemberInfo* member : {&get, &put}) {
+            EXPECT_EQ(member->id, properties[i].id);
+            EXPECT_EQ(member->name, properties[i].name);
+            EXPECT_EQ(member->type, properties[i].type);
+        }
+        EXPECT_EQ(glyph->idOfName(properties[i].name), properties[i].id);
+    }
+
+    const TypeInfo* events = library.interfaceById(houseSymbol.defaultSource);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->name, "__houseSymbol");
+    const MemberInfo* details = events->find(ids::kDispIdDetailsRequested, MemberKind::Method);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->name, "DetailsRequested");
+    ASSERT_EQ(details->params.size(), std::size_t(ids::kDetailsRequestedArgCount));
+    EXPECT_EQ(details->params[0].type, VariantType::Integer);
+    EXPECT_EQ(details->params[1].type, VariantType::Integer);
+    EXPECT_EQ(details->params[2].type, VariantType::Single);
+    EXPECT_EQ(details->params[3].type, VariantType::Single);
+
+    EXPECT_STREQ(module().versionInfo("FileVersion"), "1.00");
+    EXPECT_STREQ(module().versionInfo("ProductVersion"), "1.00");
+}
+
+struct PropertyCase {
+    DispId id;
+    double value;
+};
+
+void PrintTo(const PropertyCase& c, std::ostream* out) {
+    *out << "property 0x" << std::hex << c.id << std::dec << " := " << c.value;
+}
+
+void write(const HouseSymbolRef& ref, const PropertyCase& c) {
+    if (c.id == ids::kDispIdSymbolType)
+        ref.setSymbolType(static_cast<std::int16_t>(c.value));
+    else if (c.id == ids::kDispIdPriceLevel)
+        ref.setPriceLevel(static_cast<std::int16_t>(c.value));
+    else
+        ref.setSymbolSize(c.value);
+}
+
+std::vector<double> readAll(const HouseSymbolRef& ref) {
+    return {double(ref.symbolType()), double(ref.priceLevel()), ref.symbolSize()};
+}
+
+class HouseSymbolPropertyTest : public HouseSymbolTest, public testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(HouseSymbolPropertyTest, ReadReturnsTheValueLastWrittenAndNothingElseChanges) {
+    const HouseSymbolRef ref(glyph.get());
+    std::vector<double> expected = readAll(ref);
+    EXPECT_EQ(expected, (std::vector<double>{0, 0, 1}));
+    write(ref, {GetParam().id, 7});
+    write(ref, GetParam());
+    const std::size_t slot = GetParam().id == ids::kDispIdSymbolType   ? 0
+                             : GetParam().id == ids::kDispIdPriceLevel ? 1
+                                                                       : 2;
+    expected[slot] = GetParam().value;
+    EXPECT_EQ(readAll(ref), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByDispatchId, HouseSymbolPropertyTest,
+    testing::Values(PropertyCase{ids::kDispIdSymbolType, 0}, PropertyCase{ids::kDispIdSymbolType, 2},
+                    PropertyCase{ids::kDispIdSymbolType, -1}, PropertyCase{ids::kDispIdSymbolType, 32767},
+                    PropertyCase{ids::kDispIdPriceLevel, 3}, PropertyCase{ids::kDispIdPriceLevel, 12},
+                    PropertyCase{ids::kDispIdPriceLevel, -32768}, PropertyCase{ids::kDispIdSymbolSize, 0},
+                    PropertyCase{ids::kDispIdSymbolSize, 0.625},
+                    PropertyCase{ids::kDispIdSymbolSize, 1.0 / 4 / 3 * 5},
+                    PropertyCase{ids::kDispIdSymbolSize, 1.5}, PropertyCase{ids::kDispIdSymbolSize, -2}));
+
+struct InvokeCase {
+    DispId id;
+    InvokeKind kind;
+    std::vector<Variant> args;
+    HResult result;
+};
+
+TEST_F(HouseSymbolTest, InvokeConvertsArgumentsAndRefusesWhatDoesNotFit) {
+    const InvokeCase cases[] = {
+        {ids::kDispIdSymbolType, InvokeKind::PropertyPut, {Variant("1")}, HResult::Ok},
+        {ids::kDispIdPriceLevel, InvokeKind::PropertyPut, {Variant(2.5)}, HResult::Ok},
+        {ids::kDispIdSymbolSize, InvokeKind::PropertyPut, {Variant(std::int16_t(2))}, HResult::Ok},
+        {ids::kDispIdSymbolType, InvokeKind::PropertyPut, {Variant(std::int32_t(40000))}, HResult::Overflow},
+        {ids::kDispIdSymbolSize, InvokeKind::PropertyPut, {Variant("abc")}, HResult::TypeMismatch},
+        {ids::kDispIdPriceLevel, InvokeKind::PropertyPut, {Variant::null()}, HResult::TypeMismatch},
+        {ids::kDispIdSymbolType, InvokeKind::PropertyPut, {}, HResult::BadParamCount},
+        {ids::kDispIdSymbolType, InvokeKind::PropertyGet, {Variant(std::int16_t(1))}, HResult::BadParamCount},
+        {0x68030009, InvokeKind::PropertyGet, {}, HResult::MemberNotFound},
+        {ids::kDispIdSymbolType, InvokeKind::Method, {}, HResult::MemberNotFound},
+    };
+    for (const InvokeCase& c : cases) {
+        std::vector<DispArg> args;
+        for (const Variant& value : c.args)
+            args.push_back({value, false});
+        Variant result;
+        ExceptionInfo error;
+        EXPECT_EQ(glyph->invoke(c.id, c.kind, args, &result, &error), c.result)
+            << "id 0x" << std::hex << c.id << " args " << args.size();
+        if (c.result == HResult::Overflow || c.result == HResult::TypeMismatch) {
+            EXPECT_FALSE(error.description.empty());
+        }
+    }
+    // Refused puts leave the values of the accepted ones; 2.5 rounds half to even.
+    const HouseSymbolRef ref(glyph.get());
+    EXPECT_EQ(readAll(ref), (std::vector<double>{1, 2, 2}));
+}
+
+TEST_F(HouseSymbolTest, OnlyAPutThatChangesTheLookInvalidatesTheSite) {
+    CountingSite site;
+    control->setSite(&site);
+    const HouseSymbolRef ref(glyph.get());
+    const struct {
+        PropertyCase put;
+        int invalidations;
+    } steps[] = {
+        {{ids::kDispIdSymbolType, 1}, 1},    {{ids::kDispIdSymbolType, 1}, 0},
+        {{ids::kDispIdPriceLevel, 2}, 1},    {{ids::kDispIdPriceLevel, 2}, 0},
+        {{ids::kDispIdPriceLevel, 3}, 1},    {{ids::kDispIdPriceLevel, 12}, 0}, // darkest either way
+        {{ids::kDispIdSymbolSize, 0.5}, 1},  {{ids::kDispIdSymbolSize, 0.5}, 0},
+        {{ids::kDispIdSymbolSize, 0.51}, 0},                                    // the same whole pixels
+        {{ids::kDispIdSymbolSize, 0}, 1},    {{ids::kDispIdSymbolSize, -1}, 0}, // both the smallest glyph
+        {{ids::kDispIdSymbolType, 2}, 1},    {{ids::kDispIdSymbolType, 5}, 0}, // every other type is a circle
+        {{ids::kDispIdSymbolType, 0}, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.put));
+        const int before = site.invalidations;
+        write(ref, step.put);
+        EXPECT_EQ(site.invalidations - before, step.invalidations);
+    }
+    EXPECT_EQ(readAll(ref), (std::vector<double>{0, 12, -1}));
+    control->setSite(nullptr);
+}
+
+TEST_F(HouseSymbolTest, LeftPressRaisesDetailsRequestedToEveryAdvisedSink) {
+    std::vector<Event> first, second;
+    const ComPtr<EventSink> firstSink = recordingSink(first);
+    const ComPtr<EventSink> secondSink = recordingSink(second);
+    const Guid events = coClass().defaultSource;
+    const std::uint32_t firstCookie = advise(glyph.get(), events, firstSink.get());
+    advise(glyph.get(), events, secondSink.get());
+
+    control->mousePress(1, 3, QPointF(10, 12.5));
+    control->mousePress(2, 0, QPointF(10, 12.5));
+    control->mousePress(4, 0, QPointF(10, 12.5));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].id, ids::kDispIdDetailsRequested);
+    const std::vector<Variant> expected{Variant(std::int16_t(1)), Variant(std::int16_t(3)), Variant(10.0f),
+                                        Variant(12.5f)};
+    EXPECT_EQ(first[0].args, expected);
+    EXPECT_EQ(second[0].args, expected);
+
+    unadvise(glyph.get(), events, firstCookie);
+    control->mousePress(1, 0, QPointF(2, 4));
+    EXPECT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[1].args[2], Variant(2.0f));
+}
+
+TEST_F(HouseSymbolTest, DrawsAndHitTestsItsCurrentLook) {
+    const HouseSymbolRef ref(glyph.get());
+    ref.setSymbolType(2);
+    ref.setPriceLevel(1);
+    QImage canvas(60, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    const QRectF box(10, 10, 33, 41);
+    {
+        QPainter painter(&canvas);
+        control->draw(painter, box);
+    }
+    EXPECT_EQ(canvas.pixelColor(26, 30), QColor(0, 255, 0));
+    EXPECT_EQ(canvas.pixelColor(11, 15), QColor(Qt::white)) << "corner of the circle's square";
+    EXPECT_TRUE(control->hitTest(QPointF(16, 20), box));
+    EXPECT_FALSE(control->hitTest(QPointF(1.5, 5.5), box));
+
+    ref.setSymbolType(0);
+    EXPECT_TRUE(control->hitTest(QPointF(1.5, 5.5), box));
+    ref.setSymbolSize(0);
+    EXPECT_FALSE(control->hitTest(QPointF(1.5, 5.5), box));
+    EXPECT_TRUE(control->hitTest(QPointF(16, 20), box));
+}
+
+TEST_F(HouseSymbolTest, FileCanUnloadOnlyWithoutLiveInstances) {
+    EXPECT_EQ(module().canUnloadNow(), HResult::False);
+    control.reset();
+    glyph.reset();
+    EXPECT_EQ(module().canUnloadNow(), HResult::Ok);
+
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(module().getClassObject(&clsid, &IClassFactory::iid, factory.putVoid()), HResult::Ok);
+    ASSERT_EQ(factory->lockServer(true), HResult::Ok);
+    EXPECT_EQ(module().canUnloadNow(), HResult::False);
+    ASSERT_EQ(factory->lockServer(false), HResult::Ok);
+    EXPECT_EQ(module().canUnloadNow(), HResult::Ok);
+
+    const Guid unknown{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+    ComPtr<IClassFactory> none;
+    EXPECT_EQ(module().getClassObject(&unknown, &IClassFactory::iid, none.putVoid()),
+              HResult::ClassNotAvailable);
+    EXPECT_FALSE(none);
+}
+
+TEST(HouseSymbolRefTest, AMissingGlyphIsAnObjectRequiredError) {
+    const HouseSymbolRef ref(nullptr);
+    try {
+        ref.setSymbolSize(1);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::ObjectRequired);
+    }
+}
+
+} // namespace
