@@ -59,6 +59,27 @@ std::vector<std::pair<int, int>> cellSpans(const auto& streets, int extent) {
     return spans;
 }
 
+QPainterPath crescentDrive() {
+    QPainterPath crescent({420, 432});
+    crescent.cubicTo(424, 488, 566, 488, 572, 432);
+    return crescent;
+}
+
+} // namespace
+
+// The ground that Crescent Drive encloses with 6th Street is a green.
+QPainterPath MapLayout::crescentGreen() const {
+    QPainterPath enclosed = crescentDrive();
+    enclosed.closeSubpath();
+    QPainterPath streets;
+    streets.setFillRule(Qt::WindingFill);
+    for (const auto& street : mStreets)
+        streets.addPath(widened(street.path, streetWidth(street.kind) + 2 * Sidewalk));
+    return enclosed.subtracted(streets);
+}
+
+namespace {
+
 char blockLotSize(std::size_t column, std::size_t row, Random& random) {
     const bool downtown = column >= 3 && column <= 4 && row >= 5 && row <= 6;
     const bool southOfRiver = row >= 9;
@@ -129,9 +150,7 @@ void MapLayout::addStreets() {
                         "Grand Boulevard",
                         {0.17, 0.8}});
 
-    QPainterPath crescent({420, 432});
-    crescent.cubicTo(424, 488, 566, 488, 572, 432);
-    mStreets.push_back({crescent, StreetKind::Local, "Crescent Dr", {0.5}});
+    mStreets.push_back({crescentDrive(), StreetKind::Local, "Crescent Dr", {0.5}});
 
     QPainterPath riverRoad({-10, 524});
     riverRoad.cubicTo(80, 502, 150, 575, 250, 566);
@@ -149,6 +168,7 @@ void MapLayout::addScenery() {
 
     mParkArea = QRectF(QPointF(350, 98), QPointF(488, 220));
     mPark.addRoundedRect(mParkArea, 5, 5);
+    mPark.addPath(crescentGreen());
     QPainterPath pond;
     pond.addEllipse(QPointF(446, 176), 24, 15);
     mWater.addPath(pond);

@@ -63,6 +63,7 @@ private:
     void keepLotsOn(const FreeGround& ground);
     void measureScenery();
     QPainterPath blockedArea() const;
+    QPainterPath crescentGreen() const;
 
     std::vector<Street> mStreets;
     std::vector<Lot> mLots;

@@ -92,15 +92,18 @@ void MapPainter::paintLots(QPainter& painter) const {
 void MapPainter::paintPark(QPainter& painter) const {
     painter.fillPath(mLayout.park(), ParkFill);
     painter.setClipPath(mLayout.park());
+    // About one tree per 250 square pixels of green, scattered the same way on every run.
     Random random(404);
-    const QRectF area = mLayout.parkArea();
+    const QRectF bounds = mLayout.park().boundingRect();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Tree);
-    for (int i = 0; i < 70; ++i) {
-        const QPointF at(random.uniform(area.left(), area.right()),
-                         random.uniform(area.top(), area.bottom()));
-        painter.drawEllipse(at, 2.5, 2.5);
+    for (int i = 0; i < 350; ++i) {
+        const QPointF at(random.uniform(bounds.left(), bounds.right()),
+                         random.uniform(bounds.top(), bounds.bottom()));
+        if (mLayout.park().contains(at))
+            painter.drawEllipse(at, 2.5, 2.5);
     }
+    const QRectF area = mLayout.parkArea();
     QPainterPath footpath(area.topLeft() + QPointF(0, 30));
     footpath.cubicTo(area.left() + 50, area.top() + 20, area.left() + 40, area.bottom() - 10, area.right(),
                      area.bottom() - 40);
