@@ -1,0 +1,225 @@
+#include "platform/jet/mdbsource.h"
+
+#include "platform/jet/jetfile.h"
+#include "platform/jet/stderrcapture.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <cstring>
+#include <limits>
+
+namespace platform::jet {
+namespace {
+
+constexpr int rowOffsetMask = 0x1fff;
+
+uint64_t littleEndian(const unsigned char* bytes, int count) {
+    uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+template <typename T> T bitsOf(const unsigned char* bytes) {
+    static_assert(sizeof(T) <= sizeof(uint64_t));
+    const uint64_t raw = littleEndian(bytes, sizeof(T));
+    T value;
+    if constexpr (sizeof(T) == 8) {
+        std::memcpy(&value, &raw, sizeof value);
+    } else {
+        const auto narrow = static_cast<uint32_t>(raw);
+        std::memcpy(&value, &narrow, sizeof value);
+    }
+    return value;
+}
+
+std::string withDetail(std::string message, const std::string& detail) {
+    return detail.empty() ? message : message + " (mdbtools: " + detail + ")";
+}
+
+// A Jet 4 decimal: a sign byte, then a 128-bit magnitude as four 32-bit little-endian words, the most
+// significant word first.
+Recordset::Source::Cell decimalOf(const unsigned char* bytes, int scale) {
+    const bool negative = (bytes[0] & 0x80) != 0;
+    uint32_t words[4];
+    for (int i = 0; i < 4; ++i)
+        words[i] = static_cast<uint32_t>(littleEndian(bytes + 1 + 4 * i, 4));
+    if (words[0] != 0 || words[1] != 0 || words[2] > 0x7fffffffu)
+        return {ErrorKind::Overflow, "holds a decimal of more than 18 digits, more than 64 bits hold"};
+    const auto magnitude = static_cast<int64_t>(uint64_t{words[2]} << 32 | words[3]);
+    return {Variant::decimal(negative ? -magnitude : magnitude, static_cast<uint8_t>(scale))};
+}
+
+ColumnType typeOf(int mdbType) {
+    switch (mdbType) {
+    case MDB_BOOL:
+        return ColumnType::YesNo;
+    case MDB_BYTE:
+        return ColumnType::Byte;
+    case MDB_INT:
+        return ColumnType::Integer;
+    case MDB_LONGINT:
+        return ColumnType::Long;
+    case MDB_MONEY:
+        return ColumnType::Currency;
+    case MDB_FLOAT:
+        return ColumnType::Single;
+    case MDB_DOUBLE:
+        return ColumnType::Double;
+    case MDB_DATETIME:
+        return ColumnType::DateTime;
+    case MDB_BINARY:
+        return ColumnType::Binary;
+    case MDB_TEXT:
+        return ColumnType::Text;
+    case MDB_OLE:
+        return ColumnType::OleObject;
+    case MDB_MEMO:
+        return ColumnType::Memo;
+    case MDB_REPID:
+        return ColumnType::ReplicationId;
+    case MDB_NUMERIC:
+        return ColumnType::Decimal;
+    default:
+        return ColumnType::Unknown;
+    }
+}
+
+MdbCatalogEntry* findUserTable(MdbHandle* mdb, const std::string& name) {
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
+            g_ascii_strcasecmp(entry->object_name, name.c_str()) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Recordset::Source::~Source() {
+    // mdb_sql_exit frees the table, the bound buffers, the file handle and the MdbSQL itself.
+    if (mSql)
+        mdb_sql_exit(mSql);
+}
+
+std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path,
+                                                           const std::string& table) {
+    checkJetFile(path);
+    StderrCapture capture;
+    // Not mdb_sql_open: it would also try "<path>.mdb", a file the connection string did not name.
+    MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+    if (!mdb)
+        throw RuntimeError(
+            ErrorKind::BadFileFormat,
+            withDetail("the database " + path + " cannot be opened: it is damaged", capture.finish()));
+    auto source = std::make_unique<Source>();
+    source->mSql = mdb_sql_init();
+    source->mSql->mdb = mdb;
+
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        throw RuntimeError(
+            ErrorKind::BadFileFormat,
+            withDetail("the database " + path + " is damaged: its table catalog cannot be read",
+                       capture.finish()));
+    MdbCatalogEntry* entry = findUserTable(mdb, table);
+    if (!entry)
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "the database " + path + " has no table '" + table + "'");
+
+    const std::string query = std::string("select * from [") + entry->object_name + "]";
+    if (!mdb_sql_run_query(source->mSql, query.c_str()))
+        throw RuntimeError(
+            ErrorKind::BadFileFormat,
+            withDetail("the table '" + table + "' of " + path + " cannot be read", capture.finish()));
+    capture.release();
+
+    // Values are read from the cracked row, not from libmdbsql's text buffers; unbinding keeps
+    // mdb_fetch_row from formatting every cell. (mdb_sql_unbind_all frees the buffers but leaves the
+    // columns pointing at them, so only the pointers are cleared; mdb_sql_exit frees the buffers.)
+    MdbTableDef* def = source->table();
+    for (unsigned i = 0; i < def->num_cols; ++i) {
+        source->column(i)->bind_ptr = nullptr;
+        source->column(i)->len_ptr = nullptr;
+    }
+    source->mCells.resize(def->num_cols);
+    return source;
+}
+
+MdbColumn* Recordset::Source::column(size_t index) const {
+    return static_cast<MdbColumn*>(g_ptr_array_index(table()->columns, static_cast<guint>(index)));
+}
+
+std::string Recordset::Source::tableName() const {
+    return table()->name;
+}
+
+ColumnType Recordset::Source::columnType(size_t index) const {
+    return typeOf(column(index)->col_type);
+}
+
+bool Recordset::Source::fetch(const std::string& path) {
+    MdbTableDef* def = table();
+    if (!mdb_sql_fetch_row(mSql, def))
+        return false;
+    MdbHandle* mdb = mSql->mdb;
+    int start = 0;
+    size_t size = 0;
+    if (mdb_find_row(mdb, static_cast<int>(def->cur_row) - 1, &start, &size) != 0 ||
+        mdb_crack_row(def, start & rowOffsetMask, size, mCells.data()) < 0)
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "the database " + path + " is damaged: row " + std::to_string(def->cur_row) +
+                               " of a page of table '" + def->name + "' cannot be read");
+    return true;
+}
+
+std::string Recordset::Source::text(const MdbField& field, int mdbType) const {
+    if (field.siz == 0)
+        return {};
+    char* converted = mdb_col_to_string(mSql->mdb, mSql->mdb->pg_buf, field.start, mdbType, field.siz);
+    std::string value = converted ? converted : "";
+    g_free(converted);
+    return value;
+}
+
+Recordset::Source::Cell Recordset::Source::cell(size_t index) const {
+    const MdbField& field = mCells[index];
+    const MdbColumn* col = column(index);
+    // A Yes/No column keeps its value in the null mask: a set bit, "not null", means Yes.
+    if (col->col_type == MDB_BOOL)
+        return {Variant(!field.is_null)};
+    if (field.is_null)
+        return {Variant::null()};
+    const auto* bytes = static_cast<const unsigned char*>(field.value);
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return {Variant::byte(bytes[0])};
+    case MDB_INT:
+        return {Variant(bitsOf<int16_t>(bytes))};
+    case MDB_LONGINT:
+        return {Variant(bitsOf<int32_t>(bytes))};
+    case MDB_MONEY:
+        return {Variant(Currency::fromTicks(bitsOf<int64_t>(bytes)))};
+    case MDB_FLOAT:
+        return {Variant(bitsOf<float>(bytes))};
+    case MDB_DOUBLE:
+        return {Variant(bitsOf<double>(bytes))};
+    case MDB_DATETIME:
+        return {Variant::date(bitsOf<double>(bytes))};
+    case MDB_NUMERIC:
+        return decimalOf(bytes, col->col_scale);
+    case MDB_TEXT:
+    case MDB_MEMO:
+        return {Variant(text(field, col->col_type))};
+    case MDB_REPID: {
+        char* guid = mdb_uuid_to_string(mSql->mdb->pg_buf, field.start);
+        Variant value(std::string(guid ? guid : ""));
+        g_free(guid);
+        return {std::move(value)};
+    }
+    default:
+        return {ErrorKind::TypeMismatch,
+                "holds binary data (an OLE object or binary column), which has no value here"};
+    }
+}
+
+} // namespace platform::jet

@@ -1,0 +1,126 @@
+#include "platform/jet/recordset.h"
+
+#include "platform/jet/mdbsource.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::jet {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+std::string_view columnTypeName(ColumnType type) noexcept {
+    switch (type) {
+    case ColumnType::YesNo:
+        return "Yes/No";
+    case ColumnType::Byte:
+        return "Byte";
+    case ColumnType::Integer:
+        return "Integer";
+    case ColumnType::Long:
+        return "Long Integer";
+    case ColumnType::Currency:
+        return "Currency";
+    case ColumnType::Single:
+        return "Single";
+    case ColumnType::Double:
+        return "Double";
+    case ColumnType::DateTime:
+        return "Date/Time";
+    case ColumnType::Binary:
+        return "Binary";
+    case ColumnType::Text:
+        return "Text";
+    case ColumnType::OleObject:
+        return "OLE Object";
+    case ColumnType::Memo:
+        return "Memo";
+    case ColumnType::ReplicationId:
+        return "Replication ID";
+    case ColumnType::Decimal:
+        return "Decimal";
+    case ColumnType::Unknown:
+        break;
+    }
+    return "unknown type";
+}
+
+Field::Field(const Recordset& owner, std::string name, ColumnType type)
+    : mOwner(&owner)
+    , mName(std::move(name))
+    , mType(type) {}
+
+const Variant& Field::value() const {
+    if (mOwner->eof())
+        mOwner->throwNoCurrentRow(mName);
+    if (mProblemKind)
+        throw RuntimeError(*mProblemKind, "the column '" + mName + "' of table '" + mOwner->tableName() +
+                                              "' in " + mOwner->filePath() + " " + mProblem);
+    return mValue;
+}
+
+Recordset::Recordset(std::unique_ptr<Source> source, std::string filePath)
+    : mSource(std::move(source))
+    , mFilePath(std::move(filePath))
+    , mTableName(mSource->tableName()) {
+    const size_t count = mSource->table()->num_cols;
+    mFields.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        mFields.push_back(Field(*this, mSource->column(i)->name, mSource->columnType(i)));
+    readCurrentRow();
+}
+
+Recordset::~Recordset() = default;
+
+Field& Recordset::fields(std::string_view name) {
+    for (Field& field : mFields)
+        if (sameName(field.name(), name))
+            return field;
+    throw RuntimeError(ErrorKind::SubscriptOutOfRange, "the table '" + mTableName + "' in " + mFilePath +
+                                                           " has no column '" + std::string(name) + "'");
+}
+
+Field& Recordset::fields(std::size_t index) {
+    if (index >= mFields.size())
+        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "the table '" + mTableName + "' in " + mFilePath +
+                                                               " has " + std::to_string(mFields.size()) +
+                                                               " columns; there is no column " +
+                                                               std::to_string(index));
+    return mFields[index];
+}
+
+void Recordset::moveNext() {
+    if (mEof)
+        throw RuntimeError(ErrorKind::InvalidProcedureCall, "the record set of table '" + mTableName +
+                                                                "' in " + mFilePath +
+                                                                " is at its end; there is no next row");
+    readCurrentRow();
+}
+
+void Recordset::readCurrentRow() {
+    mEof = !mSource->fetch(mFilePath);
+    if (mEof)
+        return;
+    for (size_t i = 0; i < mFields.size(); ++i) {
+        Source::Cell cell = mSource->cell(i);
+        mFields[i].mValue = std::move(cell.value);
+        mFields[i].mProblemKind = cell.problemKind;
+        mFields[i].mProblem = cell.problem;
+    }
+}
+
+void Recordset::throwNoCurrentRow(const std::string& column) const {
+    throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                       "the column '" + column + "' has no value: the record set of table '" + mTableName +
+                           "' in " + mFilePath + " is at its end");
+}
+
+} // namespace platform::jet

@@ -1,0 +1,54 @@
+#include "platform/jet/stderrcapture.h"
+
+#include <unistd.h>
+
+namespace platform::jet {
+
+StderrCapture::StderrCapture() {
+    std::fflush(stderr);
+    mBuffer = std::tmpfile();
+    if (!mBuffer)
+        return;
+    mSavedFd = dup(STDERR_FILENO);
+    if (mSavedFd < 0 || dup2(fileno(mBuffer), STDERR_FILENO) < 0) {
+        if (mSavedFd >= 0)
+            close(mSavedFd);
+        mSavedFd = -1;
+        std::fclose(mBuffer);
+        mBuffer = nullptr;
+    }
+}
+
+StderrCapture::~StderrCapture() {
+    release();
+}
+
+std::string StderrCapture::finish() {
+    if (!mBuffer)
+        return {};
+    std::fflush(stderr);
+    dup2(mSavedFd, STDERR_FILENO);
+    close(mSavedFd);
+    mSavedFd = -1;
+    std::string text;
+    std::rewind(mBuffer);
+    char chunk[512];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, mBuffer)) > 0)
+        text.append(chunk, count);
+    std::fclose(mBuffer);
+    mBuffer = nullptr;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+void StderrCapture::release() {
+    if (!mBuffer)
+        return;
+    const std::string text = finish();
+    if (!text.empty())
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+} // namespace platform::jet

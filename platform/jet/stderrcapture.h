@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform::jet {
+
+// Holds back what mdbtools prints on standard error while it opens a file, so that a damaged file
+// gives one clear error instead of a trail of warnings. Single-threaded use only.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Restores standard error and returns what was written meanwhile (trimmed).
+    std::string finish();
+    // Restores standard error and writes the held-back text to it after all.
+    void release();
+
+private:
+    int mSavedFd = -1;
+    std::FILE* mBuffer = nullptr;
+};
+
+} // namespace platform::jet
