@@ -65,21 +65,6 @@ QPainterPath crescentDrive() {
     return crescent;
 }
 
-} // namespace
-
-// The ground that Crescent Drive encloses with 6th Street is a green.
-QPainterPath MapLayout::crescentGreen() const {
-    QPainterPath enclosed = crescentDrive();
-    enclosed.closeSubpath();
-    QPainterPath streets;
-    streets.setFillRule(Qt::WindingFill);
-    for (const auto& street : mStreets)
-        streets.addPath(widened(street.path, streetWidth(street.kind) + 2 * Sidewalk));
-    return enclosed.subtracted(streets);
-}
-
-namespace {
-
 char blockLotSize(std::size_t column, std::size_t row, Random& random) {
     const bool downtown = column >= 3 && column <= 4 && row >= 5 && row <= 6;
     const bool southOfRiver = row >= 9;
@@ -87,6 +72,39 @@ char blockLotSize(std::size_t column, std::size_t row, Random& random) {
         return 'T';
     const double pick = random.uniform();
     return pick < 0.2 ? 'L' : pick < 0.35 ? 'T' : 'S';
+}
+
+// Two-pass chamfer transform with weights 3 and 4: for every pixel about three times its
+// Euclidean distance to the nearest black pixel of targets.
+std::vector<std::uint16_t> chamferDistances(const QImage& targets) {
+    const int width = targets.width(), height = targets.height();
+    std::vector<std::uint16_t> d(std::size_t(width) * height, 60000);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (qRed(targets.pixel(x, y)) == 0)
+                d[std::size_t(y) * width + x] = 0;
+    const auto relax = [&](int x, int y, int dx, int dy, int weight) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+            return;
+        auto& here = d[std::size_t(y) * width + x];
+        here = std::uint16_t(std::min<int>(here, d[std::size_t(ny) * width + nx] + weight));
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            relax(x, y, -1, 0, 3);
+            relax(x, y, 0, -1, 3);
+            relax(x, y, -1, -1, 4);
+            relax(x, y, 1, -1, 4);
+        }
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = width - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 3);
+            relax(x, y, 0, 1, 3);
+            relax(x, y, 1, 1, 4);
+            relax(x, y, -1, 1, 4);
+        }
+    return d;
 }
 
 } // namespace
@@ -175,6 +193,17 @@ void MapLayout::addScenery() {
     mWater.setFillRule(Qt::WindingFill);
 }
 
+// The ground that Crescent Drive encloses with 6th Street is a green.
+QPainterPath MapLayout::crescentGreen() const {
+    QPainterPath enclosed = crescentDrive();
+    enclosed.closeSubpath();
+    QPainterPath streets;
+    streets.setFillRule(Qt::WindingFill);
+    for (const auto& street : mStreets)
+        streets.addPath(widened(street.path, streetWidth(street.kind) + 2 * Sidewalk));
+    return enclosed.subtracted(streets);
+}
+
 QPainterPath MapLayout::blockedArea() const {
     QPainterPath blocked;
     blocked.setFillRule(Qt::WindingFill);
@@ -248,40 +277,11 @@ void MapLayout::addBlockLots(const QRect& block, char size, Random& random) {
 void MapLayout::measureScenery() {
     QImage scenery(Width, Height, QImage::Format_RGB32);
     scenery.fill(Qt::white);
-    {
-        QPainter painter(&scenery);
-        painter.fillPath(mWater, Qt::black);
-        painter.fillPath(mPark, Qt::black);
-    }
-    // Two-pass chamfer transform with weights 3 and 4, about three times the Euclidean distance.
-    constexpr std::uint16_t Far = 60000;
-    auto& d = mSceneryDistance;
-    d.assign(std::size_t(Width) * Height, Far);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            if (qRed(scenery.pixel(x, y)) == 0)
-                d[std::size_t(y) * Width + x] = 0;
-    const auto relax = [&](int x, int y, int dx, int dy, int weight) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= Width || ny >= Height)
-            return;
-        auto& here = d[std::size_t(y) * Width + x];
-        here = std::min<int>(here, d[std::size_t(ny) * Width + nx] + weight);
-    };
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            relax(x, y, -1, 0, 3);
-            relax(x, y, 0, -1, 3);
-            relax(x, y, -1, -1, 4);
-            relax(x, y, 1, -1, 4);
-        }
-    for (int y = Height - 1; y >= 0; --y)
-        for (int x = Width - 1; x >= 0; --x) {
-            relax(x, y, 1, 0, 3);
-            relax(x, y, 0, 1, 3);
-            relax(x, y, 1, 1, 4);
-            relax(x, y, -1, 1, 4);
-        }
+    QPainter painter(&scenery);
+    painter.fillPath(mWater, Qt::black);
+    painter.fillPath(mPark, Qt::black);
+    painter.end();
+    mSceneryDistance = chamferDistances(scenery);
 }
 
 int MapLayout::lotAt(int x, int y) const {
