@@ -52,7 +52,7 @@ void PictureBox::paintBorder(QPainter& painter, const QRect&) {
     if (mBorderStyle == BorderStyle::None)
         return;
     // The classic sunken edge: dark over light on the top and left, light over dark on the bottom and right.
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     const QColor shadow(128, 128, 128), darkShadow(Qt::black), light(Qt::white), face(212, 208, 200);
     auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
