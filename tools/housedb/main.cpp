@@ -1,6 +1,8 @@
 #include "housecsv.h"
 #include "housedb/jetwriter.h"
 
+#include "app/data/housecheck.h"
+
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -32,6 +34,20 @@ int create(const fs::path& out, const fs::path& csv) {
     return 0;
 }
 
+// The rules are the loader's own, so that this list and a failing start-up never disagree.
+int check(const fs::path& mdb) {
+    const std::vector<brellix::RejectedRow> rejected = brellix::findRejectedRows(mdb.string());
+    for (const brellix::RejectedRow& r : rejected) {
+        std::cout << mdb.string() << ": row " << r.row;
+        if (!r.column.empty())
+            std::cout << ", column " << r.column << ", value " << r.value;
+        std::cout << ": " << r.reason << "\n";
+    }
+    if (rejected.empty())
+        std::cout << mdb.string() << ": every row of Houses loads\n";
+    return rejected.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +55,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "create" && argc == 4)
             return create(argv[2], argv[3]);
+        if (command == "check" && argc == 3)
+            return check(argv[2]);
     } catch (const std::exception& e) {
         std::cerr << "brellix-housedb: " << e.what() << "\n";
         return 1;

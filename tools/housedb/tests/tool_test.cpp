@@ -1,6 +1,9 @@
+#include "housedb/jetwriter.h"
 #include "mdbtools.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace housedb {
 namespace {
@@ -71,6 +74,40 @@ INSTANTIATE_TEST_SUITE_P(BadCsv, HousedbToolRejects,
                                                   "2: column X: value \"40000\""},
                                            BadRun{"Ragged", Header + "1,2\n", "2: ragged row"}),
                          [](const auto& info) { return info.param.label; });
+
+TEST_F(HousedbTool, CheckListsEveryRowTheLoaderWouldReject) {
+    TableData houses = housesTable();
+    houses.column("X").type = ColumnType::Long;
+    for (std::int64_t n = 1; n <= 4; ++n)
+        houses.rows.push_back(sampleHouseRow(n));
+    houses.rows[1][houses.indexOf("X")] = std::int64_t{40000};
+    houses.rows[2][houses.indexOf("LotSize")] = std::monostate{};
+    writeDatabase(mDir / "bad.mdb", {houses});
+
+    const auto result = run(quoted(mTool) + " check " + quoted(mDir / "bad.mdb"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("bad.mdb: row 2, column X, value 40000: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("bad.mdb: row 3, column LotSize, value Null: "), std::string::npos)
+        << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2) << result.out;
+}
+
+TEST_F(HousedbTool, CheckPassesAFileThatLoads) {
+    TableData houses = housesTable();
+    houses.rows = {sampleHouseRow(1), sampleHouseRow(2)};
+    writeDatabase(mDir / "good.mdb", {houses});
+
+    const auto result = run(quoted(mTool) + " check " + quoted(mDir / "good.mdb"));
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+}
+
+TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
+    writeDatabase(mDir / "other.mdb", {TableData{"Streets", {{"Name", ColumnType::Text, 40}}, {}}});
+
+    const auto result = run(quoted(mTool) + " check " + quoted(mDir / "other.mdb"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("Houses"), std::string::npos) << result.err;
+}
 
 TEST_F(HousedbTool, WrongArgumentsPrintUsage) {
     const auto result = run(quoted(mTool) + " create only-one-argument");
