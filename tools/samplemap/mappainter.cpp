@@ -91,7 +91,8 @@ void MapPainter::paintLots(QPainter& painter) const {
 
 void MapPainter::paintPark(QPainter& painter) const {
     painter.fillPath(mLayout.park(), ParkFill);
-    painter.setClipPath(mLayout.park());
+    painter.save();
+    painter.setClipPath(mLayout.park(), Qt::IntersectClip);
     // About one tree per 250 square pixels of green, scattered the same way on every run.
     Random random(404);
     const QRectF bounds = mLayout.park().boundingRect();
@@ -103,6 +104,12 @@ void MapPainter::paintPark(QPainter& painter) const {
         if (mLayout.park().contains(at))
             painter.drawEllipse(at, 2.5, 2.5);
     }
+    paintFootpaths(painter);
+    painter.restore();
+    painter.strokePath(mLayout.park(), QPen(ParkEdge, 1));
+}
+
+void MapPainter::paintFootpaths(QPainter& painter) const {
     const QRectF area = mLayout.parkArea();
     QPainterPath footpath(area.topLeft() + QPointF(0, 30));
     footpath.cubicTo(area.left() + 50, area.top() + 20, area.left() + 40, area.bottom() - 10, area.right(),
@@ -111,8 +118,6 @@ void MapPainter::paintPark(QPainter& painter) const {
     footpath.cubicTo(area.left() + 70, area.top() + 60, area.right() - 30, area.top() + 40, area.right() - 20,
                      area.top());
     painter.strokePath(footpath, QPen(QColor(0xf2, 0xea, 0xd0), 2.2));
-    painter.setClipping(false);
-    painter.strokePath(mLayout.park(), QPen(ParkEdge, 1));
 }
 
 void MapPainter::paintStreets(QPainter& painter) const {
@@ -125,17 +130,22 @@ void MapPainter::paintStreets(QPainter& painter) const {
     paintStreetBands(painter, StreetKind::Secondary);
     paintStreetBands(painter, StreetKind::Arterial);
     paintWater(painter);
-    // Major streets cross the river on bridges; local ones end at its banks.
+    paintBridges(painter);
+}
+
+// Major streets cross the river on bridges; local ones end at its banks.
+void MapPainter::paintBridges(QPainter& painter) const {
     QPainterPathStroker banks;
     banks.setWidth(8);
-    painter.setClipPath(mLayout.water() + banks.createStroke(mLayout.water()));
+    painter.save();
+    painter.setClipPath(mLayout.water() + banks.createStroke(mLayout.water()), Qt::IntersectClip);
     for (const auto& street : mLayout.streets())
         if (isMajor(street.kind))
             painter.strokePath(street.path,
                                streetPen(QColor(0x55, 0x55, 0x55), MapLayout::streetWidth(street.kind) + 3));
     paintStreetBands(painter, StreetKind::Secondary);
     paintStreetBands(painter, StreetKind::Arterial);
-    painter.setClipping(false);
+    painter.restore();
 }
 
 void MapPainter::paintStreetBands(QPainter& painter, StreetKind kind) const {

@@ -20,9 +20,11 @@ public:
 private:
     void paintLots(QPainter& painter) const;
     void paintPark(QPainter& painter) const;
+    void paintFootpaths(QPainter& painter) const;
     void paintStreets(QPainter& painter) const;
     void paintStreetBands(QPainter& painter, StreetKind kind) const;
     void paintWater(QPainter& painter) const;
+    void paintBridges(QPainter& painter) const;
     void paintStreetNames(QPainter& painter) const;
     void paintSceneryNames(QPainter& painter) const;
 
