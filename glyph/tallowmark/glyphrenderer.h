@@ -23,7 +23,8 @@ public:
     // The renderer every glyph of this module shares.
     static GlyphRenderer& shared();
 
-    // The look's image, premultiplied ARGB, drawn on first use; the reference stays valid.
+    // The look's image, drawn on first use (opaque RGB for rectangles, premultiplied ARGB for
+    // circles); the reference stays valid.
     const QImage& image(const GlyphLook& look);
 
     // The device pixel where the look's image starts when centred in box.

@@ -171,7 +171,8 @@ TEST(GlyphRendererTest, DrawsEachLookOnceAndReusesIt) {
     EXPECT_NE(renderer.image(glyphLook(1, 1, 0.5, kMapBox)).cacheKey(), firstKey);
     EXPECT_EQ(renderer.cachedImageCount(), 5u);
     EXPECT_EQ(renderer.image(glyphLook(0, 1, 0.5, kMapBox)).cacheKey(), firstKey);
-    EXPECT_EQ(first.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(first.format(), QImage::Format_RGB32);
+    EXPECT_EQ(renderer.image(glyphLook(2, 1, 0.5, kMapBox)).format(), QImage::Format_ARGB32_Premultiplied);
 }
 
 struct HitCase {
