@@ -24,6 +24,108 @@ std::string kindOf(const Cell& cell) {
     return names[cell.index()];
 }
 
+[[noreturn]] void mismatch(const Cell& cell, const std::string& wanted, ColumnType type) {
+    throw std::invalid_argument("is " + kindOf(cell) + ", not " + wanted + " for " +
+                                std::string(toString(type)));
+}
+
+Bytes integerBytes(const Cell& cell, ColumnType type, std::int64_t lo, std::int64_t hi, int width) {
+    const std::int64_t* v = as<std::int64_t>(cell);
+    if (!v)
+        mismatch(cell, "an integer", type);
+    if (*v < lo || *v > hi)
+        throw std::invalid_argument("does not fit " + std::string(toString(type)) + " (" +
+                                    std::to_string(lo) + ".." + std::to_string(hi) + ")");
+    Bytes out;
+    appendLe(out, static_cast<std::uint64_t>(*v), width);
+    return out;
+}
+
+double numberOf(const Cell& cell, ColumnType type) {
+    if (const double* d = as<double>(cell))
+        return *d;
+    if (const std::int64_t* i = as<std::int64_t>(cell))
+        return static_cast<double>(*i);
+    mismatch(cell, "a number", type);
+}
+
+const std::string& textOf(const Cell& cell, ColumnType type) {
+    const std::string* s = as<std::string>(cell);
+    if (!s)
+        mismatch(cell, "text", type);
+    return *s;
+}
+
+Bytes floatingBytes(const Cell& cell, ColumnType type) {
+    if (type == ColumnType::DateTime && !as<double>(cell))
+        mismatch(cell, "a date (days since 1899-12-30)", type);
+    const double d = numberOf(cell, type);
+    if (!std::isfinite(d) || (type == ColumnType::Single && std::fabs(d) > FLT_MAX))
+        throw std::invalid_argument("does not fit " + std::string(toString(type)));
+    Bytes out;
+    if (type == ColumnType::Single)
+        appendRaw(out, static_cast<float>(d));
+    else
+        appendRaw(out, d);
+    return out;
+}
+
+Bytes textBytes(const Cell& cell, const JetColumn& column) {
+    const std::string& s = textOf(cell, column.type);
+    if (column.type == ColumnType::Text && ucs2Length(s) > static_cast<std::size_t>(column.maxChars))
+        throw std::invalid_argument("is longer than Text(" + std::to_string(column.maxChars) + ")");
+    const Bytes encoded = encodeJetText(s);
+    Bytes out;
+    if (column.type == ColumnType::Memo) {
+        appendLe(out, MemoInline | static_cast<std::uint32_t>(encoded.size()), 4);
+        out.resize(MemoHeaderSize, 0);
+    }
+    out.insert(out.end(), encoded.begin(), encoded.end());
+    return out;
+}
+
+Bytes decimalBytes(const Cell& cell, const JetColumn& column) {
+    if (const std::int64_t* i = as<std::int64_t>(cell))
+        return encodeDecimal(std::to_string(*i), column.precision, column.scale);
+    return encodeDecimal(textOf(cell, column.type), column.precision, column.scale);
+}
+
+// The bytes of a non-Null cell, or std::invalid_argument with the reason it does not fit.
+Bytes valueBytes(const JetColumn& column, const Cell& cell) {
+    constexpr auto int32Min = std::numeric_limits<std::int32_t>::min();
+    constexpr auto int32Max = std::numeric_limits<std::int32_t>::max();
+    if (column.jetType == JetType::Ole)
+        throw std::invalid_argument("cannot be stored: only Null is written to an OLE column");
+    switch (column.type) {
+    case ColumnType::Boolean:
+        if (!as<bool>(cell))
+            mismatch(cell, "a Boolean", column.type);
+        return {};
+    case ColumnType::Byte:
+        return integerBytes(cell, column.type, 0, 255, 1);
+    case ColumnType::Integer:
+        return integerBytes(cell, column.type, -32768, 32767, 2);
+    case ColumnType::Long:
+        return integerBytes(cell, column.type, int32Min, int32Max, 4);
+    case ColumnType::AutoNumber:
+        return integerBytes(cell, column.type, 1, int32Max, 4);
+    case ColumnType::Currency:
+        if (!as<CurrencyTicks>(cell))
+            mismatch(cell, "a currency", column.type);
+        return integerBytes(std::get<CurrencyTicks>(cell).ticks, column.type, INT64_MIN, INT64_MAX, 8);
+    case ColumnType::Single:
+    case ColumnType::Double:
+    case ColumnType::DateTime:
+        return floatingBytes(cell, column.type);
+    case ColumnType::Decimal:
+        return decimalBytes(cell, column);
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return textBytes(cell, column);
+    }
+    throw std::invalid_argument("has a column type the writer does not know");
+}
+
 } // namespace
 
 std::string describe(const Cell& cell) {
@@ -61,117 +163,21 @@ void RowEncoder::fail(std::size_t index, const JetColumn& column, const Cell& ce
 }
 
 RowEncoder::Encoded RowEncoder::encodeCell(const JetColumn& column, const Cell& cell, std::size_t index) {
-    Encoded out;
-    const auto integerIn = [&](std::int64_t lo, std::int64_t hi, int width) {
-        const std::int64_t* v = as<std::int64_t>(cell);
-        if (!v)
-            fail(index, column, cell,
-                 "is " + kindOf(cell) + ", not an integer for " + std::string(toString(column.type)));
-        if (*v < lo || *v > hi)
-            fail(index, column, cell,
-                 "does not fit " + std::string(toString(column.type)) + " (" + std::to_string(lo) + ".." +
-                     std::to_string(hi) + ")");
-        appendLe(out.bytes, static_cast<std::uint64_t>(*v), width);
-        out.present = true;
-    };
-    const auto number = [&]() -> double {
-        if (const double* d = as<double>(cell))
-            return *d;
-        if (const std::int64_t* i = as<std::int64_t>(cell))
-            return static_cast<double>(*i);
-        fail(index, column, cell,
-             "is " + kindOf(cell) + ", not a number for " + std::string(toString(column.type)));
-    };
-    const auto text = [&]() -> const std::string& {
-        const std::string* s = as<std::string>(cell);
-        if (!s)
-            fail(index, column, cell,
-                 "is " + kindOf(cell) + ", not text for " + std::string(toString(column.type)));
-        return *s;
-    };
-
     if (as<std::monostate>(cell)) {
         if (column.type != ColumnType::AutoNumber)
-            return out;
-        const Cell generated = static_cast<std::int64_t>(index + 1);
-        return encodeCell(column, generated, index);
+            return {};
+        return encodeCell(column, Cell{static_cast<std::int64_t>(index + 1)}, index);
     }
-    if (column.jetType == JetType::Ole)
-        fail(index, column, cell, "cannot be stored: only Null is written to an OLE column");
-    switch (column.type) {
-    case ColumnType::Boolean:
-        if (!as<bool>(cell))
-            fail(index, column, cell, "is " + kindOf(cell) + ", not a Boolean");
-        out.present = std::get<bool>(cell);
-        break;
-    case ColumnType::Byte:
-        integerIn(0, 255, 1);
-        break;
-    case ColumnType::Integer:
-        integerIn(-32768, 32767, 2);
-        break;
-    case ColumnType::Long:
-        integerIn(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 4);
-        break;
-    case ColumnType::AutoNumber:
-        integerIn(1, std::numeric_limits<std::int32_t>::max(), 4);
+    Encoded out;
+    try {
+        out.bytes = valueBytes(column, cell);
+    } catch (const std::invalid_argument& e) {
+        fail(index, column, cell, e.what());
+    }
+    // A Yes/No value is its own presence bit in the null mask.
+    out.present = column.type != ColumnType::Boolean || std::get<bool>(cell);
+    if (column.type == ColumnType::AutoNumber)
         mMaxAutoNumber = std::max(mMaxAutoNumber, std::get<std::int64_t>(cell));
-        break;
-    case ColumnType::Currency:
-        if (!as<CurrencyTicks>(cell))
-            fail(index, column, cell, "is " + kindOf(cell) + ", not a currency");
-        appendLe(out.bytes, static_cast<std::uint64_t>(std::get<CurrencyTicks>(cell).ticks), 8);
-        out.present = true;
-        break;
-    case ColumnType::Single: {
-        const double d = number();
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
-            fail(index, column, cell, "does not fit Single");
-        appendRaw(out.bytes, static_cast<float>(d));
-        out.present = true;
-        break;
-    }
-    case ColumnType::Double:
-    case ColumnType::DateTime: {
-        if (column.type == ColumnType::DateTime && !as<double>(cell))
-            fail(index, column, cell, "is " + kindOf(cell) + ", not a date (days since 1899-12-30)");
-        const double d = number();
-        if (!std::isfinite(d))
-            fail(index, column, cell, "is not a finite number");
-        appendRaw(out.bytes, d);
-        out.present = true;
-        break;
-    }
-    case ColumnType::Decimal:
-        try {
-            if (const std::int64_t* i = as<std::int64_t>(cell))
-                out.bytes = encodeDecimal(std::to_string(*i), column.precision, column.scale);
-            else
-                out.bytes = encodeDecimal(text(), column.precision, column.scale);
-        } catch (const std::invalid_argument& e) {
-            fail(index, column, cell, e.what());
-        }
-        out.present = true;
-        break;
-    case ColumnType::Text:
-    case ColumnType::Memo: {
-        const std::string& s = text();
-        try {
-            if (column.type == ColumnType::Text && ucs2Length(s) > static_cast<std::size_t>(column.maxChars))
-                fail(index, column, cell, "is longer than Text(" + std::to_string(column.maxChars) + ")");
-            const Bytes encoded = encodeJetText(s);
-            if (column.type == ColumnType::Memo) {
-                appendLe(out.bytes, MemoInline | static_cast<std::uint32_t>(encoded.size()), 4);
-                out.bytes.resize(MemoHeaderSize, 0);
-            }
-            out.bytes.insert(out.bytes.end(), encoded.begin(), encoded.end());
-        } catch (const std::invalid_argument& e) {
-            fail(index, column, cell, e.what());
-        }
-        out.present = true;
-        break;
-    }
-    }
     return out;
 }
 
