@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(BadCsv, HousedbToolRejects,
                                            BadRun{"Ragged", Header + "1,2\n", "2: ragged row"}),
                          [](const auto& info) { return info.param.label; });
 
+TEST_F(HousedbTool, FailedCreateKeepsAnEarlierOutputFile) {
+    test::writeText(mDir / "out.mdb", "earlier");
+    const auto result = create(Header + "1,2\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
+    EXPECT_EQ(run("cat " + quoted(mDir / "out.mdb")).out, "earlier");
+}
+
 TEST_F(HousedbTool, CheckListsEveryRowTheLoaderWouldReject) {
     TableData houses = housesTable();
     houses.column("X").type = ColumnType::Long;
