@@ -1,5 +1,6 @@
 // The real component: Tallowmark.ocx registered into a registry of the test's own, houseSymbol
 // created through the registry and its class factory, driven by dispatch id as Brellix drives it.
+#include "glyph/housesymbolfactory.h"
 #include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
 #include "platform/com/classfactory.h"
@@ -345,6 +346,37 @@ TEST_F(HouseSymbolTest, FileCanUnloadOnlyWithoutLiveInstances) {
     EXPECT_EQ(module().getClassObject(&unknown, &IClassFactory::iid, none.putVoid()),
               HResult::ClassNotAvailable);
     EXPECT_FALSE(none);
+}
+
+TEST_F(HouseSymbolTest, FactoryMakesIndependentGlyphsThatRaiseTheirEvents) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    EXPECT_EQ(factory.eventInterface(), coClass().defaultSource);
+    const brellix::glyph::HouseSymbolInstance a = factory.create();
+    const brellix::glyph::HouseSymbolInstance b = factory.create();
+    ASSERT_TRUE(a.dispatch && a.control && b.dispatch && b.control);
+    EXPECT_EQ(a.dispatch.as<IUnknown>(), a.control.as<IUnknown>());
+    EXPECT_NE(a.dispatch.as<IUnknown>(), b.dispatch.as<IUnknown>());
+
+    HouseSymbolRef(a.dispatch.get()).setSymbolType(2);
+    EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).symbolType(), 0);
+
+    std::vector<Event> events;
+    const ComPtr<EventSink> sink = recordingSink(events);
+    advise(a.control.get(), factory.eventInterface(), sink.get());
+    a.control->mousePress(1, 0, QPointF(16, 20));
+    b.control->mousePress(1, 0, QPointF(16, 20));
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(HouseSymbolTest, FactoryNamesTheRegistrationCommandWhenTheClassIsUnregistered) {
+    const QTemporaryDir empty;
+    try {
+        const brellix::glyph::HouseSymbolFactory factory(Registry(empty.filePath("registry").toStdString()));
+        ADD_FAILURE() << "created an unregistered class";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::ClassNotRegistered);
+        EXPECT_NE(std::string(e.what()).find("brellix-regsvr"), std::string::npos) << e.what();
+    }
 }
 
 TEST(HouseSymbolRefTest, AMissingGlyphIsAnObjectRequiredError) {

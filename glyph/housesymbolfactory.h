@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/com/classfactory.h"
+#include "platform/com/comptr.h"
+#include "platform/com/controlhosting.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/registry.h"
+
+namespace platform::com {
+class TypeLibrary;
+}
+
+namespace brellix::glyph {
+
+// One new glyph seen through both interfaces its container needs.
+struct HouseSymbolInstance {
+    platform::com::ComPtr<platform::com::IDispatch> dispatch;
+    platform::com::ComPtr<platform::com::IWindowlessControl> control;
+};
+
+// Creates houseSymbol glyphs. The class is found once through the registry; after that each glyph
+// costs one call of its class factory instead of a registry read (start-up creates ~65,000).
+class HouseSymbolFactory {
+public:
+    // Throws platform::RuntimeError (ClassNotRegistered, naming the class and how to register it)
+    // when Tallowmark.houseSymbol cannot be created.
+    explicit HouseSymbolFactory(const platform::com::Registry& registry = platform::com::Registry());
+
+    HouseSymbolInstance create() const;
+
+    // The component's type library and the identifier of the glyph's event interface, for advising.
+    const platform::com::TypeLibrary& typeLibrary() const { return *mLibrary; }
+    const platform::com::Guid& eventInterface() const { return mEventInterface; }
+
+private:
+    platform::com::ComPtr<platform::com::IClassFactory> mFactory;
+    const platform::com::TypeLibrary* mLibrary = nullptr;
+    platform::com::Guid mEventInterface;
+};
+
+} // namespace brellix::glyph
