@@ -36,8 +36,9 @@ void Image::fitToPicture() {
 const QImage& Image::shownPicture(const QSize& size) {
     if (!mStretch || mPicture.size() == size)
         return mPicture;
+    // Nearest-pixel scaling, as the classic stretch does; done once per size and kept.
     if (mScaled.size() != size)
-        mScaled = mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        mScaled = mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return mScaled;
 }
 

@@ -103,8 +103,8 @@ void PictureBoxTest::childrenClippedToClientArea() {
     PictureBox empty;
     empty.resize(10, 10);
     const QRgb border = empty.grab().toImage().pixel(0, 0);
-    QCOMPARE(shot.pixel(0, 0), border);           // the child does not paint over the border
-    QCOMPARE(shot.pixel(2, 2), qRgb(255, 0, 0));  // client origin: the child's pixel (7, 7)
+    QCOMPARE(shot.pixel(0, 0), border);            // the child does not paint over the border
+    QCOMPARE(shot.pixel(2, 2), qRgb(255, 0, 0));   // client origin: the child's pixel (7, 7)
     QCOMPARE(shot.pixel(14, 14), qRgb(255, 0, 0)); // child's right edge at -5 + 20 = 15 past the margin 2
     QCOMPARE(shot.pixel(17, 17), qRgb(255, 255, 255));
     QCOMPARE(shot.pixel(37, 27), qRgb(0, 0, 255));
@@ -158,7 +158,9 @@ std::unique_ptr<PictureBoxTest::Scene> PictureBoxTest::makeScene() {
     scene->map->addSite(scene->glyph, scene->glyph, QRectF(20, 20, 10, 10));
     scene->glyph->release();
     connect(scene->map, &Container::mouseMove, scene->map,
-            [s = scene.get()](int button, int, float x, float y) { s->moves.push_back({button, x, y}); });
+            [s = scene.get()](int button, int, float x, float y) {
+                s->moves.push_back({button, x, y});
+            });
     scene->form.show();
     if (!QTest::qWaitForWindowExposed(&scene->form))
         return nullptr;
@@ -241,7 +243,9 @@ void PictureBoxTest::pressOnChildOrSiteGivesNoMoves() {
     QVERIFY(scene);
     QList<Move> seenByChild;
     connect(scene->child, &Container::mouseMove, scene->child,
-            [&seenByChild](int button, int, float x, float y) { seenByChild.push_back({button, x, y}); });
+            [&seenByChild](int button, int, float x, float y) {
+                seenByChild.push_back({button, x, y});
+            });
     send(*scene, QEvent::MouseButtonPress, Qt::LeftButton, pressAt);
     scene->moves.clear();
     seenByChild.clear();
@@ -277,7 +281,8 @@ void PictureBoxTest::loadPictureNamesTheFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("kind");
     QTest::newRow("missing") << QByteArray() << int(platform::ErrorKind::FileNotFound);
-    QTest::newRow("damaged") << QByteArray("\xFF\xD8\xFFnot a picture", 16) << int(platform::ErrorKind::BadFileFormat);
+    QTest::newRow("damaged") << QByteArray("\xFF\xD8\xFFnot a picture", 16)
+                             << int(platform::ErrorKind::BadFileFormat);
 }
 
 void PictureBoxTest::loadPictureNamesTheFile() {
