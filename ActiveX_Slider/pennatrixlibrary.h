@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/com/typeinfo.h"
+
+namespace pennatrix {
+
+// The type library the file carries: registration, tools and hosts read names and flags from it.
+const platform::com::TypeLibrary& pennatrixLibrary();
+
+} // namespace pennatrix

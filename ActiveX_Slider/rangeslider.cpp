@@ -1,0 +1,125 @@
+#include "rangeslider.h"
+
+#include "thumbpicture.h"
+
+#include "platform/controls/line.h"
+#include "platform/controls/picturebox.h"
+#include "platform/runtime/rounding.h"
+
+namespace pennatrix {
+
+using platform::controls::Line;
+using platform::controls::PictureBox;
+
+namespace {
+
+constexpr float kThumbWidth = 230;
+constexpr float kTwiceThumbWidth = 460;
+constexpr float kLineHeight = 120;
+
+// The system colours the frame takes (classic scroll-bar grey, window text).
+const QColor kScrollBarColor(212, 208, 200);
+const QColor kWindowTextColor(0, 0, 0);
+
+PictureBox* thumb(PictureBox* frame, const char* name, float left, const QColor& back, const QColor& fore) {
+    auto* box = new PictureBox(frame);
+    box->setObjectName(name);
+    box->setBorderStyle(PictureBox::BorderStyle::None);
+    box->setBackColor(back);
+    box->setForeColor(fore);
+    box->setPicture(thumbPicture());
+    box->setExtent(left, 0, kThumbWidth, 360);
+    return box;
+}
+
+} // namespace
+
+RangeSlider::RangeSlider(QWidget* parent)
+    : Container(parent) {
+    setObjectName("rangeSlider");
+    resize(sizeHint());
+    createConstituents();
+    initialize();
+}
+
+QSize RangeSlider::sizeHint() const {
+    return {int(toPixels(kWidth)), int(toPixels(kHeight))};
+}
+
+void RangeSlider::createConstituents() {
+    mPicFrame = new PictureBox(this);
+    mPicFrame->setObjectName("picFrame");
+    mPicFrame->setBackColor(kScrollBarColor);
+    mPicFrame->setForeColor(kWindowTextColor);
+    mPicFrame->setExtent(0, 0, 2280, 375);
+    mPicLeft = thumb(mPicFrame, "picLeft", 0, QColor(192, 192, 192), QColor(224, 224, 224));
+    mPicRight = thumb(mPicFrame, "picRight", 2040, QColor(192, 192, 192), QColor(192, 192, 192));
+    mLine1 = new Line(mPicFrame);
+    mLine1->setColor(Qt::black);
+    mLine1->setLineWidth(2);
+    mLine1->setPoints(240, kLineHeight, 2160, kLineHeight);
+    connect(mPicLeft, &Container::mouseMove, this, &RangeSlider::picLeftMouseMove);
+    connect(mPicRight, &Container::mouseMove, this, &RangeSlider::picRightMouseMove);
+}
+
+void RangeSlider::initialize() {
+    const float frameHeight = mPicFrame->extentHeight();
+    mPicLeft->setExtent(0, 0, kThumbWidth, frameHeight);
+    mPicRight->setLeft(mPicFrame->extentWidth() - mPicRight->extentWidth());
+    mPicRight->setExtent(mPicRight->left(), 0, kThumbWidth, frameHeight);
+    mLine1->setPoints(mPicLeft->extentWidth(), kLineHeight, mPicRight->left(), kLineHeight);
+}
+
+void RangeSlider::setRange(std::int16_t value) {
+    mRange = value;
+    thumbsToValues();
+}
+
+void RangeSlider::thumbsToValues() {
+    const double span = double(mPicFrame->extentWidth()) - kTwiceThumbWidth;
+    mRangeLeft = platform::toInt16(double(mPicLeft->left()) / span * mRange);
+    mRangeRight = platform::toInt16(double(mPicRight->left() - kThumbWidth) / span * mRange);
+    if (mRangeRight > mRange)
+        mRangeRight = static_cast<std::int16_t>(mRange);
+}
+
+// x: the pointer's distance from the thumb's left edge, in twips.
+void RangeSlider::picLeftMouseMove(int button, int, float x, float) {
+    if (button != platform::controls::kLeftButton)
+        return;
+    const float left = mPicLeft->left();
+    const float against = mPicRight->left() - kThumbWidth;
+    if (left + x <= mPicFrame->left())
+        mPicLeft->setLeft(0);
+    else if (x >= 0 && against <= left)
+        mPicLeft->setLeft(against);
+    else
+        // Stops against the other thumb within this same move instead of overlapping it.
+        mPicLeft->setLeft(std::min(left + x, against));
+    mLine1->setX1(mPicLeft->left() + mPicLeft->extentWidth());
+    thumbsToValues();
+    raiseChanged();
+}
+
+void RangeSlider::picRightMouseMove(int button, int, float x, float) {
+    if (button != platform::controls::kLeftButton)
+        return;
+    const float right = mPicRight->left();
+    const float against = mPicLeft->left() + mPicLeft->extentWidth();
+    if (right + x + mPicRight->extentWidth() >= mPicFrame->left() + mPicFrame->extentWidth())
+        mPicRight->setLeft(mPicFrame->extentWidth() - kThumbWidth);
+    else if (x <= 0 && against >= right)
+        mPicRight->setLeft(against);
+    else
+        mPicRight->setLeft(std::max(right + x, against));
+    mLine1->setX2(mPicRight->left());
+    thumbsToValues();
+    raiseChanged();
+}
+
+void RangeSlider::raiseChanged() {
+    if (mChanged)
+        mChanged(mRangeLeft, mRangeRight);
+}
+
+} // namespace pennatrix

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/controls/container.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace platform::controls {
+class Line;
+class PictureBox;
+} // namespace platform::controls
+
+namespace pennatrix {
+
+// The user control rangeSlider: a frame with two thumbs and the track line between them, measured in
+// twips. The thumbs' Left properties are the state of the drag; the values follow from them.
+class RangeSlider : public platform::controls::Container {
+    Q_OBJECT
+
+public:
+    using ChangedHandler = std::function<void(std::int16_t left, std::int16_t right)>;
+
+    static constexpr float kWidth = 2310;
+    static constexpr float kHeight = 405;
+
+    explicit RangeSlider(QWidget* parent = nullptr);
+
+    std::int16_t range() const { return static_cast<std::int16_t>(mRange); }
+    void setRange(std::int16_t value);
+    std::int16_t rangeLeft() const { return mRangeLeft; }
+    void setRangeLeft(std::int16_t value) { mRangeLeft = value; }
+    std::int16_t rangeRight() const { return mRangeRight; }
+    void setRangeRight(std::int16_t value) { mRangeRight = value; }
+
+    // Raised synchronously from the thumbs' move handlers.
+    void setChangedHandler(ChangedHandler handler) { mChanged = std::move(handler); }
+
+    platform::controls::PictureBox* picFrame() const { return mPicFrame; }
+    platform::controls::PictureBox* picLeft() const { return mPicLeft; }
+    platform::controls::PictureBox* picRight() const { return mPicRight; }
+    platform::controls::Line* line1() const { return mLine1; }
+
+    QSize sizeHint() const override;
+
+private:
+    void createConstituents();
+    void initialize();
+    void thumbsToValues();
+    void picLeftMouseMove(int button, int shift, float x, float y);
+    void picRightMouseMove(int button, int shift, float x, float y);
+    void raiseChanged();
+
+    platform::controls::PictureBox* mPicFrame = nullptr;
+    platform::controls::PictureBox* mPicLeft = nullptr;
+    platform::controls::PictureBox* mPicRight = nullptr;
+    platform::controls::Line* mLine1 = nullptr;
+
+    std::int32_t mRange = 0;
+    std::int16_t mRangeLeft = 0;
+    std::int16_t mRangeRight = 0;
+    ChangedHandler mChanged;
+};
+
+} // namespace pennatrix
