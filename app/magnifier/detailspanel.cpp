@@ -1,0 +1,53 @@
+#include "app/magnifier/detailspanel.h"
+
+#include "app/magnifier/detailstext.h"
+#include "app/window/frmmain.h"
+#include "glyph/housesymbolref.h"
+#include "platform/runtime/runtimeerror.h"
+
+namespace brellix {
+
+namespace {
+
+const HouseRecord& houseAt(const FrmMain& form, std::int16_t index)
+{
+    if (index < 1 || index > form.houseCount())
+        throw platform::RuntimeError(platform::ErrorKind::SubscriptOutOfRange,
+                                     "Subscript out of range: there is no house " + std::to_string(index) +
+                                         " (houses run from 1 to " + std::to_string(form.houseCount()) + ")");
+    return form.houses()[std::size_t(index)];
+}
+
+} // namespace
+
+void showHouseDetails(FrmMain& form, std::int16_t index)
+{
+    const HouseRecord& house = houseAt(form, index);
+    for (int k = 0; k < 10; ++k)
+        form.lblDetailsHead(k).setEnabled(true);
+    const glyph::HouseSymbolRef mapGlyph(form.houseSymbol(index).dispatch());
+    const glyph::HouseSymbolRef details(form.houseDetails->dispatch());
+    details.setSymbolSize(mapGlyph.symbolSize());
+    details.setSymbolType(mapGlyph.symbolType());
+    details.setPriceLevel(mapGlyph.priceLevel());
+    form.houseDetails->setVisible(true);
+
+    const std::string values[10] = {
+        house.Style,          priceText(house.AskingPrice), integerText(house.YearBuilt),
+        lotSizeText(house.LotSize), floorAreaText(house.FloorArea), integerText(house.Bedrooms),
+        integerText(house.FullBath), integerText(house.HalfBath), booleanText(house.Garage),
+        booleanText(house.View),
+    };
+    for (int k = 0; k < 10; ++k)
+        form.lblDetails(k).setCaption(QString::fromStdString(values[k]));
+}
+
+void connectDetailsHandlers(FrmMain& form)
+{
+    FrmMain* f = &form;
+    form.houseSymbolDetailsRequested = [f](std::int16_t index) { showHouseDetails(*f, index); };
+    // A request from the magnifier shows the same house, read from its map glyph.
+    form.zoomSymbolDetailsRequested = [f](std::int16_t index) { showHouseDetails(*f, index); };
+}
+
+} // namespace brellix

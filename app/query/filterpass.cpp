@@ -1,0 +1,95 @@
+#include "app/query/filterpass.h"
+
+#include "app/query/filterrules.h"
+#include "app/query/pricetext.h"
+#include "app/window/frmmain.h"
+#include "app/window/guardedconnect.h"
+
+namespace brellix {
+
+namespace {
+
+bool admits(const pc::CheckBox& box)
+{
+    return box.value() != pc::CheckBox::kUnchecked;
+}
+
+FilterControlsState readFilterControls(const FrmMain& f)
+{
+    FilterControlsState c;
+    c.leastYearBuilt = f.sliderYearBuilt->value();
+    c.leastHalfBaths = f.sliderHalfBaths->value();
+    c.leastFullBaths = f.sliderFullBaths->value();
+    c.leastBedrooms = f.sliderBedrooms->value();
+    c.floorAreaLeft = f.sliderFloorArea.rangeLeft();
+    c.floorAreaRight = f.sliderFloorArea.rangeRight();
+    c.priceLeft = f.sliderPrice.rangeLeft();
+    c.priceRight = f.sliderPrice.rangeRight();
+    c.admitHouse = admits(f.chkStyle(0));
+    c.admitMobile = admits(f.chkStyle(1));
+    c.admitCondo = admits(f.chkStyle(2));
+    c.admitTiny = admits(*f.chkTiny);
+    c.admitStandard = admits(*f.chkStdard);
+    c.admitLarge = admits(*f.chkLarge);
+    c.garageYes = f.optGarageYes->value();
+    c.garageNo = f.optGarageNo->value();
+    c.viewYes = f.optViewYes->value();
+    c.viewNo = f.optViewNo->value();
+    return c;
+}
+
+void setLabel(pc::Label* label, const std::string& text)
+{
+    label->setCaption(QString::fromStdString(text));
+}
+
+} // namespace
+
+void applyFilters(FrmMain& form)
+{
+    const FilterControlsState controls = readFilterControls(form);
+    const std::int16_t count = form.houseCount();
+    const std::vector<HouseRecord>& houses = form.houses();
+    for (int i = 1; i <= count; ++i) {
+        const bool visible = passesFilters(houses[std::size_t(i)], controls);
+        form.houseSymbol(i).setVisible(visible);
+        form.zoomSymbol(i).setVisible(visible);
+    }
+}
+
+void connectFilterHandlers(FrmMain& form)
+{
+    FrmMain* f = &form;
+    const auto trackBar = [f](pc::TrackBar* bar, pc::Label* label) {
+        onEvent(bar, &pc::TrackBar::clickEvent, [f, bar, label] {
+            label->setCaption(QString::number(bar->value()));
+            applyFilters(*f);
+        });
+    };
+    trackBar(form.sliderBedrooms, form.lblBedrooms);
+    trackBar(form.sliderFullBaths, form.lblFullBaths);
+    trackBar(form.sliderHalfBaths, form.lblHalfBaths);
+    trackBar(form.sliderYearBuilt, form.lblYearBuilt);
+
+    form.sliderFloorAreaChanged = [f](std::int16_t, std::int16_t) {
+        setLabel(f->lblFloorAreaLow, std::to_string(f->sliderFloorArea.rangeLeft()));
+        setLabel(f->lblFloorAreaHigh, std::to_string(f->sliderFloorArea.rangeRight()));
+        applyFilters(*f);
+    };
+    form.sliderPriceChanged = [f](std::int16_t left, std::int16_t right) {
+        setLabel(f->lblPriceLow, lowerPriceText(left));
+        setLabel(f->lblPriceHigh, upperPriceText(right));
+        applyFilters(*f);
+    };
+
+    form.chkStyle.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) {
+        platform::runGuarded([f] { applyFilters(*f); });
+    });
+    for (pc::CheckBox* box : {form.chkTiny, form.chkStdard, form.chkLarge})
+        onEvent(box, &pc::CheckBox::clickEvent, [f] { applyFilters(*f); });
+    for (pc::OptionButton* option : {form.optGarageYes, form.optGarageNo, form.optGarageEither, form.optViewYes,
+                                     form.optViewNo, form.optViewEither})
+        onEvent(option, &pc::OptionButton::clickEvent, [f] { applyFilters(*f); });
+}
+
+} // namespace brellix

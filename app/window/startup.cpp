@@ -1,0 +1,135 @@
+#include "app/window/startup.h"
+
+#include "app/data/houseloader.h"
+#include "app/magnifier/detailspanel.h"
+#include "app/magnifier/magnifier.h"
+#include "app/query/filterpass.h"
+#include "app/query/glyphsizes.h"
+#include "app/window/frmmain.h"
+#include "app/window/guardedconnect.h"
+#include "app/window/programend.h"
+#include "glyph/housesymbolref.h"
+#include "platform/controls/picture.h"
+#include "platform/runtime/int16.h"
+#include "platform/runtime/rounding.h"
+#include "platform/runtime/runtimeerror.h"
+
+namespace brellix {
+
+namespace {
+
+constexpr const char* kMapFile = "zudurezmap640.jpg";
+constexpr const char* kDatabaseFile = "housedata.mdb";
+constexpr const char* kGridHeader = "Number | X Loc | Y Loc | Style | Asking Price | Bedrooms | Full Baths | "
+                                    "Half Baths | Garage | View | Floor Area | Year Built | Lot Size";
+
+std::int16_t symbolTypeOf(const std::string& style)
+{
+    if (style == "H")
+        return 0;
+    if (style == "C")
+        return 1;
+    return 2;
+}
+
+void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house)
+{
+    form.loadGlyphPair(index);
+    pc::WindowlessSite& onMap = form.houseSymbol(index);
+    pc::WindowlessSite& inMagnifier = form.zoomSymbol(index);
+    onMap.setVisible(false);
+    inMagnifier.setVisible(false);
+    const glyph::HouseSymbolRef mapGlyph(onMap.dispatch());
+    const glyph::HouseSymbolRef zoomGlyph(inMagnifier.dispatch());
+    const std::int16_t type = symbolTypeOf(house.Style);
+    mapGlyph.setSymbolType(type);
+    zoomGlyph.setSymbolType(type);
+    onMap.setLeft(float(house.X));
+    onMap.setTop(float(house.Y));
+    std::int16_t level = 0;
+    try {
+        level = priceLevelOf(house.AskingPrice);
+    } catch (const platform::RuntimeError& error) {
+        throw platform::RuntimeError(error.kind(), std::string("column AskingPrice: ") + error.what());
+    }
+    mapGlyph.setPriceLevel(level);
+    zoomGlyph.setPriceLevel(mapGlyph.priceLevel());
+}
+
+void emptyDetailsPanel(FrmMain& form)
+{
+    for (int i = 0; i <= 9; ++i) {
+        form.lblDetailsHead(i).setEnabled(false);
+        form.lblDetails(i).setCaption(QString());
+    }
+    form.houseDetails->setVisible(false);
+}
+
+void setSliderScales(FrmMain& form)
+{
+    form.sliderFloorArea.setRange(5500);
+    form.lblFloorAreaHigh->setCaption(QString::number(form.sliderFloorArea.range()));
+    form.sliderPrice.setRange(500);
+    form.lblPriceHigh->setCaption(QStringLiteral("$ %1,000").arg(form.sliderPrice.range()));
+}
+
+// The enlarged map at level 1 is the map picture at its own size, so that every magnifier glyph,
+// placed at level × its house position, lies on its house.
+void setUpMagnifiedMap(FrmMain& form)
+{
+    form.imgZoom->setStretch(false);
+    form.imgZoom->setExtentHeight(float(form.imgZoom->picture().height()));
+    form.imgZoom->setExtentWidth(float(form.imgZoom->picture().width()));
+    form.originalZoomHeight = platform::toInt16(form.imgZoom->extentHeight());
+    form.originalZoomWidth = platform::toInt16(form.imgZoom->extentWidth());
+    form.imgZoom->setStretch(true);
+    form.zoomSize = 1;
+    form.xpos = 0;
+    form.ypos = 0;
+}
+
+} // namespace
+
+void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder)
+{
+    form.data = HouseTable{};
+    form.setScaleMode(pc::ScaleMode::Pixels);
+    const QImage map = pc::loadPicture((applicationFolder / kMapFile).string());
+    form.picMap->setPicture(map);
+    form.imgZoom->setPicture(map);
+
+    form.adoDB.setConnectionString(houseConnectionString(applicationFolder));
+    form.adoDB.setRecordSource("select * from Houses");
+    form.flexGrid.setDataSource(&form.adoDB);
+    form.flexGrid.setFormatString(QString::fromLatin1(kGridHeader));
+    readHouses(form.adoDB.recordset(), form.data, kDatabaseFile,
+               [&form](std::int16_t index, const HouseRecord& house) { createGlyphs(form, index, house); });
+
+    emptyDetailsPanel(form);
+    setSliderScales(form);
+    updateSymbolSizes(form);
+    applyFilters(form);
+    setUpMagnifiedMap(form);
+    applyZoomLevel(form);
+}
+
+void cmdExitClick(FrmMain& form)
+{
+    std::vector<HouseRecord>& houses = form.data.houses;
+    houses.resize(std::min<std::size_t>(houses.size(), 2));
+    for (int i = 1; i <= form.houseCount(); ++i)
+        form.unloadHouseSymbol(std::int16_t(i));
+    endProgram();
+}
+
+void connectHandlers(FrmMain& form)
+{
+    connectFilterHandlers(form);
+    connectSizeHandlers(form);
+    connectMagnifierHandlers(form);
+    connectDetailsHandlers(form);
+    FrmMain* f = &form;
+    onEvent(form.cmdExit, &pc::CommandButton::clickEvent, [f] { cmdExitClick(*f); });
+}
+
+} // namespace brellix
