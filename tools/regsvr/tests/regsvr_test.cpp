@@ -1,0 +1,100 @@
+#include "platform/com/registry.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using platform::com::Guid;
+using platform::com::Registry;
+using testing::HasSubstr;
+
+namespace {
+
+const Guid kTallyClass = *Guid::parse("{68C71D18-F1C0-42A2-A829-2C77A44D5889}");
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool against a registry under dataHome.
+Outcome regsvr(const QString& dataHome, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dataHome);
+    process.setProcessEnvironment(environment);
+    process.start(REGSVR_FILE, arguments);
+    EXPECT_TRUE(process.waitForFinished(-1));
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+class RegsvrTest : public testing::Test {
+protected:
+    Registry registry() const { return Registry(mHome.path().toStdString() + "/brellix/registry"); }
+
+    QTemporaryDir mHome;
+};
+
+TEST_F(RegsvrTest, RegistersAndUnregistersAndSaysSo) {
+    const Outcome registered = regsvr(mHome.path(), {TALLY_FILE});
+    EXPECT_EQ(registered.exitCode, 0) << registered.err;
+    EXPECT_EQ(registered.out, "Registered Comtally.tally from " TALLY_FILE "\n");
+    ASSERT_TRUE(registry().findClass(kTallyClass));
+    EXPECT_EQ(registry().findClass(kTallyClass)->file, TALLY_FILE);
+
+    const Outcome unregistered = regsvr(mHome.path(), {"-u", TALLY_FILE});
+    EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
+    EXPECT_EQ(unregistered.out, "Unregistered Comtally.tally of " TALLY_FILE "\n");
+    EXPECT_FALSE(registry().findClass(kTallyClass));
+    EXPECT_TRUE(registry().typeLibraries().empty());
+}
+
+struct Failure {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* message;
+};
+
+class RegsvrFailure : public RegsvrTest, public testing::WithParamInterface<Failure> {};
+
+// "@text" stands for a text file named like a component.
+TEST_P(RegsvrFailure, ExitsNonZeroWithAClearMessage) {
+    const QString textFile = mHome.path() + "/Fake.ocx";
+    std::ofstream(textFile.toStdString()) << "not a shared object\n";
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings("@text", textFile);
+    const Outcome outcome = regsvr(mHome.path(), arguments);
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
+    EXPECT_THAT(outcome.err, HasSubstr(GetParam().message));
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_TRUE(registry().classes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegsvrFailure,
+    testing::Values(Failure{"missing",
+                            {"/nonexistent/Pennatrix.ocx"},
+                            1,
+                            "The component file /nonexistent/Pennatrix.ocx does not exist"},
+                    Failure{"noComponent", {NOEXPORTS_FILE}, 1, "lacks the export DllRegisterServer"},
+                    Failure{"notLoadable", {"@text"}, 1, "Fake.ocx cannot be loaded"},
+                    Failure{"noFile", {}, 2, "usage: brellix-regsvr [-u] FILE"},
+                    Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"}),
+    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(RegsvrTest, AFailedRegistrationExportIsReported) {
+    // A plain file where the registry's folder belongs: the component's own export fails.
+    std::ofstream(mHome.path().toStdString() + "/brellix") << "";
+    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("DllRegisterServer in " TALLY_FILE " failed with 0x80040153"));
+}
+
+} // namespace
