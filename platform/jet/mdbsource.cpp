@@ -4,6 +4,7 @@
 #include "platform/jet/stderrcapture.h"
 #include "platform/runtime/runtimeerror.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -206,7 +207,9 @@ Recordset::Source::Cell Recordset::Source::cell(size_t index) const {
     case MDB_DATETIME:
         return {Variant::date(bitsOf<double>(bytes))};
     case MDB_NUMERIC:
-        return decimalOf(bytes, col->col_scale);
+        // mdbtools 1.0 fills col_scale with the precision byte and col_prec with the scale byte (its own
+        // formatting swaps them back); the scale is the smaller of the two whichever way they are named.
+        return decimalOf(bytes, std::min(col->col_prec, col->col_scale));
     case MDB_TEXT:
     case MDB_MEMO:
         return {Variant(text(field, col->col_type))};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "housedb/jetwriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <variant>
+
+namespace datatest {
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    // Named after the running test, or after purpose when there is none (a suite's shared fixture).
+    explicit TempFolder(const std::string& purpose = "") {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("brellix-data-") + std::to_string(getpid()) + "-" +
+                           (info ? std::string(info->test_suite_name()) + "-" + info->name() : "") + purpose;
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        mPath = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(mPath);
+        std::filesystem::create_directories(mPath);
+    }
+    ~TempFolder() { std::filesystem::remove_all(mPath); }
+
+    std::string file(const std::string& name) const { return (mPath / name).string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Writes housedata.mdb with rows sample rows of the standard layout, after letting change adjust the
+// table (column types, single cells); returns its path.
+inline std::string writeHouses(const TempFolder& folder, int rows,
+                               const std::function<void(housedb::TableData&)>& change = {}) {
+    housedb::TableData table = housedb::housesTable();
+    table.rows.reserve(static_cast<size_t>(rows));
+    for (int n = 1; n <= rows; ++n)
+        table.rows.push_back(housedb::sampleHouseRow(n));
+    if (change)
+        change(table);
+    const std::string path = folder.file("housedata.mdb");
+    housedb::writeDatabase(path, {table});
+    return path;
+}
+
+// Gives a column of the standard layout another type, converting the cells already in it: Yes/No to
+// 0 and 1, numbers to text or to doubles, prices to doubles or text.
+inline void retypeColumn(housedb::TableData& table, std::string_view column, housedb::ColumnType type) {
+    using housedb::ColumnType;
+    const size_t index = table.indexOf(column);
+    table.columns[index].type = type;
+    table.columns[index].textLength = 20;
+    for (auto& row : table.rows) {
+        housedb::Cell& cell = row[index];
+        if (const bool* flag = std::get_if<bool>(&cell))
+            cell = int64_t{*flag ? 1 : 0};
+        if (const auto* price = std::get_if<housedb::CurrencyTicks>(&cell))
+            cell = static_cast<double>(price->ticks) / 10000;
+        if (type == ColumnType::Text) {
+            if (const int64_t* number = std::get_if<int64_t>(&cell))
+                cell = std::to_string(*number);
+            else if (const double* real = std::get_if<double>(&cell))
+                cell = std::to_string(*real);
+        }
+    }
+}
+
+// The cell of column in row (counted from 1), for changing a fixture.
+inline housedb::Cell& cellOf(housedb::TableData& table, int row, std::string_view column) {
+    return table.rows[static_cast<size_t>(row - 1)][table.indexOf(column)];
+}
+
+// The folder of real third-party databases, or empty when it is absent.
+inline std::filesystem::path sharedDataFolder() {
+    const char* variable = std::getenv("BRELLIX_SHARED_DATA");
+    const std::filesystem::path folder = variable && *variable ? variable : BRELLIX_DEFAULT_SHARED_DATA;
+    if (!std::filesystem::is_directory(folder))
+        return {};
+    return folder;
+}
+
+} // namespace datatest
