@@ -3,8 +3,6 @@
 #include "platform/com/controlhosting.h"
 #include "platform/controls/container.h"
 
-#include <QResizeEvent>
-
 namespace platform::controls {
 
 ControlHost::ControlHost(Container* container, com::IControlWindow* control, const QRectF& extent)
@@ -17,7 +15,6 @@ ControlHost::ControlHost(Container* container, com::IControlWindow* control, con
     mWindow->move(0, 0);
     mWindow->show();
     setExtent(extent);
-    mWindow->resize(size());
 }
 
 ControlHost::~ControlHost() {
@@ -28,9 +25,9 @@ ControlHost::~ControlHost() {
     mControl->release();
 }
 
-void ControlHost::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    mWindow->resize(event->size());
+void ControlHost::pixelSizeChanged() {
+    if (mWindow)
+        mWindow->resize(size());
 }
 
 } // namespace platform::controls

@@ -2,6 +2,7 @@
 
 #include "platform/controls/placement.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace platform::com {
@@ -26,11 +27,11 @@ public:
     QWidget* window() const { return mWindow; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void pixelSizeChanged() override;
 
 private:
     com::IControlWindow* mControl;
-    QWidget* mWindow;
+    QPointer<QWidget> mWindow;
 };
 
 } // namespace platform::controls
