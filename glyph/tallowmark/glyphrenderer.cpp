@@ -55,9 +55,9 @@ QImage GlyphRenderer::paint(const GlyphLook& look) {
 }
 
 QPoint GlyphRenderer::imageOrigin(const QRectF& box, const GlyphLook& look) {
-    const QPoint topLeft(static_cast<int>(std::lround(box.x())), static_cast<int>(std::lround(box.y())));
-    const int width = static_cast<int>(std::lround(box.width()));
-    const int height = static_cast<int>(std::lround(box.height()));
+    const QPoint topLeft(qRound(box.x()), qRound(box.y()));
+    const int width = qRound(box.width());
+    const int height = qRound(box.height());
     return topLeft + QPoint((width - look.width) / 2, (height - look.height) / 2);
 }
 
