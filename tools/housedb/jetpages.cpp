@@ -15,6 +15,7 @@ constexpr std::uint32_t DefinitionTag = 1625;
 constexpr std::size_t ColumnEntrySize = 25;
 constexpr std::size_t DefinitionHeaderSize = 63;
 constexpr std::uint16_t GeneralSortOrder = 0x0409;
+constexpr std::size_t ChainPieceSize = SingleLongValueSize - 4; // each piece starts with the next pointer
 
 void rc4(std::uint8_t* data, std::size_t length, const std::array<std::uint8_t, 4>& key) {
     std::array<std::uint8_t, 256> s;
@@ -89,6 +90,29 @@ Bytes definitionStream(const TableDefinition& d) {
     return def;
 }
 
+// A page of the data-page layout: header, row offsets, rows from the end of the page down.
+Bytes rowPage(std::span<const Bytes> rows) {
+    Bytes page(PageSize, 0);
+    page[0] = 0x01;
+    page[1] = 0x01;
+    putU16(page, RowCountOffset, static_cast<std::uint16_t>(rows.size()));
+    std::size_t end = PageSize;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        end -= rows[i].size();
+        std::copy(rows[i].begin(), rows[i].end(), page.begin() + static_cast<std::ptrdiff_t>(end));
+        putU16(page, RowCountOffset + 2 + 2 * i, static_cast<std::uint16_t>(end));
+    }
+    putU16(page, 2, static_cast<std::uint16_t>(end - (RowCountOffset + 2 + 2 * rows.size())));
+    return page;
+}
+
+// A long-value page: a data page that names "LVAL" where a data page names its table.
+Bytes lvalPage(const Bytes& row) {
+    Bytes page = rowPage(std::span<const Bytes>(&row, 1));
+    std::memcpy(page.data() + 4, "LVAL", 4);
+    return page;
+}
+
 void setBit(std::uint8_t* bitmap, std::uint32_t bit) {
     bitmap[bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
 }
@@ -107,38 +131,54 @@ Bytes headerPage() {
     return page;
 }
 
-std::vector<std::vector<Bytes>> packRows(const std::vector<Bytes>& rows, const std::string& tableName) {
+std::vector<std::size_t> rowsPerPage(const std::vector<Bytes>& rows, const std::string& tableName) {
     constexpr std::size_t room = PageSize - RowCountOffset - 2;
-    std::vector<std::vector<Bytes>> pages;
+    std::vector<std::size_t> counts;
     std::size_t used = room;
-    for (const Bytes& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Bytes& row = rows[i];
         if (row.size() + 2 > room)
-            throw WriteError("table " + tableName + ": a row of " + std::to_string(row.size()) +
-                             " bytes does not fit a page");
-        if (used + row.size() + 2 > room || pages.back().size() == MaxRowsPerPage) {
-            pages.emplace_back();
+            throw WriteError("table " + tableName + ", row " + std::to_string(i + 1) + ": its " +
+                             std::to_string(row.size()) + " bytes do not fit a page of " +
+                             std::to_string(room));
+        if (used + row.size() + 2 > room || counts.back() == MaxRowsPerPage) {
+            counts.push_back(0);
             used = 0;
         }
-        pages.back().push_back(row);
+        ++counts.back();
         used += row.size() + 2;
     }
-    return pages;
+    return counts;
 }
 
-Bytes dataPage(const std::vector<Bytes>& rows, std::uint32_t owner) {
-    Bytes page(PageSize, 0);
-    page[0] = 0x01;
-    page[1] = 0x01;
+Bytes dataPage(std::span<const Bytes> rows, std::uint32_t owner) {
+    Bytes page = rowPage(rows);
     putU32(page, 4, owner);
-    putU16(page, RowCountOffset, static_cast<std::uint16_t>(rows.size()));
-    std::size_t end = PageSize;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        end -= rows[i].size();
-        std::copy(rows[i].begin(), rows[i].end(), page.begin() + static_cast<std::ptrdiff_t>(end));
-        putU16(page, RowCountOffset + 2 + 2 * i, static_cast<std::uint16_t>(end));
-    }
-    putU16(page, 2, static_cast<std::uint16_t>(end - (RowCountOffset + 2 + 2 * rows.size())));
     return page;
+}
+
+std::uint32_t longValuePageCount(std::size_t size) {
+    if (size <= SingleLongValueSize)
+        return 1;
+    return static_cast<std::uint32_t>((size + ChainPieceSize - 1) / ChainPieceSize);
+}
+
+std::vector<Bytes> longValuePages(const Bytes& value, std::uint32_t first) {
+    std::vector<Bytes> pages;
+    if (value.size() <= SingleLongValueSize) {
+        pages.push_back(lvalPage(value));
+        return pages;
+    }
+    for (std::size_t at = 0; at < value.size(); at += ChainPieceSize) {
+        const std::size_t n = std::min(ChainPieceSize, value.size() - at);
+        const bool last = at + n == value.size();
+        Bytes piece;
+        appendLe(piece, last ? 0 : (first + static_cast<std::uint32_t>(pages.size()) + 1) << 8, 4);
+        piece.insert(piece.end(), value.begin() + static_cast<std::ptrdiff_t>(at),
+                     value.begin() + static_cast<std::ptrdiff_t>(at + n));
+        pages.push_back(lvalPage(piece));
+    }
+    return pages;
 }
 
 std::uint32_t bitmapPageCount(std::uint32_t first, std::uint32_t count) {

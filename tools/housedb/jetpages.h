@@ -4,6 +4,7 @@
 #include "tablelayout.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace housedb {
@@ -14,13 +15,22 @@ constexpr std::size_t PageSize = 4096;
 // masked with the fixed RC4 key every Jet 4 reader removes. No password, no encryption.
 Bytes headerPage();
 
-// Splits row images into the rows of successive data pages, in order. Throws WriteError when a
-// row is larger than a page can hold.
-std::vector<std::vector<Bytes>> packRows(const std::vector<Bytes>& rows, const std::string& tableName);
+// How many of the rows, in order, go on each successive data page. Throws WriteError when a row
+// is larger than a page can hold.
+std::vector<std::size_t> rowsPerPage(const std::vector<Bytes>& rows, const std::string& tableName);
 
 // A data page holding rows (the first row at the end of the page) that belong to the table whose
 // definition is on page owner.
-Bytes dataPage(const std::vector<Bytes>& rows, std::uint32_t owner);
+Bytes dataPage(std::span<const Bytes> rows, std::uint32_t owner);
+
+// The most bytes a long value may have to take a single LVAL row; longer ones are chained.
+constexpr std::size_t SingleLongValueSize = PageSize - 14 - 2;
+
+// How many LVAL pages a long value of that size takes: one, or one per chained piece.
+std::uint32_t longValuePageCount(std::size_t size);
+
+// The LVAL pages of one long value, from page first on; the value's pointer is first << 8.
+std::vector<Bytes> longValuePages(const Bytes& value, std::uint32_t first);
 
 // Pages are one page's worth of bits per map; an inline map covers this many from its start page.
 constexpr std::uint32_t InlineMapPages = 64 * 8;

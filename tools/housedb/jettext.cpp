@@ -56,12 +56,12 @@ Bytes encodeUcs2(std::string_view utf8) {
     return out;
 }
 
-Bytes encodeJetText(std::string_view utf8) {
+Bytes encodeJetText(std::string_view utf8, bool allowCompression) {
     const std::vector<char16_t> text = decodeUtf8(utf8);
     Bytes out;
     if (text.empty())
         return out;
-    if (compressible(text)) {
+    if (allowCompression && compressible(text)) {
         out = {0xFF, 0xFE};
         for (char16_t c : text)
             out.push_back(static_cast<std::uint8_t>(c));

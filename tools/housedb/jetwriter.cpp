@@ -54,12 +54,15 @@ struct PackedTable {
     std::string name;
     bool system = false;
     TableLayout layout;
-    std::vector<std::vector<Bytes>> pages;
+    std::vector<Bytes> rows;
+    std::vector<std::size_t> rowsPerPage;
+    std::vector<LongValue> longValues;
     std::uint32_t rowCount = 0;
     std::int64_t nextAutoNumber = 0;
     std::uint32_t definitionPage = 0;
     std::uint32_t firstDataPage = 0;
     std::uint32_t bitmapFirst = 0;
+    std::uint32_t longValueFirst = 0;
 };
 
 void checkTableName(const std::string& name, std::set<std::string>& seen) {
@@ -85,12 +88,12 @@ PackedTable pack(const TableData& table, bool system) {
     packed.system = system;
     packed.layout = layoutOf(table);
     RowEncoder encoder(table, packed.layout);
-    std::vector<Bytes> rows;
-    rows.reserve(table.rows.size());
+    packed.rows.reserve(table.rows.size());
     for (std::size_t i = 0; i < table.rows.size(); ++i)
-        rows.push_back(encoder.encode(i));
-    packed.pages = packRows(rows, table.name);
-    packed.rowCount = static_cast<std::uint32_t>(rows.size());
+        packed.rows.push_back(encoder.encode(i));
+    packed.rowsPerPage = rowsPerPage(packed.rows, table.name);
+    packed.longValues = std::move(encoder.longValues());
+    packed.rowCount = static_cast<std::uint32_t>(packed.rows.size());
     for (const JetColumn& column : packed.layout.columns) {
         if (column.type == ColumnType::AutoNumber)
             packed.nextAutoNumber = encoder.maxAutoNumber() + 1;
@@ -122,7 +125,7 @@ PackedTable packCatalog(const std::vector<PackedTable>& tables) {
 }
 
 std::uint32_t dataPageCount(const PackedTable& t) {
-    return static_cast<std::uint32_t>(t.pages.size());
+    return static_cast<std::uint32_t>(t.rowsPerPage.size());
 }
 
 TableDefinition definitionOf(const PackedTable& t, std::size_t mapIndex) {
@@ -135,11 +138,18 @@ std::uint32_t definitionPageCount(const PackedTable& t) {
     return static_cast<std::uint32_t>(tableDefinitionPages(definitionOf(t, 0), 0).size());
 }
 
-// Places the data and bitmap pages of a table from page next on; returns the page after them.
+// Places the data, bitmap and long-value pages of a table from page next on, and points its rows at
+// their long values; returns the page after them.
 std::uint32_t placeData(PackedTable& t, std::uint32_t next) {
     t.firstDataPage = next;
     t.bitmapFirst = next + dataPageCount(t);
-    return t.bitmapFirst + bitmapPageCount(t.firstDataPage, dataPageCount(t));
+    t.longValueFirst = t.bitmapFirst + bitmapPageCount(t.firstDataPage, dataPageCount(t));
+    next = t.longValueFirst;
+    for (const LongValue& value : t.longValues) {
+        putU32(t.rows[value.row], value.pointerAt, next << 8);
+        next += longValuePageCount(value.data.size());
+    }
+    return next;
 }
 
 class FileAssembly {
@@ -155,15 +165,23 @@ public:
         for (Bytes& p : tableDefinitionPages(definitionOf(t, mapIndex), t.definitionPage))
             put(page++, std::move(p));
         page = t.firstDataPage;
-        for (const std::vector<Bytes>& rows : t.pages)
-            put(page++, dataPage(rows, t.definitionPage));
+        std::size_t firstRow = 0;
+        for (std::size_t count : t.rowsPerPage) {
+            put(page++, dataPage(std::span<const Bytes>(t.rows).subspan(firstRow, count), t.definitionPage));
+            firstRow += count;
+        }
         page = t.bitmapFirst;
         for (Bytes& p : bitmapPages(t.firstDataPage, dataPageCount(t)))
             put(page++, std::move(p));
+        for (const LongValue& value : t.longValues) {
+            for (Bytes& p : longValuePages(value.data, page))
+                put(page++, std::move(p));
+        }
         mapRows.push_back(usageMapRow(t.firstDataPage, dataPageCount(t), t.bitmapFirst));
         // Only the last data page can have room left; it is the one a later insert would use.
-        const std::uint32_t last = t.pages.empty() ? t.firstDataPage : t.firstDataPage + dataPageCount(t) - 1;
-        mapRows.push_back(usageMapRow(last, t.pages.empty() ? 0 : 1, 0));
+        const std::uint32_t pages = dataPageCount(t);
+        const std::uint32_t last = pages == 0 ? t.firstDataPage : t.firstDataPage + pages - 1;
+        mapRows.push_back(usageMapRow(last, pages == 0 ? 0 : 1, 0));
     }
 
     void writeTo(const std::filesystem::path& out) const {

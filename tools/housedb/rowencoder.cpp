@@ -1,6 +1,7 @@
 #include "rowencoder.h"
 
 #include "decimalvalue.h"
+#include "jetpages.h"
 #include "jettext.h"
 
 #include <cfloat>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr std::size_t MemoHeaderSize = 12;
 constexpr std::uint32_t MemoInline = 0x80000000u;
+constexpr std::uint32_t MemoSinglePage = 0x40000000u;
+constexpr std::size_t MaxInlineMemo = 1024;     // bytes; a longer memo moves to LVAL pages
+constexpr std::size_t MaxCompressedMemo = 1024; // characters
+constexpr std::size_t MaxLongValue = 0x3FFFFFFF;
 
 template <typename T> const T* as(const Cell& cell) {
     return std::get_if<T>(&cell);
@@ -72,16 +77,11 @@ Bytes floatingBytes(const Cell& cell, ColumnType type) {
 
 Bytes textBytes(const Cell& cell, const JetColumn& column) {
     const std::string& s = textOf(cell, column.type);
-    if (column.type == ColumnType::Text && ucs2Length(s) > static_cast<std::size_t>(column.maxChars))
+    const std::size_t length = ucs2Length(s);
+    if (column.type == ColumnType::Text && length > static_cast<std::size_t>(column.maxChars))
         throw std::invalid_argument("is longer than Text(" + std::to_string(column.maxChars) + ")");
-    const Bytes encoded = encodeJetText(s);
-    Bytes out;
-    if (column.type == ColumnType::Memo) {
-        appendLe(out, MemoInline | static_cast<std::uint32_t>(encoded.size()), 4);
-        out.resize(MemoHeaderSize, 0);
-    }
-    out.insert(out.end(), encoded.begin(), encoded.end());
-    return out;
+    // Access compresses no memo longer than this, so neither does the writer.
+    return encodeJetText(s, column.type == ColumnType::Text || length <= MaxCompressedMemo);
 }
 
 Bytes decimalBytes(const Cell& cell, const JetColumn& column) {
@@ -156,6 +156,24 @@ RowEncoder::RowEncoder(const TableData& table, const TableLayout& layout)
     : mTable(table)
     , mLayout(layout) {}
 
+Bytes RowEncoder::memoField(Bytes text, std::size_t index, std::size_t at) {
+    Bytes field;
+    if (text.size() <= MaxInlineMemo) {
+        appendLe(field, MemoInline | static_cast<std::uint32_t>(text.size()), 4);
+        field.resize(MemoHeaderSize, 0);
+        field.insert(field.end(), text.begin(), text.end());
+        return field;
+    }
+    if (text.size() > MaxLongValue)
+        throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ": a memo of " +
+                         std::to_string(text.size()) + " bytes is longer than Jet allows");
+    const bool chained = text.size() > SingleLongValueSize;
+    appendLe(field, (chained ? 0 : MemoSinglePage) | static_cast<std::uint32_t>(text.size()), 4);
+    field.resize(MemoHeaderSize, 0);
+    mLongValues.push_back({std::move(text), index, at + 4});
+    return field;
+}
+
 void RowEncoder::fail(std::size_t index, const JetColumn& column, const Cell& cell,
                       const std::string& reason) const {
     throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ", column " +
@@ -201,6 +219,8 @@ Bytes RowEncoder::encode(std::size_t index) {
             std::copy(value.bytes.begin(), value.bytes.end(), row.begin() + 2 + column.fixedOffset);
         } else {
             varOffsets.push_back(static_cast<std::uint16_t>(row.size()));
+            if (column.type == ColumnType::Memo && value.present)
+                value.bytes = memoField(std::move(value.bytes), index, row.size());
             row.insert(row.end(), value.bytes.begin(), value.bytes.end());
         }
     }

@@ -5,6 +5,14 @@
 
 namespace housedb {
 
+// A memo value too long to stay in its row. The row holds a 4-byte pointer to it at pointerAt,
+// written once the value's LVAL pages have their numbers.
+struct LongValue {
+    Bytes data;
+    std::size_t row = 0;
+    std::size_t pointerAt = 0;
+};
+
 // Turns the cells of one table into Jet 4 row images:
 // column count, fixed columns, variable columns, end offset, variable offsets in reverse, their
 // count, null mask. Yes/No values are the null-mask bits themselves.
@@ -19,6 +27,9 @@ public:
     // The largest AutoNumber value written so far, 0 if none.
     std::int64_t maxAutoNumber() const { return mMaxAutoNumber; }
 
+    // The memo values of the rows encoded so far that live outside their rows.
+    std::vector<LongValue>& longValues() { return mLongValues; }
+
 private:
     struct Encoded {
         bool present = false;
@@ -26,12 +37,14 @@ private:
     };
 
     Encoded encodeCell(const JetColumn& column, const Cell& cell, std::size_t index);
+    Bytes memoField(Bytes text, std::size_t index, std::size_t at);
     [[noreturn]] void fail(std::size_t index, const JetColumn& column, const Cell& cell,
                            const std::string& reason) const;
 
     const TableData& mTable;
     const TableLayout& mLayout;
     std::int64_t mMaxAutoNumber = 0;
+    std::vector<LongValue> mLongValues;
 };
 
 // How a cell reads in an error message.

@@ -45,7 +45,17 @@ std::ostream& operator<<(std::ostream& os, const TypeCase& c) {
     return os << c.label;
 }
 
+// Memos of every size class: inline, one long-value page, a chain of them.
+const std::string Latin1024(1024, 'y');
+const std::string Latin1500(1500, 'z');
 const std::string Long3000(3000, 'x');
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+const std::string Tokyo5000 = repeated("\u6771", 5000);
 
 const TypeCase typeCases[] = {
     {"Boolean", {"V", ColumnType::Boolean}, {true, false, Null}, {"1", "0", "0"}},
@@ -87,8 +97,9 @@ const TypeCase typeCases[] = {
      {"\"H\"", "\"Grüße\"", "\"東京タワー\"", "\"a,b \"\"q\"\"\"", ""}},
     {"Memo",
      {"V", ColumnType::Memo},
-     {Long3000, std::string("line1\nline2 ☃"), Null},
-     {"\"" + Long3000 + "\"", "\"line1\nline2 ☃\"", ""}},
+     {Latin1024, Latin1500, Long3000, Tokyo5000, std::string("line1\nline2 ☃"), Null},
+     {"\"" + Latin1024 + "\"", "\"" + Latin1500 + "\"", "\"" + Long3000 + "\"", "\"" + Tokyo5000 + "\"",
+      "\"line1\nline2 ☃\"", ""}},
     {"Decimal",
      {"V", ColumnType::Decimal, 255, 18, 4},
      {std::string("-12345678901234.5678"), std::string("0.5"), std::int64_t{42}, Null},
@@ -196,6 +207,19 @@ std::ostream& operator<<(std::ostream& os, const ErrorCase& c) {
     return os << c.label;
 }
 
+// Columns of 255 characters outside Latin-1, two bytes each.
+TableData wideTextRow(int columns) {
+    TableData table{"T", {}, {{}}};
+    std::string text;
+    for (int i = 0; i < 255; ++i)
+        text += "\u6771";
+    for (int c = 0; c < columns; ++c) {
+        table.columns.push_back({"C" + std::to_string(c), ColumnType::Text, 255});
+        table.rows[0].push_back(text);
+    }
+    return table;
+}
+
 TableData oneCell(Column column, Cell cell) {
     return {"T", {std::move(column)}, {{std::move(cell)}}};
 }
@@ -217,8 +241,7 @@ const ErrorCase errorCases[] = {
      "value 5 is an integer, not text for Text"},
     {"DecimalTooPrecise", oneCell({"D", ColumnType::Decimal, 255, 10, 2}, std::string("1.234")),
      "has more than 2 digits after the point"},
-    {"MemoLargerThanAPage", oneCell({"M", ColumnType::Memo}, std::string(2100, '\x7F') + "\xC4\x80"),
-     "does not fit a page"},
+    {"RowLargerThanAPage", wideTextRow(9), "table T, row 1: its 4616 bytes do not fit a page of 4082"},
     {"RaggedRow",
      {"T", {{"A", ColumnType::Long}}, {{std::int64_t{1}, std::int64_t{2}}}},
      "row 1: 2 cells for 1 columns"},
