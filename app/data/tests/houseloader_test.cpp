@@ -1,3 +1,4 @@
+#include "app/data/housecheck.h"
 #include "app/data/houseloader.h"
 #include "housefixture.h"
 #include "platform/jet/connectionstring.h"
@@ -156,6 +157,14 @@ TEST_F(LargestTable, Row32768Overflows) {
     EXPECT_NE(std::string(error.what()).find("housedata.mdb, row 32768: "), std::string::npos)
         << error.what();
     EXPECT_EQ(table.houseCount, 32767);
+}
+
+TEST_F(LargestTable, CheckRejectsOnlyRow32768) {
+    const std::vector<brellix::RejectedRow> rejected = brellix::findRejectedRows(sPath);
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].row, 32768);
+    EXPECT_EQ(rejected[0].column, "");
+    EXPECT_NE(rejected[0].reason.find("more than 32767"), std::string::npos) << rejected[0].reason;
 }
 
 // One cell of row 2 changed, possibly with its column's type: what the loader makes of it.
