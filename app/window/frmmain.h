@@ -3,6 +3,7 @@
 #include "app/data/houserecord.h"
 #include "app/window/flexgrid.h"
 #include "app/window/rangesliderref.h"
+#include "platform/com/classfactory.h"
 #include "platform/com/comptr.h"
 #include "platform/com/eventsink.h"
 #include "platform/controls/checkbox.h"
@@ -128,7 +129,9 @@ public:
     platform::jet::DataControl adoDB;
     FlexGrid flexGrid;
 
-    // The house glyphs: the details glyph, and the arrays on the map and in the magnifier.
+    // The house glyphs: the details glyph, and the arrays on the map and in the magnifier, all made by
+    // the one class factory that the registry leads to.
+    platform::com::ComPtr<platform::com::IClassFactory> glyphFactory;
     pc::WindowlessSite* houseDetails;
     pc::SiteArray houseSymbol;
     pc::SiteArray zoomSymbol;

@@ -7,6 +7,7 @@
 #include "platform/com/componentloader.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/errorreport.h"
+#include "platform/runtime/runtimeerror.h"
 
 namespace brellix {
 
@@ -14,6 +15,9 @@ using platform::com::ComPtr;
 using platform::com::DispArg;
 using platform::com::DispId;
 using platform::com::EventSink;
+using platform::com::HResult;
+using platform::com::IClassFactory;
+using platform::com::IUnknown;
 using platform::com::IControlWindow;
 using platform::com::IDispatch;
 using platform::com::IWindowlessControl;
@@ -107,16 +111,43 @@ void stackFrontToBack(std::initializer_list<QWidget*> widgets)
         w->lower();
 }
 
-pc::WindowlessInstance newHouseSymbol()
+// Found through the registry once; every glyph is then one call of its class factory.
+ComPtr<IClassFactory> classFactoryOf(std::string_view progId)
 {
-    auto control = platform::com::createInstance<IWindowlessControl>(glyph::kHouseSymbolProgId);
+    ComPtr<IClassFactory> factory;
+    {
+        // Proves the class can be created, with the registry's own message when it cannot.
+        platform::com::createInstance<IUnknown>(progId);
+    }
+    const auto entry = platform::com::findRegisteredClass(progId);
+    const platform::com::ComponentModule& module = platform::com::loadComponent(entry->file);
+    const HResult result = module.getClassObject(&entry->clsid, &IClassFactory::iid, factory.putVoid());
+    if (platform::com::failed(result))
+        throw platform::RuntimeError(platform::ErrorKind::ClassNotRegistered,
+                                     "The class factory of " + std::string(progId) + " in " + entry->file +
+                                         " refused to start");
+    return factory;
+}
+
+pc::WindowlessInstance newHouseSymbol(IClassFactory* factory)
+{
+    ComPtr<IWindowlessControl> control;
+    const HResult result = factory->createInstance(nullptr, IWindowlessControl::iid, control.putVoid());
+    if (platform::com::failed(result))
+        throw platform::RuntimeError(platform::ErrorKind::ClassNotRegistered,
+                                     "Could not create a " + std::string(glyph::kHouseSymbolProgId) + " glyph");
     auto dispatch = control.as<IDispatch>();
     return {control.detach(), dispatch.detach()};
 }
 
-pc::WindowlessSite* glyphSite(pc::Container* container, float l, float t, float w, float h)
+pc::WindowlessFactory glyphMaker(const ComPtr<IClassFactory>& factory)
 {
-    const pc::WindowlessInstance glyph = newHouseSymbol();
+    return [factory] { return newHouseSymbol(factory.get()); };
+}
+
+pc::WindowlessSite* glyphSite(IClassFactory* factory, pc::Container* container, float l, float t, float w, float h)
+{
+    const pc::WindowlessInstance glyph = newHouseSymbol(factory);
     pc::WindowlessSite* site = container->addSite(glyph.control, glyph.dispatch, QRectF(l, t, w, h));
     glyph.control->release();
     glyph.dispatch->release();
@@ -206,9 +237,10 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape3(shape(Frame2, pc::Shape::Kind::Circle, 3000, 360, 375, 375, QColor(0, 192, 0), true))
     , Shape2(shape(Frame2, pc::Shape::Kind::Rectangle, 3960, 480, 615, 255, QColor(0, 192, 0), true))
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
-    , houseDetails(glyphSite(Frame8, 480, 360, 735, 615))
-    , houseSymbol("houseSymbol", glyphSite(picMap, 1560, 2040, 495, 615), newHouseSymbol)
-    , zoomSymbol("zoomSymbol", glyphSite(zoomMap, 720, 1320, 495, 615), newHouseSymbol)
+    , glyphFactory(classFactoryOf(glyph::kHouseSymbolProgId))
+    , houseDetails(glyphSite(glyphFactory.get(), Frame8, 480, 360, 735, 615))
+    , houseSymbol("houseSymbol", glyphSite(glyphFactory.get(), picMap, 1560, 2040, 495, 615), glyphMaker(glyphFactory))
+    , zoomSymbol("zoomSymbol", glyphSite(glyphFactory.get(), zoomMap, 720, 1320, 495, 615), glyphMaker(glyphFactory))
     , mGlyphEvents(defaultSourceOf(glyph::kHouseSymbolProgId))
 {
     setWindowTitle(QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));

@@ -1,0 +1,108 @@
+#include "app/window/tests/windowfixture.h"
+
+#include "app/window/startup.h"
+#include "platform/com/componentloader.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace brellix::testing {
+
+void registerComponents()
+{
+    static QTemporaryDir registryHome;
+    static const bool registered = [] {
+        setenv("XDG_DATA_HOME", registryHome.path().toLocal8Bit().constData(), 1);
+        const std::filesystem::path appDir = std::getenv("BRELLIX_APP_DIR");
+        for (const char* file : {"Pennatrix.ocx", "Tallowmark.ocx"}) {
+            const auto& module = platform::com::loadComponent((appDir / file).string());
+            EXPECT_EQ(module.registerServer(), platform::com::HResult::Ok) << file;
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+QColor testMapColor()
+{
+    return QColor(230, 220, 200);
+}
+
+QImage testMapPicture()
+{
+    QImage picture(640, 702, QImage::Format_RGB32);
+    picture.fill(testMapColor());
+    QPainter painter(&picture);
+    painter.setPen(QColor(90, 90, 90));
+    for (int x = 0; x < 640; x += 100)
+        painter.drawLine(x, 0, x, 701);
+    for (int y = 0; y < 702; y += 100)
+        painter.drawLine(0, y, 639, y);
+    return picture;
+}
+
+AppFolder::AppFolder()
+{
+    registerComponents();
+}
+
+std::filesystem::path AppFolder::path() const
+{
+    return mDir.path().toStdString();
+}
+
+void AppFolder::writeMap(const QImage& picture)
+{
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("zudurezmap640.jpg").string()), "JPEG", 95));
+}
+
+housedb::TableData housesTableOf(const std::vector<House>& houses)
+{
+    housedb::TableData table = housedb::housesTable();
+    std::int64_t number = 0;
+    for (const House& h : houses) {
+        const std::size_t cents = h.askingPrice.find('.');
+        const std::string whole = h.askingPrice.substr(0, cents);
+        std::string fraction = cents == std::string::npos ? "" : h.askingPrice.substr(cents + 1);
+        fraction.resize(4, '0');
+        const std::int64_t ticks = std::stoll(whole) * 10000 + (whole.starts_with('-') ? -1 : 1) * std::stoll(fraction);
+        table.rows.push_back({++number, h.x, h.y, h.style, housedb::CurrencyTicks{ticks}, h.bedrooms, h.fullBaths,
+                              h.halfBaths, h.garage, h.view, h.floorArea, h.yearBuilt, h.lotSize});
+    }
+    return table;
+}
+
+void AppFolder::writeHouses(const std::vector<House>& houses)
+{
+    writeTable(housesTableOf(houses));
+}
+
+void AppFolder::writeTable(const housedb::TableData& table)
+{
+    housedb::writeDatabase(file("housedata.mdb"), {table});
+}
+
+std::unique_ptr<FrmMain> openWindow(const AppFolder& folder)
+{
+    auto form = std::make_unique<FrmMain>();
+    connectHandlers(*form);
+    loadFrmMain(*form, folder.path());
+    return form;
+}
+
+std::vector<int> visibleHouses(const FrmMain& form)
+{
+    std::vector<int> visible;
+    for (int i = 1; i <= form.houseCount(); ++i) {
+        const bool onMap = form.houseSymbol(i).isVisible();
+        EXPECT_EQ(onMap, form.zoomSymbol(i).isVisible()) << "house " << i;
+        if (onMap)
+            visible.push_back(i);
+    }
+    return visible;
+}
+
+} // namespace brellix::testing

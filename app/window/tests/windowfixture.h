@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/window/frmmain.h"
+#include "tools/housedb/jetwriter.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brellix::testing {
+
+// One house as a test writes it; dollars as text keep cents exact.
+struct House {
+    std::int64_t x = 100;
+    std::int64_t y = 100;
+    std::string style = "H";
+    std::string askingPrice = "150000";
+    std::int64_t bedrooms = 3;
+    std::int64_t fullBaths = 2;
+    std::int64_t halfBaths = 1;
+    bool garage = true;
+    bool view = false;
+    std::int64_t floorArea = 2000;
+    std::int64_t yearBuilt = 1990;
+    std::string lotSize = "S";
+};
+
+// Points this process at a registry of its own and registers the component files of the application
+// folder in it, once.
+void registerComponents();
+
+// The colour of the test map picture, away from its grid lines.
+QColor testMapColor();
+// A 640 × 702 picture with a grid every 100 pixels, easy to check at pixels.
+QImage testMapPicture();
+
+// An application folder of a test's own: the map picture and a house database made by our writer.
+class AppFolder {
+public:
+    AppFolder();
+
+    std::filesystem::path path() const;
+    std::filesystem::path file(const char* name) const { return path() / name; }
+
+    void writeMap(const QImage& picture = testMapPicture());
+    void writeHouses(const std::vector<House>& houses);
+    void writeTable(const housedb::TableData& table);
+
+private:
+    QTemporaryDir mDir;
+};
+
+housedb::TableData housesTableOf(const std::vector<House>& houses);
+
+// Builds the window, connects its handlers and runs its Load handler on folder. Errors propagate.
+std::unique_ptr<FrmMain> openWindow(const AppFolder& folder);
+
+// Indexes 1 .. houseCount whose map glyph is visible; checks that the magnifier glyph agrees.
+std::vector<int> visibleHouses(const FrmMain& form);
+
+} // namespace brellix::testing
