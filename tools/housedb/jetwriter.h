@@ -71,8 +71,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes a Jet 4.0 database holding the given tables (no indexes, no relationships, no queries).
-// The file is replaced if it exists. Throws WriteError.
+// Writes a Jet 4.0 database holding the given tables (no indexes, no relationships, no queries),
+// at most 20 of them. Text holds characters of the Basic Multilingual Plane; a row must fit one
+// 4 KB page, long memos excepted. The file is replaced if it exists; a table or cell that does not
+// fit throws WriteError before the file is touched.
 void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables);
 
 // The table Houses with its standard columns and no rows: Number AutoNumber, X Integer, Y Integer,
