@@ -1,27 +1,26 @@
 #include "csvreader.h"
 
+#include <iterator>
+
 namespace housedb {
 
 CsvReader::CsvReader(std::istream& in)
-    : mIn(in) {
-    if (mIn.peek() == 0xEF) {
-        const char bom[] = "\xEF\xBB\xBF";
-        char got[3] = {};
-        mIn.read(got, 3);
-        if (std::string(got, static_cast<std::size_t>(mIn.gcount())) != bom)
-            throw CsvSyntaxError(1, "the input starts with bytes that are not UTF-8 text");
-    }
+    : mText(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) {
+    if (mText.rfind("\xEF\xBB\xBF", 0) == 0)
+        mAt = 3;
 }
 
 int CsvReader::get() {
-    const int c = mIn.get();
+    if (mAt == mText.size())
+        return EOF;
+    const auto c = static_cast<unsigned char>(mText[mAt++]);
     if (c == '\n')
         ++mLine;
     return c;
 }
 
 int CsvReader::peek() {
-    return mIn.peek();
+    return mAt == mText.size() ? EOF : static_cast<unsigned char>(mText[mAt]);
 }
 
 void CsvReader::readQuoted(CsvField& field) {

@@ -43,7 +43,8 @@ private:
     int peek();
     void readQuoted(CsvField& field);
 
-    std::istream& mIn;
+    std::string mText; // the whole input: a house file is small, and reading it at once is fast
+    std::size_t mAt = 0;
     int mLine = 1;
     int mRecordLine = 0;
 };
