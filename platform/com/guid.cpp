@@ -37,6 +37,10 @@ std::string Guid::toString() const {
     return text;
 }
 
+std::ostream& operator<<(std::ostream& out, const Guid& guid) {
+    return out << guid.toString();
+}
+
 std::optional<Guid> Guid::parse(std::string_view text) {
     if (text.size() != 38 || text.front() != '{' || text.back() != '}' || text[9] != '-' || text[14] != '-' ||
         text[19] != '-' || text[24] != '-')

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,8 @@ struct Guid {
     friend bool operator==(const Guid&, const Guid&) = default;
     friend auto operator<=>(const Guid&, const Guid&) = default;
 };
+
+// Readable test failures and messages: the braced form.
+std::ostream& operator<<(std::ostream& out, const Guid& guid);
 
 } // namespace platform::com

@@ -121,6 +121,17 @@ bool removeEntry(QJsonObject& root, const char* section, const QString& key) {
 
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const ClassEntry& e) {
+    return out << e.progId << " " << e.clsid << (e.control ? " control" : "") << " in " << e.file
+               << ", library " << e.typeLibrary << " " << e.majorVersion << "." << e.minorVersion << " lcid "
+               << e.lcid;
+}
+
+std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& e) {
+    return out << e.name << " " << e.libId << " " << e.majorVersion << "." << e.minorVersion << " lcid "
+               << e.lcid << " in " << e.file;
+}
+
 std::filesystem::path Registry::defaultFile() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::filesystem::path base;

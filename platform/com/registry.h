@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct TypeLibraryEntry {
 
     friend bool operator==(const TypeLibraryEntry&, const TypeLibraryEntry&) = default;
 };
+
+// Readable test failures.
+std::ostream& operator<<(std::ostream& out, const ClassEntry& entry);
+std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& entry);
 
 // The per-user registry of components, one file. Every change reads the file afresh and replaces
 // it atomically (a temporary file renamed over it), so a reader never sees half a file.

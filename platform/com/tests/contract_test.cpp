@@ -256,8 +256,11 @@ INSTANTIATE_TEST_SUITE_P(AppFolder, ComponentContract, testing::ValuesIn(compone
 
 } // namespace
 
+// Listing the tests (ctest's discovery, which runs without a display) needs no application.
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

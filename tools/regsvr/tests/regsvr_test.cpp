@@ -60,6 +60,8 @@ struct Failure {
     QStringList arguments;
     int exitCode;
     const char* message;
+
+    friend void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
 };
 
 class RegsvrFailure : public RegsvrTest, public testing::WithParamInterface<Failure> {};
