@@ -32,8 +32,8 @@ HResult doubleArgument(const Variant& value, double& result, ExceptionInfo* erro
         return HResult::Ok;
     } catch (const platform::RuntimeError& e) {
         if (error) {
-            error->source = "Tallowmark.houseSymbol";
-            error->description = std::string("SymbolSize: ") + e.what();
+            error->source = "_houseSymbol.SymbolSize";
+            error->description = e.what();
         }
         return e.kind() == platform::ErrorKind::Overflow ? HResult::Overflow : HResult::TypeMismatch;
     }
