@@ -82,8 +82,7 @@ void Container::replaceChildren() {
 void Container::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The client area moved its far edges: children that reach past them are masked anew.
-    if (mClientMargin > 0)
-        replaceChildren();
+    replaceChildren();
 }
 
 void Container::markDirty() {
@@ -125,12 +124,16 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
 void Container::removeSite(WindowlessSite* site) {
     if (!site || site->mContainer != this || mSites[site->mSlot] != site)
         return;
-    mSites[site->mSlot] = nullptr;
-    ++mSiteHoles;
+    leaveHole(site);
     if (site->isVisible())
         markDirty();
     delete site;
-    // Holes are swept in bulk so that unloading every element of a large array stays linear.
+}
+
+// Holes are swept in bulk so that unloading every element of a large array stays linear.
+void Container::leaveHole(WindowlessSite* site) {
+    mSites[site->mSlot] = nullptr;
+    ++mSiteHoles;
     if (mSiteHoles > 64 && mSiteHoles * 2 > mSites.size())
         compactSites();
 }
@@ -143,17 +146,13 @@ void Container::compactSites() {
 }
 
 void Container::raiseSite(WindowlessSite* site, bool toFront) {
-    mSites[site->mSlot] = nullptr;
+    leaveHole(site);
     if (toFront) {
-        ++mSiteHoles;
         site->mSlot = mSites.size();
         mSites.push_back(site);
     } else {
-        std::erase(mSites, nullptr);
         mSites.insert(mSites.begin(), site);
-        mSiteHoles = 0;
-        for (std::size_t slot = 0; slot < mSites.size(); ++slot)
-            mSites[slot]->mSlot = slot;
+        compactSites();
     }
     if (site->isVisible())
         markDirty();

@@ -95,6 +95,7 @@ private:
     void detachGraphical(GraphicalControl* control);
     void raiseGraphical(GraphicalControl* control, bool toFront);
     void raiseSite(WindowlessSite* site, bool toFront);
+    void leaveHole(WindowlessSite* site);
     void compactSites();
     void replaceChildren();
     void paintSites(QPainter& painter, const QRect& exposed);

@@ -59,6 +59,7 @@ private slots:
     void siteArraySubscriptErrors_data();
     void siteArraySubscriptErrors();
     void unloadReleasesTheControl();
+    void manyUnloadsKeepTheOrder();
 };
 
 void SitesTest::paintedInZOrder() {
@@ -249,6 +250,34 @@ void SitesTest::unloadReleasesTheControl() {
     QCOMPARE(box->siteCount(), std::size_t(1));
     QCOMPARE(box->siteAt(QPointF(5, 5)), &symbols(0));
     glyph->release();
+}
+
+void SitesTest::manyUnloadsKeepTheOrder() {
+    auto box = plainBox();
+    box->resize(400, 400);
+    SiteArray symbols("houseSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 10, 10}), newGlyph);
+    auto boxOf = [](int i) { return QRectF(20 * (i % 20), 20 * (i / 20), 15, 10); };
+    for (int i = 1; i <= 300; ++i) {
+        symbols.load(i).setExtent(boxOf(i));
+        symbols(i).setVisible(true);
+    }
+    symbols(7).sendToBack();
+    symbols(9).bringToFront();
+    for (int i = 1; i <= 300; ++i)
+        if (i % 4 != 0 && i != 7 && i != 9)
+            symbols.unload(i);
+    QCOMPARE(box->siteCount(), std::size_t(1 + 75 + 2));
+    for (int i = 1; i <= 300; ++i)
+        QCOMPARE(box->siteAt(boxOf(i).center()), symbols.at(i));
+    // Stacked on the box of 8: 9 was brought to the front, 7 sent to the back.
+    symbols(7).setExtent(boxOf(8));
+    symbols(9).setExtent(boxOf(8));
+    const QPointF centre = boxOf(8).center();
+    QCOMPARE(box->siteAt(centre), symbols.at(9));
+    symbols(9).setVisible(false);
+    QCOMPARE(box->siteAt(centre), symbols.at(8));
+    symbols(8).setVisible(false);
+    QCOMPARE(box->siteAt(centre), symbols.at(7));
 }
 
 QTEST_MAIN(SitesTest)
