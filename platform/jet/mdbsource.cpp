@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace platform::jet {
 namespace {
@@ -33,8 +34,29 @@ template <typename T> T bitsOf(const unsigned char* bytes) {
     return value;
 }
 
+// mdbtools' own words, without repeats and cut to a few lines: enough to tell what is damaged.
 std::string withDetail(std::string message, const std::string& detail) {
-    return detail.empty() ? message : message + " (mdbtools: " + detail + ")";
+    std::vector<std::string> lines;
+    size_t omitted = 0;
+    for (size_t start = 0; start < detail.size();) {
+        const size_t end = std::min(detail.find('\n', start), detail.size());
+        std::string line = detail.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end())
+            continue;
+        if (lines.size() < 3)
+            lines.push_back(std::move(line));
+        else
+            ++omitted;
+    }
+    if (lines.empty())
+        return message;
+    message += " (mdbtools: ";
+    for (size_t i = 0; i < lines.size(); ++i)
+        message += (i ? "; " : "") + lines[i];
+    if (omitted)
+        message += "; and " + std::to_string(omitted) + " more";
+    return message + ")";
 }
 
 // A Jet 4 decimal: a sign byte, then a 128-bit magnitude as four 32-bit little-endian words, the most
@@ -107,31 +129,27 @@ std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& pa
                                                            const std::string& table) {
     checkJetFile(path);
     StderrCapture capture;
+    // What mdbtools printed on the way belongs to the error, not to the terminal.
+    const auto fail = [&](const std::string& message) {
+        throw RuntimeError(ErrorKind::BadFileFormat, withDetail(message, capture.finish()));
+    };
     // Not mdb_sql_open: it would also try "<path>.mdb", a file the connection string did not name.
     MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (!mdb)
-        throw RuntimeError(
-            ErrorKind::BadFileFormat,
-            withDetail("the database " + path + " cannot be opened: it is damaged", capture.finish()));
+        fail("the database " + path + " cannot be opened: it is damaged");
     auto source = std::make_unique<Source>();
     source->mSql = mdb_sql_init();
     source->mSql->mdb = mdb;
 
     if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw RuntimeError(
-            ErrorKind::BadFileFormat,
-            withDetail("the database " + path + " is damaged: its table catalog cannot be read",
-                       capture.finish()));
+        fail("the database " + path + " is damaged: its table catalog cannot be read");
     MdbCatalogEntry* entry = findUserTable(mdb, table);
     if (!entry)
-        throw RuntimeError(ErrorKind::BadFileFormat,
-                           "the database " + path + " has no table '" + table + "'");
+        fail("the database " + path + " has no table '" + table + "'");
 
     const std::string query = std::string("select * from [") + entry->object_name + "]";
     if (!mdb_sql_run_query(source->mSql, query.c_str()))
-        throw RuntimeError(
-            ErrorKind::BadFileFormat,
-            withDetail("the table '" + table + "' of " + path + " cannot be read", capture.finish()));
+        fail("the table '" + table + "' of " + path + " cannot be read");
     capture.release();
 
     // Values are read from the cracked row, not from libmdbsql's text buffers; unbinding keeps

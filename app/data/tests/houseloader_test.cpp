@@ -2,6 +2,7 @@
 #include "app/data/houseloader.h"
 #include "housefixture.h"
 #include "platform/jet/connectionstring.h"
+#include "platform/jet/datacontrol.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,23 @@ TEST(HouseLoader, SharedAccessFilesHaveNoHouses) {
                   std::string::npos)
             << error.what();
     }
+}
+
+TEST(HouseLoader, OpensTheFileOfAFolderWithAHostileName) {
+    datatest::TempFolder folder;
+    const std::filesystem::path hostile =
+        std::filesystem::path(folder.file("")) / "a;Provider=x;Data Source=\"b'c\"=d";
+    std::filesystem::create_directories(hostile);
+    housedb::TableData houses = housedb::housesTable();
+    houses.rows.push_back(housedb::sampleHouseRow(1));
+    housedb::writeDatabase(hostile / "housedata.mdb", {houses});
+
+    platform::jet::DataControl control;
+    control.setConnectionString(brellix::houseConnectionString(hostile));
+    control.setRecordSource("select * from Houses");
+    HouseTable table;
+    brellix::readHouses(control.recordset(), table, "housedata.mdb");
+    EXPECT_EQ(table.houseCount, 1);
 }
 
 TEST(HouseConnectionString, OpensTheDatabaseOfAnyFolder) {
