@@ -58,7 +58,8 @@ void Placement::applyGeometry() {
     mSelf->setGeometry(box);
     if (owner) {
         const QRect client = owner->clientRect();
-        if (client.contains(box))
+        // Without a border the toolkit's own clipping to the parent is enough.
+        if (client == owner->rect() || client.contains(box))
             mSelf->clearMask();
         else if (box.intersects(client))
             mSelf->setMask(QRegion((client & box).translated(-box.topLeft())));
