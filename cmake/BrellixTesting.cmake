@@ -1,25 +1,36 @@
-# Every test runs headless, against a registry of its own, never the user's.
-set(BRELLIX_TEST_ENV
-  QT_QPA_PLATFORM=offscreen
-  XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg
-  BRELLIX_APP_DIR=${BRELLIX_APP_DIR}
-  BRELLIX_SHARED_DATA=${CMAKE_SOURCE_DIR}/../shared/data)
+# Every test runs headless, against a registry of its own, never the user's. The environment is compiled
+# into each test (ctest's ENVIRONMENT does not survive test discovery as a list).
+set(BRELLIX_TEST_XDG ${CMAKE_BINARY_DIR}/test-xdg)
+get_filename_component(BRELLIX_SHARED_DATA ${CMAKE_SOURCE_DIR}/../shared/data ABSOLUTE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/testenv/testenvironment.cpp.in
+               ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp @ONLY)
+add_library(brellix_test_environment OBJECT ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp)
 
 # brellix_gtest(name SOURCES ... LIBS ...): a GoogleTest executable whose cases ctest lists one by one.
 function(brellix_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${BRELLIX_TEST_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # brellix_qtest(name SOURCES ... LIBS ...): a Qt Test executable, one ctest entry.
 function(brellix_qtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${BRELLIX_TEST_ENV}")
+endfunction()
+
+# brellix_window_test(name SOURCES...): GoogleTest cases that drive the real window; they need a
+# widget application before any test runs, and the two component files built.
+function(brellix_window_test name)
+  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/app/window/tests/qtestmain.cpp
+                 $<TARGET_OBJECTS:brellix_test_environment>)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE brellix_window_testing GTest::gtest)
+  add_dependencies(${name} Pennatrix Tallowmark)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

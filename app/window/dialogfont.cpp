@@ -10,13 +10,13 @@ QString condensedFamily()
 {
     // Registered from the file so that the look does not depend on the machine's font configuration.
     static const QString family = [] {
-        for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
-                                 "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"}) {
+        for (const char* file : {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf",
+                                 "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf"}) {
             const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
             if (id < 0)
                 return QStringLiteral("Sans Serif");
         }
-        return QStringLiteral("DejaVu Sans Condensed");
+        return QStringLiteral("Liberation Sans Narrow");
     }();
     return family;
 }

@@ -1,0 +1,75 @@
+#include "app/window/tests/windowfixture.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <gtest/gtest.h>
+
+namespace brellix {
+namespace {
+
+using testing::AppFolder;
+
+// Room a check box or option button needs for its indicator and the gap before its caption.
+int indicatorRoom(const QAbstractButton* button, QStyle::PixelMetric indicator, QStyle::PixelMetric spacing)
+{
+    const int gap = button->text().isEmpty() ? 0 : button->style()->pixelMetric(spacing, nullptr, button);
+    return button->style()->pixelMetric(indicator, nullptr, button) + gap;
+}
+
+TEST(LayoutTest, EveryCaptionFitsItsBox)
+{
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({});
+    auto form = testing::openWindow(folder);
+    int checked = 0;
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(needed, label->width()) << "label \"" << label->text().toStdString() << "\"";
+        ++checked;
+    }
+    for (const QCheckBox* box : form->findChildren<QCheckBox*>()) {
+        const int needed = box->fontMetrics().horizontalAdvance(box->text()) +
+                           indicatorRoom(box, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing);
+        EXPECT_LE(needed, box->width()) << "check box \"" << box->text().toStdString() << "\"";
+        ++checked;
+    }
+    for (const QRadioButton* option : form->findChildren<QRadioButton*>()) {
+        const int needed = option->fontMetrics().horizontalAdvance(option->text()) +
+                           indicatorRoom(option, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing);
+        EXPECT_LE(needed, option->width()) << "option \"" << option->text().toStdString() << "\"";
+        ++checked;
+    }
+    EXPECT_GE(checked, 60);
+}
+
+TEST(LayoutTest, HeadingsAndFrameCaptionsAreBold)
+{
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({});
+    auto form = testing::openWindow(folder);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_TRUE(form->lblDetailsHead(k).isBold()) << k;
+        EXPECT_FALSE(form->lblDetails(k).isBold()) << k;
+    }
+    for (const pc::Frame* frame : {form->Frame8, form->Frame5, form->Frame1, form->Frame2})
+        EXPECT_TRUE(frame->isCaptionBold()) << frame->caption().toStdString();
+    EXPECT_FALSE(form->Label1->isBold());
+    EXPECT_DOUBLE_EQ(form->font().pixelSize(), 11);
+}
+
+TEST(LayoutTest, AltXTriggersExit)
+{
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({});
+    auto form = testing::openWindow(folder);
+    EXPECT_EQ(form->cmdExit->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(form->cmdExit->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+}
+
+} // namespace
+} // namespace brellix
