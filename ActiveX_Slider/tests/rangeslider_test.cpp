@@ -233,9 +233,10 @@ void RangeSliderTest::aCapturedPointerFarAwayStopsAgainstTheOtherThumb() {
     QTest::mouseMove(handle, QPoint(5000, 400));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5000, 400));
     window->hide();
+    // The first move puts the thumb's left edge under the pointer (33 pixels in): the point where
+    // it was grabbed is not kept.
     QCOMPARE(slider.thumbLeft(Thumb::Left), 1820.f);
-    QCOMPARE(slider.events.size(), std::size_t{2});
-    QCOMPARE(slider.events.back(), Values(500, 500));
+    QCOMPARE(slider.events, (std::vector<Values>{{136, 500}, {500, 500}}));
 }
 
 void RangeSliderTest::typeLibraryDescribesTheClass() {
