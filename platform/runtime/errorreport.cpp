@@ -3,6 +3,7 @@
 #include "platform/runtime/runtimeerror.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
 
@@ -21,6 +22,9 @@ UnhandledErrorSink& installedSink() {
 void showMessageBox(const std::string& text) {
     // A box needs a widget application; before one exists (or in a console tool) stderr alone must do.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // Without a screen nobody could answer the box, and it would never return.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
         return;
     const QString title = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Brellix")
                                                                         : QCoreApplication::applicationName();
