@@ -8,6 +8,8 @@
 #include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
 #include "platform/com/typeinfo.h"
+#include "platform/controls/container.h"
+#include "platform/controls/controlhost.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <QApplication>
@@ -118,6 +120,8 @@ private slots:
     void drag();
     void handlerWritesAreDiscarded();
     void aCapturedPointerFarAwayStopsAgainstTheOtherThumb();
+    void hostedAtAnyExtentTheFrameKeepsItsSize_data();
+    void hostedAtAnyExtentTheFrameKeepsItsSize();
     void typeLibraryDescribesTheClass();
     void versionAndToolboxImage();
     void thumbPicture();
@@ -237,6 +241,37 @@ void RangeSliderTest::aCapturedPointerFarAwayStopsAgainstTheOtherThumb() {
     // it was grabbed is not kept.
     QCOMPARE(slider.thumbLeft(Thumb::Left), 1820.f);
     QCOMPARE(slider.events, (std::vector<Values>{{136, 500}, {500, 500}}));
+}
+
+void RangeSliderTest::hostedAtAnyExtentTheFrameKeepsItsSize_data() {
+    QTest::addColumn<QSizeF>("extent"); // twips
+    QTest::addColumn<QSize>("window");  // pixels
+    QTest::newRow("design size") << QSizeF(2310, 405) << QSize(154, 27);
+    QTest::newRow("smaller, clipping the frame") << QSizeF(1500, 300) << QSize(100, 20);
+    QTest::newRow("larger") << QSizeF(4500, 600) << QSize(300, 40);
+}
+
+// The host places the control's window in its container with the extent it chooses; the control
+// has no resize handling, so its frame stays put.
+void RangeSliderTest::hostedAtAnyExtentTheFrameKeepsItsSize() {
+    QFETCH(QSizeF, extent);
+    Slider slider;
+    ComPtr<IControlWindow> control = slider.dispatch.as<IControlWindow>();
+    {
+        platform::controls::Container container;
+        container.resize(400, 100);
+        auto* host =
+            new platform::controls::ControlHost(&container, control.get(), QRectF(QPointF(150, 75), extent));
+        QFETCH(QSize, window);
+        QCOMPARE(host->geometry(), QRect(QPoint(10, 5), window));
+        QCOMPARE(control->window()->size(), window);
+        QCOMPARE(control->window()->parentWidget(), host);
+        const QWidget* frame = control->window()->findChild<QWidget*>("picFrame");
+        QVERIFY(frame);
+        QCOMPARE(frame->geometry(), QRect(0, 0, 152, 25));
+    }
+    // The host hands the window back when it goes.
+    QCOMPARE(control->window()->parentWidget(), nullptr);
 }
 
 void RangeSliderTest::typeLibraryDescribesTheClass() {
