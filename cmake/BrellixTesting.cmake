@@ -30,7 +30,7 @@ function(brellix_window_test name)
   add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/app/window/tests/qtestmain.cpp
                  $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE brellix_window_testing GTest::gtest)
+  target_link_libraries(${name} PRIVATE brellix_window_testing GTest::gtest Qt6::Test)
   add_dependencies(${name} Pennatrix Tallowmark brellix)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -69,6 +69,11 @@ struct ProcessCase {
     std::vector<std::string> messageParts;
 };
 
+void PrintTo(const ProcessCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ProcessFailureTest : public ::testing::TestWithParam<ProcessCase> {};
 
 TEST_P(ProcessFailureTest, EndsWithItsMessageAndAFailureStatus)

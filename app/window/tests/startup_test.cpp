@@ -171,6 +171,11 @@ struct FailureCase {
     std::vector<std::string> messageParts;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StartUpFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartUpFailureTest, NamesWhatFailed)
