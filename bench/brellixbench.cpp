@@ -1,0 +1,193 @@
+// The dynamic query at 500, 5,000 and 32,767 houses: one filter pass against the plain scan under
+// it, and one user gesture at a time through its handler until the whole window is painted again.
+#include "app/query/filterpass.h"
+#include "app/query/filterrules.h"
+#include "app/window/startup.h"
+#include "benchwindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace brellix::bench {
+
+namespace {
+
+// The smallest asking price, in currency ticks, whose price in thousands is at least thousands.
+std::int64_t leastTicksFor(int thousands) {
+    std::int64_t low = std::numeric_limits<std::int64_t>::min() / 2;
+    std::int64_t high = std::numeric_limits<std::int64_t>::max() / 2;
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        const auto price = priceInThousands(platform::Currency::fromTicks(middle));
+        if (!price ? middle > 0 : *price >= thousands)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+bool isCode(const std::string& field, char code) {
+    return field.size() == 1 && field[0] == code;
+}
+
+// The floor under a filter pass: the same fields of every house read once, the same tests, matches
+// counted, no glyph touched.
+int countMatches(const std::vector<HouseRecord>& houses, int count, const FilterControlsState& c) {
+    const std::int64_t priceLow = leastTicksFor(c.priceLeft);
+    const std::int64_t priceHigh = leastTicksFor(c.priceRight + 1) - 1;
+    int matches = 0;
+    for (int i = 1; i <= count; ++i) {
+        const HouseRecord& h = houses[std::size_t(i)];
+        const std::int64_t ticks = h.AskingPrice.ticks();
+        const bool thresholds = (h.YearBuilt >= c.leastYearBuilt) & (h.HalfBath >= c.leastHalfBaths) &
+                                (h.FullBath >= c.leastFullBaths) & (h.Bedrooms >= c.leastBedrooms) &
+                                (h.FloorArea <= c.floorAreaRight) & (h.FloorArea >= c.floorAreaLeft) &
+                                (ticks >= priceLow) & (ticks <= priceHigh);
+        const bool style = (isCode(h.Style, 'M') & !c.admitMobile) | (isCode(h.Style, 'C') & !c.admitCondo) |
+                           (isCode(h.Style, 'H') & !c.admitHouse);
+        const bool lot = (isCode(h.LotSize, 'S') & !c.admitStandard) |
+                         (isCode(h.LotSize, 'T') & !c.admitTiny) | (isCode(h.LotSize, 'L') & !c.admitLarge);
+        const bool garage = (h.Garage & c.garageNo) | (!h.Garage & c.garageYes);
+        const bool view = (h.View & c.viewNo) | (!h.View & c.viewYes);
+        matches += thresholds & !style & !lot & !garage & !view;
+    }
+    return matches;
+}
+
+FilterControlsState controlsOf(FrmMain& f) {
+    FilterControlsState c;
+    c.leastYearBuilt = f.sliderYearBuilt->value();
+    c.leastHalfBaths = f.sliderHalfBaths->value();
+    c.leastFullBaths = f.sliderFullBaths->value();
+    c.leastBedrooms = f.sliderBedrooms->value();
+    c.floorAreaLeft = f.sliderFloorArea.rangeLeft();
+    c.floorAreaRight = f.sliderFloorArea.rangeRight();
+    c.priceLeft = f.sliderPrice.rangeLeft();
+    c.priceRight = f.sliderPrice.rangeRight();
+    const auto admits = [](const pc::CheckBox& box) { return box.value() != pc::CheckBox::kUnchecked; };
+    c.admitHouse = admits(f.chkStyle(0));
+    c.admitMobile = admits(f.chkStyle(1));
+    c.admitCondo = admits(f.chkStyle(2));
+    c.admitTiny = admits(*f.chkTiny);
+    c.admitStandard = admits(*f.chkStdard);
+    c.admitLarge = admits(*f.chkLarge);
+    c.garageYes = f.optGarageYes->value();
+    c.garageNo = f.optGarageNo->value();
+    c.viewYes = f.optViewYes->value();
+    c.viewNo = f.optViewNo->value();
+    return c;
+}
+
+void setHouses(benchmark::State& state, BenchWindow& window) {
+    state.counters["houses"] = window.form().houseCount();
+    state.counters["shown"] = window.visibleCount();
+}
+
+void FilterPass(benchmark::State& state) {
+    BenchWindow& window = windowOf(int(state.range(0)));
+    for (auto _ : state)
+        applyFilters(window.form());
+    setHouses(state, window);
+}
+
+void ScanLimit(benchmark::State& state) {
+    BenchWindow& window = windowOf(int(state.range(0)));
+    FrmMain& form = window.form();
+    int matches = 0;
+    for (auto _ : state) {
+        matches = countMatches(form.houses(), form.houseCount(), controlsOf(form));
+        benchmark::DoNotOptimize(matches);
+    }
+    setHouses(state, window);
+    if (matches != window.visibleCount())
+        state.SkipWithError("the scan and the filter pass disagree");
+}
+
+void QueryFrame(benchmark::State& state) {
+    BenchWindow& window = windowOf(int(state.range(0)));
+    int step = 1;
+    for (auto _ : state) {
+        step = -step;
+        window.movePriceThumb(step);
+        window.paintWhole();
+    }
+    setHouses(state, window);
+}
+
+void MagnifierFrame(benchmark::State& state) {
+    BenchWindow& window = windowOf(int(state.range(0)));
+    window.pressOnMap();
+    bool there = false;
+    for (auto _ : state) {
+        there = !there;
+        window.moveOnMap(there ? 300 : 290, there ? 320 : 310);
+        window.paintWhole();
+    }
+    setHouses(state, window);
+}
+
+void SizeFrame(benchmark::State& state) {
+    BenchWindow& window = windowOf(int(state.range(0)));
+    pc::CheckBox& fullBaths = window.form().chkSize(1);
+    for (auto _ : state) {
+        fullBaths.click();
+        window.paintWhole();
+    }
+    setHouses(state, window);
+}
+
+void StartUp(benchmark::State& state) {
+    const BenchFolder& folder = folderOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<FrmMain>();
+        connectHandlers(*form);
+        QImage image(form->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        loadFrmMain(*form, folder.path());
+        form->render(&image);
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(500)
+        ->Arg(5000)
+        ->Arg(32767)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+} // namespace
+
+BENCHMARK(FilterPass)->Apply(sizes);
+BENCHMARK(ScanLimit)->Apply(sizes);
+BENCHMARK(QueryFrame)->Apply(sizes);
+BENCHMARK(MagnifierFrame)->Apply(sizes);
+BENCHMARK(SizeFrame)->Apply(sizes);
+BENCHMARK(StartUp)->Apply(sizes)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(3);
+
+} // namespace brellix::bench
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        brellix::bench::releaseAll();
+    }
+    return status;
+}
