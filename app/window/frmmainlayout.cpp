@@ -294,13 +294,13 @@ FrmMain::FrmMain(QWidget* parent)
 
     const auto slider = [this](pc::Frame* container, float l, float t, float w, float h, pc::ControlHost*& host,
                                ComPtr<EventSink>& sink, std::function<void(std::int16_t, std::int16_t)> changed) {
-        auto window = platform::com::createInstance<IControlWindow>(kRangeSliderProgId);
+        auto window = platform::com::createInstance<IControlWindow>(pennatrix::kRangeSliderProgId);
         host = new pc::ControlHost(container, window.get(), QRectF(l, t, w, h));
         sink = sinkFor([changed](DispId id, std::span<DispArg> args) {
             if (id == RangeSliderRef::kDispIdChanged && args.size() == 2)
                 changed(args[0].value.toInt16(), args[1].value.toInt16());
         });
-        platform::com::advise(window.get(), defaultSourceOf(kRangeSliderProgId), sink.get());
+        platform::com::advise(window.get(), pennatrix::kRangeSliderEventsIid, sink.get());
         return RangeSliderRef(window.as<IDispatch>());
     };
     sliderFloorArea = slider(Frame5, 2040, 2520, 2295, 375, mSliderFloorAreaHost, mFloorAreaSink,

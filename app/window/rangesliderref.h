@@ -1,22 +1,20 @@
 #pragma once
 
+#include "ActiveX_Slider/pennatrixids.h"
 #include "platform/com/comptr.h"
 #include "platform/com/dispatch.h"
 
 #include <cstdint>
-#include <string_view>
 
 namespace brellix {
-
-inline constexpr std::string_view kRangeSliderProgId = "Pennatrix.rangeSlider";
 
 // Typed, late-bound access to a hosted rangeSlider through its dispatch interface.
 class RangeSliderRef {
 public:
-    static constexpr platform::com::DispId kDispIdRangeRight = 0x68030000;
-    static constexpr platform::com::DispId kDispIdRangeLeft = 0x68030001;
-    static constexpr platform::com::DispId kDispIdRange = 0x68030002;
-    static constexpr platform::com::DispId kDispIdChanged = 1;
+    static constexpr platform::com::DispId kDispIdRangeRight = pennatrix::kDispRangeRight;
+    static constexpr platform::com::DispId kDispIdRangeLeft = pennatrix::kDispRangeLeft;
+    static constexpr platform::com::DispId kDispIdRange = pennatrix::kDispRange;
+    static constexpr platform::com::DispId kDispIdChanged = pennatrix::kDispChanged;
 
     RangeSliderRef() = default;
     explicit RangeSliderRef(platform::com::ComPtr<platform::com::IDispatch> slider)
