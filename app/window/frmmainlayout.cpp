@@ -164,9 +164,9 @@ platform::com::Guid defaultSourceOf(std::string_view progId)
 // Delivers one event source's events to handler, inside the one place that reports run-time errors.
 ComPtr<EventSink> sinkFor(std::function<void(DispId, std::span<DispArg>)> handler)
 {
-    return ComPtr<EventSink>(new EventSink(nullptr, [handler](DispId id, std::span<DispArg> args) {
+    return platform::com::makeComObject<EventSink>(nullptr, [handler](DispId id, std::span<DispArg> args) {
         platform::runGuarded([&] { handler(id, args); });
-    }));
+    });
 }
 
 } // namespace
