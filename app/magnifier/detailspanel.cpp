@@ -9,8 +9,7 @@ namespace brellix {
 
 namespace {
 
-const HouseRecord& houseAt(const FrmMain& form, std::int16_t index)
-{
+const HouseRecord& houseAt(const FrmMain& form, std::int16_t index) {
     if (index < 1 || index > form.houseCount())
         throw platform::RuntimeError(platform::ErrorKind::SubscriptOutOfRange,
                                      "Subscript out of range: there is no house " + std::to_string(index) +
@@ -20,8 +19,7 @@ const HouseRecord& houseAt(const FrmMain& form, std::int16_t index)
 
 } // namespace
 
-void showHouseDetails(FrmMain& form, std::int16_t index)
-{
+void showHouseDetails(FrmMain& form, std::int16_t index) {
     const HouseRecord& house = houseAt(form, index);
     for (int k = 0; k < 10; ++k)
         form.lblDetailsHead(k).setEnabled(true);
@@ -33,17 +31,22 @@ void showHouseDetails(FrmMain& form, std::int16_t index)
     form.houseDetails->setVisible(true);
 
     const std::string values[10] = {
-        house.Style,          priceText(house.AskingPrice), integerText(house.YearBuilt),
-        lotSizeText(house.LotSize), floorAreaText(house.FloorArea), integerText(house.Bedrooms),
-        integerText(house.FullBath), integerText(house.HalfBath), booleanText(house.Garage),
+        house.Style,
+        priceText(house.AskingPrice),
+        integerText(house.YearBuilt),
+        lotSizeText(house.LotSize),
+        floorAreaText(house.FloorArea),
+        integerText(house.Bedrooms),
+        integerText(house.FullBath),
+        integerText(house.HalfBath),
+        booleanText(house.Garage),
         booleanText(house.View),
     };
     for (int k = 0; k < 10; ++k)
         form.lblDetails(k).setCaption(QString::fromStdString(values[k]));
 }
 
-void connectDetailsHandlers(FrmMain& form)
-{
+void connectDetailsHandlers(FrmMain& form) {
     FrmMain* f = &form;
     form.houseSymbolDetailsRequested = [f](std::int16_t index) { showHouseDetails(*f, index); };
     // A request from the magnifier shows the same house, read from its map glyph.

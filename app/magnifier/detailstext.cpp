@@ -4,13 +4,11 @@
 
 namespace brellix {
 
-std::string integerText(int16_t value)
-{
+std::string integerText(int16_t value) {
     return std::to_string(value);
 }
 
-std::string priceText(platform::Currency price)
-{
+std::string priceText(platform::Currency price) {
     std::string text = price.toText();
     // The fraction is written with the user's decimal separator.
     const QString separator = QLocale().decimalPoint();
@@ -19,18 +17,15 @@ std::string priceText(platform::Currency price)
     return "$" + text;
 }
 
-std::string booleanText(bool value)
-{
+std::string booleanText(bool value) {
     return value ? "True" : "False";
 }
 
-std::string floorAreaText(int16_t squareFeet)
-{
+std::string floorAreaText(int16_t squareFeet) {
     return integerText(squareFeet) + " sq. ft.";
 }
 
-std::string lotSizeText(std::string_view code)
-{
+std::string lotSizeText(std::string_view code) {
     if (code == "T")
         return "Tiny";
     if (code == "S")

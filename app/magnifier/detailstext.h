@@ -9,10 +9,10 @@
 namespace brellix {
 
 // The text forms of the details panel: the platform's plain conversions, nothing of our own.
-std::string integerText(int16_t value);           // "2050", "-3"
-std::string priceText(platform::Currency price);  // "$150000", "$149999.5"
-std::string booleanText(bool value);              // "True", "False"
-std::string floorAreaText(int16_t squareFeet);    // "2050 sq. ft."
-std::string lotSizeText(std::string_view code);   // "Tiny", "Standard", otherwise "Large"
+std::string integerText(int16_t value);          // "2050", "-3"
+std::string priceText(platform::Currency price); // "$150000", "$149999.5"
+std::string booleanText(bool value);             // "True", "False"
+std::string floorAreaText(int16_t squareFeet);   // "2050 sq. ft."
+std::string lotSizeText(std::string_view code);  // "Tiny", "Standard", otherwise "Large"
 
 } // namespace brellix

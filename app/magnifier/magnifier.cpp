@@ -13,19 +13,16 @@ namespace brellix {
 
 namespace {
 
-std::int32_t zoomLevel(const FrmMain& form)
-{
+std::int32_t zoomLevel(const FrmMain& form) {
     return form.sliderLevel->value();
 }
 
-float times(std::int32_t level, std::int32_t value)
-{
+float times(std::int32_t level, std::int32_t value) {
     return float(platform::mul32(level, value));
 }
 
 // Pointer positions far outside the map are held at the 16-bit edge instead of failing.
-float clampToInt16(float value)
-{
+float clampToInt16(float value) {
     if (std::isnan(value))
         return 0;
     return std::clamp(value, float(std::numeric_limits<std::int16_t>::min()),
@@ -33,15 +30,13 @@ float clampToInt16(float value)
 }
 
 // (last − now) × level + current, formed in double and stored as single precision.
-float shifted(float current, std::int16_t last, float now, std::int32_t level)
-{
+float shifted(float current, std::int16_t last, float now, std::int32_t level) {
     return float((double(float(last)) - double(now)) * double(level) + double(current));
 }
 
 } // namespace
 
-void applyZoomLevel(FrmMain& form)
-{
+void applyZoomLevel(FrmMain& form) {
     const std::int32_t level = zoomLevel(form);
     form.imgZoom->setExtentWidth(times(level, form.originalZoomWidth));
     form.imgZoom->setExtentHeight(times(level, form.originalZoomHeight));
@@ -56,8 +51,7 @@ void applyZoomLevel(FrmMain& form)
     }
 }
 
-void picMapMouseMove(FrmMain& form, int button, int, float x, float y)
-{
+void picMapMouseMove(FrmMain& form, int button, int, float x, float y) {
     if (button != pc::kLeftButton)
         return;
     x = clampToInt16(x);
@@ -77,8 +71,7 @@ void picMapMouseMove(FrmMain& form, int button, int, float x, float y)
     form.ypos = platform::toInt16(y);
 }
 
-void sliderSizeClick(FrmMain& form)
-{
+void sliderSizeClick(FrmMain& form) {
     const std::int32_t steps = platform::sub32(form.sliderSize->value(), form.zoomSize);
     const std::int16_t d = platform::narrow16(platform::mul32(steps, 50));
     form.zoomMap->setExtentHeight(form.zoomMap->extentHeight() + d);
@@ -86,13 +79,11 @@ void sliderSizeClick(FrmMain& form)
     form.zoomSize = platform::narrow16(form.sliderSize->value());
 }
 
-void sliderLevelClick(FrmMain& form)
-{
+void sliderLevelClick(FrmMain& form) {
     applyZoomLevel(form);
 }
 
-void connectMagnifierHandlers(FrmMain& form)
-{
+void connectMagnifierHandlers(FrmMain& form) {
     FrmMain* f = &form;
     onEvent(form.picMap, &pc::Container::mouseMove,
             [f](int button, int shift, float x, float y) { picMapMouseMove(*f, button, shift, x, y); });

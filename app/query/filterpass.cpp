@@ -9,13 +9,11 @@ namespace brellix {
 
 namespace {
 
-bool admits(const pc::CheckBox& box)
-{
+bool admits(const pc::CheckBox& box) {
     return box.value() != pc::CheckBox::kUnchecked;
 }
 
-FilterControlsState readFilterControls(const FrmMain& f)
-{
+FilterControlsState readFilterControls(const FrmMain& f) {
     FilterControlsState c;
     c.leastYearBuilt = f.sliderYearBuilt->value();
     c.leastHalfBaths = f.sliderHalfBaths->value();
@@ -38,15 +36,13 @@ FilterControlsState readFilterControls(const FrmMain& f)
     return c;
 }
 
-void setLabel(pc::Label* label, const std::string& text)
-{
+void setLabel(pc::Label* label, const std::string& text) {
     label->setCaption(QString::fromStdString(text));
 }
 
 } // namespace
 
-void applyFilters(FrmMain& form)
-{
+void applyFilters(FrmMain& form) {
     const FilterControlsState controls = readFilterControls(form);
     const std::int16_t count = form.houseCount();
     const std::vector<HouseRecord>& houses = form.houses();
@@ -57,8 +53,7 @@ void applyFilters(FrmMain& form)
     }
 }
 
-void connectFilterHandlers(FrmMain& form)
-{
+void connectFilterHandlers(FrmMain& form) {
     FrmMain* f = &form;
     const auto trackBar = [f](pc::TrackBar* bar, pc::Label* label) {
         onEvent(bar, &pc::TrackBar::clickEvent, [f, bar, label] {
@@ -82,13 +77,12 @@ void connectFilterHandlers(FrmMain& form)
         applyFilters(*f);
     };
 
-    form.chkStyle.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) {
-        platform::runGuarded([f] { applyFilters(*f); });
-    });
+    form.chkStyle.onEvent(&pc::CheckBox::clickEvent,
+                          [f](std::int16_t) { platform::runGuarded([f] { applyFilters(*f); }); });
     for (pc::CheckBox* box : {form.chkTiny, form.chkStdard, form.chkLarge})
         onEvent(box, &pc::CheckBox::clickEvent, [f] { applyFilters(*f); });
-    for (pc::OptionButton* option : {form.optGarageYes, form.optGarageNo, form.optGarageEither, form.optViewYes,
-                                     form.optViewNo, form.optViewEither})
+    for (pc::OptionButton* option : {form.optGarageYes, form.optGarageNo, form.optGarageEither,
+                                     form.optViewYes, form.optViewNo, form.optViewEither})
         onEvent(option, &pc::OptionButton::clickEvent, [f] { applyFilters(*f); });
 }
 

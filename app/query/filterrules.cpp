@@ -5,9 +5,9 @@
 
 namespace brellix {
 
-std::optional<int16_t> priceInThousands(platform::Currency askingPrice)
-{
-    const double thousands = std::nearbyint(askingPrice.toDouble() / 1000.0); // the default mode: halves to even
+std::optional<int16_t> priceInThousands(platform::Currency askingPrice) {
+    const double thousands =
+        std::nearbyint(askingPrice.toDouble() / 1000.0); // the default mode: halves to even
     if (thousands < std::numeric_limits<int16_t>::min() || thousands > std::numeric_limits<int16_t>::max())
         return std::nullopt;
     return static_cast<int16_t>(thousands);
@@ -15,8 +15,7 @@ std::optional<int16_t> priceInThousands(platform::Currency askingPrice)
 
 namespace {
 
-bool passesThresholds(const HouseRecord& h, const FilterControlsState& c)
-{
+bool passesThresholds(const HouseRecord& h, const FilterControlsState& c) {
     const std::optional<int16_t> price = priceInThousands(h.AskingPrice);
     // All comparisons are evaluated; the group passes only if every one holds.
     const bool year = h.YearBuilt >= c.leastYearBuilt;
@@ -30,26 +29,23 @@ bool passesThresholds(const HouseRecord& h, const FilterControlsState& c)
     return year & halfBaths & fullBaths & bedrooms & floorHigh & floorLow & priceHigh & priceLow;
 }
 
-bool hiddenByStyle(const std::string& style, const FilterControlsState& c)
-{
-    return (style == "M" && !c.admitMobile) || (style == "C" && !c.admitCondo) || (style == "H" && !c.admitHouse);
+bool hiddenByStyle(const std::string& style, const FilterControlsState& c) {
+    return (style == "M" && !c.admitMobile) || (style == "C" && !c.admitCondo) ||
+           (style == "H" && !c.admitHouse);
 }
 
-bool hiddenByLotSize(const std::string& lotSize, const FilterControlsState& c)
-{
+bool hiddenByLotSize(const std::string& lotSize, const FilterControlsState& c) {
     return (lotSize == "S" && !c.admitStandard) || (lotSize == "T" && !c.admitTiny) ||
            (lotSize == "L" && !c.admitLarge);
 }
 
-bool hiddenByFlag(bool has, bool wantYes, bool wantNo)
-{
+bool hiddenByFlag(bool has, bool wantYes, bool wantNo) {
     return (has && wantNo) || (!has && wantYes);
 }
 
 } // namespace
 
-bool passesFilters(const HouseRecord& house, const FilterControlsState& controls)
-{
+bool passesFilters(const HouseRecord& house, const FilterControlsState& controls) {
     return passesThresholds(house, controls) && !hiddenByStyle(house.Style, controls) &&
            !hiddenByLotSize(house.LotSize, controls) &&
            !hiddenByFlag(house.Garage, controls.garageYes, controls.garageNo) &&

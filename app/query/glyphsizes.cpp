@@ -7,8 +7,7 @@
 
 namespace brellix {
 
-void updateSymbolSizes(FrmMain& form)
-{
+void updateSymbolSizes(FrmMain& form) {
     ShowBoxes boxes{};
     for (int j = 0; j < 5; ++j)
         boxes[std::size_t(j)] = form.chkSize(j).value() == pc::CheckBox::kChecked;
@@ -22,12 +21,10 @@ void updateSymbolSizes(FrmMain& form)
     }
 }
 
-void connectSizeHandlers(FrmMain& form)
-{
+void connectSizeHandlers(FrmMain& form) {
     FrmMain* f = &form;
-    form.chkSize.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) {
-        platform::runGuarded([f] { updateSymbolSizes(*f); });
-    });
+    form.chkSize.onEvent(&pc::CheckBox::clickEvent,
+                         [f](std::int16_t) { platform::runGuarded([f] { updateSymbolSizes(*f); }); });
 }
 
 } // namespace brellix

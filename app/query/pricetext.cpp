@@ -2,15 +2,13 @@
 
 namespace brellix {
 
-std::string lowerPriceText(int16_t thousands)
-{
+std::string lowerPriceText(int16_t thousands) {
     if (thousands == 0)
         return "$ 0";
     return upperPriceText(thousands);
 }
 
-std::string upperPriceText(int16_t thousands)
-{
+std::string upperPriceText(int16_t thousands) {
     return "$ " + std::to_string(thousands) + ",000";
 }
 

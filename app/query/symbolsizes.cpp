@@ -4,8 +4,7 @@ namespace brellix {
 
 namespace {
 
-double lotSizeTerm(const std::string& code)
-{
+double lotSizeTerm(const std::string& code) {
     if (code == "T")
         return 1;
     if (code == "S")
@@ -13,21 +12,24 @@ double lotSizeTerm(const std::string& code)
     return 3;
 }
 
-double termOf(int box, const HouseRecord& h)
-{
+double termOf(int box, const HouseRecord& h) {
     switch (box) {
-    case 0: return h.Bedrooms;
-    case 1: return h.FullBath;
-    case 2: return h.HalfBath;
-    case 3: return lotSizeTerm(h.LotSize);
-    default: return h.FloorArea / 1000.0;
+    case 0:
+        return h.Bedrooms;
+    case 1:
+        return h.FullBath;
+    case 2:
+        return h.HalfBath;
+    case 3:
+        return lotSizeTerm(h.LotSize);
+    default:
+        return h.FloorArea / 1000.0;
     }
 }
 
 } // namespace
 
-double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes)
-{
+double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes) {
     int checked = 0;
     for (bool box : boxes)
         checked += box ? 1 : 0;

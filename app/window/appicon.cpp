@@ -16,19 +16,18 @@ const QColor kLime(0, 255, 0);
 const QColor kMaroon(128, 0, 0);
 const QColor kYellow(255, 255, 0);
 
-void drawStreets(QPainter& p, int s)
-{
+void drawStreets(QPainter& p, int s) {
     p.fillRect(0, 0, s, s, kSilver);
     const int street = qMax(2, s / 8);
     p.fillRect(0, s * 3 / 4, s, street, kWhite);
     p.fillRect(s / 8, 0, street, s, kWhite);
 }
 
-void drawHouse(QPainter& p, int s)
-{
+void drawHouse(QPainter& p, int s) {
     const qreal unit = s / 32.0;
     const QRectF body(10 * unit, 14 * unit, 16 * unit, 12 * unit);
-    const QPolygonF roof({QPointF(8 * unit, 15 * unit), QPointF(18 * unit, 5 * unit), QPointF(28 * unit, 15 * unit)});
+    const QPolygonF roof(
+        {QPointF(8 * unit, 15 * unit), QPointF(18 * unit, 5 * unit), QPointF(28 * unit, 15 * unit)});
     p.setPen(QPen(kBlack, qMax(1.0, unit)));
     p.setBrush(kLime);
     p.drawRect(body);
@@ -46,8 +45,7 @@ void drawHouse(QPainter& p, int s)
 
 } // namespace
 
-QImage appIconImage(int size)
-{
+QImage appIconImage(int size) {
     QImage image(size, size, QImage::Format_ARGB32);
     QPainter painter(&image);
     drawStreets(painter, size);
@@ -56,8 +54,7 @@ QImage appIconImage(int size)
     return image;
 }
 
-QIcon appIcon()
-{
+QIcon appIcon() {
     QIcon icon;
     for (int size : {16, 32})
         icon.addPixmap(QPixmap::fromImage(appIconImage(size)));

@@ -6,8 +6,7 @@ namespace brellix {
 
 namespace {
 
-QString condensedFamily()
-{
+QString condensedFamily() {
     // Registered from the file so that the look does not depend on the machine's font configuration.
     static const QString family = [] {
         for (const char* file : {"/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Regular.ttf",
@@ -23,8 +22,7 @@ QString condensedFamily()
 
 } // namespace
 
-QFont dialogFont()
-{
+QFont dialogFont() {
     QFont font(condensedFamily());
     // 8.25 points at the 96 dots per inch the twips layout assumes, whatever the screen reports.
     font.setPixelSize(11);

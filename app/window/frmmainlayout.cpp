@@ -17,60 +17,55 @@ using platform::com::DispId;
 using platform::com::EventSink;
 using platform::com::HResult;
 using platform::com::IClassFactory;
-using platform::com::IUnknown;
 using platform::com::IControlWindow;
 using platform::com::IDispatch;
+using platform::com::IUnknown;
 using platform::com::IWindowlessControl;
 
 namespace {
 
-template <class T> T* placed(T* control, float left, float top, float width, float height)
-{
+template <class T> T* placed(T* control, float left, float top, float width, float height) {
     control->setExtent(left, top, width, height);
     return control;
 }
 
-pc::Frame* frame(QWidget* parent, const char* caption, float l, float t, float w, float h, bool bold = false)
-{
+pc::Frame* frame(QWidget* parent, const char* caption, float l, float t, float w, float h,
+                 bool bold = false) {
     auto* f = placed(new pc::Frame(parent), l, t, w, h);
     f->setCaption(QString::fromUtf8(caption));
     f->setCaptionBold(bold);
     return f;
 }
 
-pc::Frame* borderlessFrame(QWidget* parent, float l, float t, float w, float h)
-{
+pc::Frame* borderlessFrame(QWidget* parent, float l, float t, float w, float h) {
     auto* f = placed(new pc::Frame(parent), l, t, w, h);
     f->setBorder(false);
     return f;
 }
 
 pc::Label* label(QWidget* parent, const char* caption, float l, float t, float w, float h,
-                 pc::Label::Alignment alignment = pc::Label::Alignment::Left)
-{
+                 pc::Label::Alignment alignment = pc::Label::Alignment::Left) {
     auto* lbl = placed(new pc::Label(parent), l, t, w, h);
     lbl->setCaption(QString::fromUtf8(caption));
     lbl->setAlignment(alignment);
     return lbl;
 }
 
-pc::CheckBox* checkBox(QWidget* parent, const char* caption, float l, float t, float w, float h, int value)
-{
+pc::CheckBox* checkBox(QWidget* parent, const char* caption, float l, float t, float w, float h, int value) {
     auto* box = placed(new pc::CheckBox(parent), l, t, w, h);
     box->setCaption(QString::fromUtf8(caption));
     box->setValue(value);
     return box;
 }
 
-pc::OptionButton* option(QWidget* parent, const char* caption, float l, float t, float w, float h)
-{
+pc::OptionButton* option(QWidget* parent, const char* caption, float l, float t, float w, float h) {
     auto* button = placed(new pc::OptionButton(parent), l, t, w, h);
     button->setCaption(QString::fromUtf8(caption));
     return button;
 }
 
-pc::TrackBar* trackBar(QWidget* parent, float l, float t, float w, float h, int minimum, int maximum, int value)
-{
+pc::TrackBar* trackBar(QWidget* parent, float l, float t, float w, float h, int minimum, int maximum,
+                       int value) {
     auto* bar = placed(new pc::TrackBar(parent), l, t, w, h);
     bar->setMinimum(minimum);
     bar->setMaximum(maximum);
@@ -79,8 +74,7 @@ pc::TrackBar* trackBar(QWidget* parent, float l, float t, float w, float h, int 
 }
 
 pc::Shape* shape(pc::Container* parent, pc::Shape::Kind kind, float l, float t, float w, float h, QColor fill,
-                 bool border)
-{
+                 bool border) {
     auto* s = new pc::Shape(parent);
     s->setExtent(l, t, w, h);
     s->setKind(kind);
@@ -90,14 +84,13 @@ pc::Shape* shape(pc::Container* parent, pc::Shape::Kind kind, float l, float t, 
     return s;
 }
 
-pc::PictureBox* pictureBox(QWidget* parent, float l, float t, float w, float h)
-{
+pc::PictureBox* pictureBox(QWidget* parent, float l, float t, float w, float h) {
     return placed(new pc::PictureBox(parent), l, t, w, h);
 }
 
 // Elements 1 .. n of a design-time control array, each at its own place.
-template <class T> T& designElement(pc::ControlArray<T>& array, int index, float l, float t, float w, float h)
-{
+template <class T>
+T& designElement(pc::ControlArray<T>& array, int index, float l, float t, float w, float h) {
     T& element = array.load(index);
     element.setExtent(l, t, w, h);
     element.show();
@@ -105,15 +98,13 @@ template <class T> T& designElement(pc::ControlArray<T>& array, int index, float
 }
 
 // The classic order of siblings: earlier in the list covers later.
-void stackFrontToBack(std::initializer_list<QWidget*> widgets)
-{
+void stackFrontToBack(std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets)
         w->lower();
 }
 
 // Found through the registry once; every glyph is then one call of its class factory.
-ComPtr<IClassFactory> classFactoryOf(std::string_view progId)
-{
+ComPtr<IClassFactory> classFactoryOf(std::string_view progId) {
     ComPtr<IClassFactory> factory;
     {
         // Proves the class can be created, with the registry's own message when it cannot.
@@ -129,24 +120,23 @@ ComPtr<IClassFactory> classFactoryOf(std::string_view progId)
     return factory;
 }
 
-pc::WindowlessInstance newHouseSymbol(IClassFactory* factory)
-{
+pc::WindowlessInstance newHouseSymbol(IClassFactory* factory) {
     ComPtr<IWindowlessControl> control;
     const HResult result = factory->createInstance(nullptr, IWindowlessControl::iid, control.putVoid());
     if (platform::com::failed(result))
         throw platform::RuntimeError(platform::ErrorKind::ClassNotRegistered,
-                                     "Could not create a " + std::string(glyph::kHouseSymbolProgId) + " glyph");
+                                     "Could not create a " + std::string(glyph::kHouseSymbolProgId) +
+                                         " glyph");
     auto dispatch = control.as<IDispatch>();
     return {control.detach(), dispatch.detach()};
 }
 
-pc::WindowlessFactory glyphMaker(const ComPtr<IClassFactory>& factory)
-{
+pc::WindowlessFactory glyphMaker(const ComPtr<IClassFactory>& factory) {
     return [factory] { return newHouseSymbol(factory.get()); };
 }
 
-pc::WindowlessSite* glyphSite(IClassFactory* factory, pc::Container* container, float l, float t, float w, float h)
-{
+pc::WindowlessSite* glyphSite(IClassFactory* factory, pc::Container* container, float l, float t, float w,
+                              float h) {
     const pc::WindowlessInstance glyph = newHouseSymbol(factory);
     pc::WindowlessSite* site = container->addSite(glyph.control, glyph.dispatch, QRectF(l, t, w, h));
     glyph.control->release();
@@ -154,16 +144,14 @@ pc::WindowlessSite* glyphSite(IClassFactory* factory, pc::Container* container, 
     return site;
 }
 
-platform::com::Guid defaultSourceOf(std::string_view progId)
-{
+platform::com::Guid defaultSourceOf(std::string_view progId) {
     const auto entry = platform::com::findRegisteredClass(progId);
     const platform::com::TypeLibrary& library = platform::com::loadTypeLibrary(entry->clsid);
     return library.classById(entry->clsid)->defaultSource;
 }
 
 // Delivers one event source's events to handler, inside the one place that reports run-time errors.
-ComPtr<EventSink> sinkFor(std::function<void(DispId, std::span<DispArg>)> handler)
-{
+ComPtr<EventSink> sinkFor(std::function<void(DispId, std::span<DispArg>)> handler) {
     return platform::com::makeComObject<EventSink>(nullptr, [handler](DispId id, std::span<DispArg> args) {
         platform::runGuarded([&] { handler(id, args); });
     });
@@ -239,11 +227,13 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
     , glyphFactory(classFactoryOf(glyph::kHouseSymbolProgId))
     , houseDetails(glyphSite(glyphFactory.get(), Frame8, 480, 360, 735, 615))
-    , houseSymbol("houseSymbol", glyphSite(glyphFactory.get(), picMap, 1560, 2040, 495, 615), glyphMaker(glyphFactory))
-    , zoomSymbol("zoomSymbol", glyphSite(glyphFactory.get(), zoomMap, 720, 1320, 495, 615), glyphMaker(glyphFactory))
-    , mGlyphEvents(defaultSourceOf(glyph::kHouseSymbolProgId))
-{
-    setWindowTitle(QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));
+    , houseSymbol("houseSymbol", glyphSite(glyphFactory.get(), picMap, 1560, 2040, 495, 615),
+                  glyphMaker(glyphFactory))
+    , zoomSymbol("zoomSymbol", glyphSite(glyphFactory.get(), zoomMap, 720, 1320, 495, 615),
+                 glyphMaker(glyphFactory))
+    , mGlyphEvents(defaultSourceOf(glyph::kHouseSymbolProgId)) {
+    setWindowTitle(
+        QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));
     setWindowIcon(appIcon());
     setFont(dialogFont());
     setClientSize(QSize(989, 741));
@@ -253,10 +243,10 @@ FrmMain::FrmMain(QWidget* parent)
         float headLeft, top, headWidth, valueLeft, valueWidth;
     };
     static constexpr HeadAndValue kDetails[10] = {
-        {"Style:", 1800, 360, 495, 3000, 1335},      {"Price:", 1800, 600, 735, 3000, 1335},
+        {"Style:", 1800, 360, 495, 3000, 1335},       {"Price:", 1800, 600, 735, 3000, 1335},
         {"Year Built:", 1800, 840, 1095, 3000, 1335}, {"Lot Size:", 1800, 1080, 855, 3000, 1335},
-        {"Floor Area:", 4440, 360, 975, 5760, 1335}, {"Bedrooms:", 4440, 600, 855, 5760, 1335},
-        {"Full Baths:", 4440, 840, 975, 5760, 1335}, {"Half Baths:", 4440, 1080, 1095, 5760, 1335},
+        {"Floor Area:", 4440, 360, 975, 5760, 1335},  {"Bedrooms:", 4440, 600, 855, 5760, 1335},
+        {"Full Baths:", 4440, 840, 975, 5760, 1335},  {"Half Baths:", 4440, 1080, 1095, 5760, 1335},
         {"Garage:", 7320, 360, 855, 8400, 735},       {"View:", 7320, 600, 855, 8400, 615},
     };
     lblDetailsHead(0).setBold(true);
@@ -292,8 +282,9 @@ FrmMain::FrmMain(QWidget* parent)
     chkStyle(1).setValue(1);
     chkStyle(2).setValue(1);
 
-    const auto slider = [this](pc::Frame* container, float l, float t, float w, float h, pc::ControlHost*& host,
-                               ComPtr<EventSink>& sink, std::function<void(std::int16_t, std::int16_t)> changed) {
+    const auto slider = [this](pc::Frame* container, float l, float t, float w, float h,
+                               pc::ControlHost*& host, ComPtr<EventSink>& sink,
+                               std::function<void(std::int16_t, std::int16_t)> changed) {
         auto window = platform::com::createInstance<IControlWindow>(pennatrix::kRangeSliderProgId);
         host = new pc::ControlHost(container, window.get(), QRectF(l, t, w, h));
         sink = sinkFor([changed](DispId id, std::span<DispArg> args) {
@@ -320,10 +311,32 @@ FrmMain::FrmMain(QWidget* parent)
     stackFrontToBack({Frame4, Frame3, sliderYearBuilt, Label4, lblYearBuilt, Label15});
     stackFrontToBack({optViewYes, optViewNo, optViewEither, Label8});
     stackFrontToBack({optGarageEither, optGarageNo, optGarageYes, Label7});
-    stackFrontToBack({mSliderFloorAreaHost, chkLarge, chkStdard, chkTiny, &chkSize(4), &chkSize(3), &chkSize(2),
-                      &chkSize(1), &chkSize(0), sliderBedrooms, sliderFullBaths, sliderHalfBaths, Label19,
-                      lblFloorAreaHigh, lblFloorAreaLow, Label14, Label13, Label11, Label10, Label9, lblHalfBaths,
-                      Label5, lblFullBaths, Label3, lblBedrooms, Label1});
+    stackFrontToBack({mSliderFloorAreaHost,
+                      chkLarge,
+                      chkStdard,
+                      chkTiny,
+                      &chkSize(4),
+                      &chkSize(3),
+                      &chkSize(2),
+                      &chkSize(1),
+                      &chkSize(0),
+                      sliderBedrooms,
+                      sliderFullBaths,
+                      sliderHalfBaths,
+                      Label19,
+                      lblFloorAreaHigh,
+                      lblFloorAreaLow,
+                      Label14,
+                      Label13,
+                      Label11,
+                      Label10,
+                      Label9,
+                      lblHalfBaths,
+                      Label5,
+                      lblFullBaths,
+                      Label3,
+                      lblBedrooms,
+                      Label1});
     stackFrontToBack({mSliderPriceHost, Label16, lblPriceHigh, lblPriceLow});
     for (pc::Shape* s : {Shape8, Shape7, Shape6, Shape5})
         s->sendToBack();
@@ -331,19 +344,19 @@ FrmMain::FrmMain(QWidget* parent)
     for (pc::Shape* s : {Shape3, Shape2, Shape1})
         s->sendToBack();
 
-    QWidget* tabOrder[] = {&chkStyle(0),    &chkStyle(2),    &chkStyle(1), sliderBedrooms, sliderFullBaths,
-                           sliderHalfBaths, picMap,          optGarageEither, optViewEither, &chkSize(0),
-                           &chkSize(1),     &chkSize(2),     &chkSize(3),  &chkSize(4),    chkTiny,
-                           chkStdard,       chkLarge,        sliderYearBuilt, cmdExit,     sliderSize,
-                           zoomMap,         mSliderPriceHost, mSliderFloorAreaHost};
+    QWidget* tabOrder[] = {
+        &chkStyle(0),    &chkStyle(2),     &chkStyle(1),        sliderBedrooms, sliderFullBaths,
+        sliderHalfBaths, picMap,           optGarageEither,     optViewEither,  &chkSize(0),
+        &chkSize(1),     &chkSize(2),      &chkSize(3),         &chkSize(4),    chkTiny,
+        chkStdard,       chkLarge,         sliderYearBuilt,     cmdExit,        sliderSize,
+        zoomMap,         mSliderPriceHost, mSliderFloorAreaHost};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
 FrmMain::~FrmMain() = default;
 
-void FrmMain::loadGlyphPair(std::int16_t index)
-{
+void FrmMain::loadGlyphPair(std::int16_t index) {
     for (pc::SiteArray* array : {&houseSymbol, &zoomSymbol}) {
         pc::WindowlessSite& site = array->load(index);
         const bool onMap = array == &houseSymbol;
@@ -359,8 +372,7 @@ void FrmMain::loadGlyphPair(std::int16_t index)
     }
 }
 
-void FrmMain::unloadHouseSymbol(std::int16_t index)
-{
+void FrmMain::unloadHouseSymbol(std::int16_t index) {
     houseSymbol.unload(index);
 }
 

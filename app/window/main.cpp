@@ -6,8 +6,7 @@
 
 #include <memory>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     std::unique_ptr<brellix::FrmMain> form;
     platform::runGuarded([&] {

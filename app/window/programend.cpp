@@ -8,16 +8,14 @@ namespace brellix {
 
 namespace {
 
-std::function<void()>& installedEnd()
-{
+std::function<void()>& installedEnd() {
     static std::function<void()> end;
     return end;
 }
 
 } // namespace
 
-void endProgram()
-{
+void endProgram() {
     if (installedEnd()) {
         installedEnd()();
         return;
@@ -27,8 +25,7 @@ void endProgram()
     std::_Exit(0);
 }
 
-void setProgramEnd(std::function<void()> end)
-{
+void setProgramEnd(std::function<void()> end) {
     installedEnd() = std::move(end);
 }
 

@@ -23,8 +23,7 @@ constexpr const char* kDatabaseFile = "housedata.mdb";
 constexpr const char* kGridHeader = "Number | X Loc | Y Loc | Style | Asking Price | Bedrooms | Full Baths | "
                                     "Half Baths | Garage | View | Floor Area | Year Built | Lot Size";
 
-std::int16_t symbolTypeOf(const std::string& style)
-{
+std::int16_t symbolTypeOf(const std::string& style) {
     if (style == "H")
         return 0;
     if (style == "C")
@@ -32,8 +31,7 @@ std::int16_t symbolTypeOf(const std::string& style)
     return 2;
 }
 
-void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house)
-{
+void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house) {
     form.loadGlyphPair(index);
     pc::WindowlessSite& onMap = form.houseSymbol(index);
     pc::WindowlessSite& inMagnifier = form.zoomSymbol(index);
@@ -56,8 +54,7 @@ void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house)
     zoomGlyph.setPriceLevel(mapGlyph.priceLevel());
 }
 
-void emptyDetailsPanel(FrmMain& form)
-{
+void emptyDetailsPanel(FrmMain& form) {
     for (int i = 0; i <= 9; ++i) {
         form.lblDetailsHead(i).setEnabled(false);
         form.lblDetails(i).setCaption(QString());
@@ -65,8 +62,7 @@ void emptyDetailsPanel(FrmMain& form)
     form.houseDetails->setVisible(false);
 }
 
-void setSliderScales(FrmMain& form)
-{
+void setSliderScales(FrmMain& form) {
     form.sliderFloorArea.setRange(5500);
     form.lblFloorAreaHigh->setCaption(QString::number(form.sliderFloorArea.range()));
     form.sliderPrice.setRange(500);
@@ -75,8 +71,7 @@ void setSliderScales(FrmMain& form)
 
 // The enlarged map at level 1 is the map picture at its own size, so that every magnifier glyph,
 // placed at level × its house position, lies on its house.
-void setUpMagnifiedMap(FrmMain& form)
-{
+void setUpMagnifiedMap(FrmMain& form) {
     form.imgZoom->setStretch(false);
     form.imgZoom->setExtentHeight(float(form.imgZoom->picture().height()));
     form.imgZoom->setExtentWidth(float(form.imgZoom->picture().width()));
@@ -90,8 +85,7 @@ void setUpMagnifiedMap(FrmMain& form)
 
 } // namespace
 
-void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder)
-{
+void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) {
     form.data = HouseTable{};
     form.setScaleMode(pc::ScaleMode::Pixels);
     const QImage map = pc::loadPicture((applicationFolder / kMapFile).string());
@@ -113,8 +107,7 @@ void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder)
     applyZoomLevel(form);
 }
 
-void cmdExitClick(FrmMain& form)
-{
+void cmdExitClick(FrmMain& form) {
     std::vector<HouseRecord>& houses = form.data.houses;
     houses.resize(std::min<std::size_t>(houses.size(), 2));
     for (int i = 1; i <= form.houseCount(); ++i)
@@ -122,8 +115,7 @@ void cmdExitClick(FrmMain& form)
     endProgram();
 }
 
-void connectHandlers(FrmMain& form)
-{
+void connectHandlers(FrmMain& form) {
     connectFilterHandlers(form);
     connectSizeHandlers(form);
     connectMagnifierHandlers(form);

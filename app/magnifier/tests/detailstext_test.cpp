@@ -7,16 +7,14 @@ namespace {
 
 using platform::Currency;
 
-TEST(DetailsTextTest, PriceHasNoSeparatorAndAFractionOnlyWhenThereIsOne)
-{
+TEST(DetailsTextTest, PriceHasNoSeparatorAndAFractionOnlyWhenThereIsOne) {
     EXPECT_EQ(priceText(Currency::fromInteger(150000)), "$150000");
     EXPECT_EQ(priceText(Currency::fromDouble(149999.5)), "$149999.5");
     EXPECT_EQ(priceText(Currency::fromTicks(12345)), "$1.2345");
     EXPECT_EQ(priceText(Currency::fromInteger(-20)), "$-20");
 }
 
-TEST(DetailsTextTest, NumbersAndFlagsUseThePlainForms)
-{
+TEST(DetailsTextTest, NumbersAndFlagsUseThePlainForms) {
     EXPECT_EQ(integerText(2050), "2050");
     EXPECT_EQ(integerText(-7), "-7");
     EXPECT_EQ(floorAreaText(2050), "2050 sq. ft.");
@@ -31,14 +29,14 @@ struct LotCase {
 
 class LotSizeTextTest : public testing::TestWithParam<LotCase> {};
 
-TEST_P(LotSizeTextTest, ComparesTheWholeCodeExactly)
-{
+TEST_P(LotSizeTextTest, ComparesTheWholeCodeExactly) {
     EXPECT_EQ(lotSizeText(GetParam().code), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LotSizeTextTest,
-                         testing::Values(LotCase{"T", "Tiny"}, LotCase{"S", "Standard"}, LotCase{"L", "Large"},
-                                         LotCase{"t", "Large"}, LotCase{"", "Large"}, LotCase{"S ", "Large"}));
+                         testing::Values(LotCase{"T", "Tiny"}, LotCase{"S", "Standard"},
+                                         LotCase{"L", "Large"}, LotCase{"t", "Large"}, LotCase{"", "Large"},
+                                         LotCase{"S ", "Large"}));
 
 } // namespace
 } // namespace brellix

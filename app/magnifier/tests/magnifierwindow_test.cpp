@@ -15,23 +15,20 @@ namespace {
 using testing::AppFolder;
 using testing::House;
 
-House at(std::int64_t x, std::int64_t y)
-{
+House at(std::int64_t x, std::int64_t y) {
     House h;
     h.x = x;
     h.y = y;
     return h;
 }
 
-QPointF corner(const pc::WindowlessSite& site)
-{
+QPointF corner(const pc::WindowlessSite& site) {
     return {site.left(), site.top()};
 }
 
 class MagnifierTest : public ::testing::Test {
 protected:
-    void open(const std::vector<House>& houses)
-    {
+    void open(const std::vector<House>& houses) {
         folder.writeMap();
         folder.writeHouses(houses);
         form = testing::openWindow(folder);
@@ -42,8 +39,7 @@ protected:
     std::unique_ptr<FrmMain> form;
 };
 
-TEST_F(MagnifierTest, StartsAtTheMapCornerWithTheGlyphsAtTwiceTheirPositions)
-{
+TEST_F(MagnifierTest, StartsAtTheMapCornerWithTheGlyphsAtTwiceTheirPositions) {
     open({at(120, 60), at(0, 0)});
     EXPECT_EQ(form->zoomMap->extent(), QRectF(0, 0, 152, 136));
     EXPECT_EQ(form->imgZoom->extent(), QRectF(0, 0, 1280, 1404));
@@ -54,8 +50,7 @@ TEST_F(MagnifierTest, StartsAtTheMapCornerWithTheGlyphsAtTwiceTheirPositions)
     EXPECT_EQ(form->zoomSize, 1);
 }
 
-TEST_F(MagnifierTest, FirstDragPutsTheCornerAtThePointerAndShiftsTheContent)
-{
+TEST_F(MagnifierTest, FirstDragPutsTheCornerAtThePointerAndShiftsTheContent) {
     open({at(120, 60)});
     drag(100, 50);
     EXPECT_EQ(form->zoomMap->extent().topLeft(), QPointF(100, 50));
@@ -65,8 +60,7 @@ TEST_F(MagnifierTest, FirstDragPutsTheCornerAtThePointerAndShiftsTheContent)
     EXPECT_EQ(form->ypos, 50);
 }
 
-TEST_F(MagnifierTest, MovesWithoutTheLeftButtonAloneChangeNothing)
-{
+TEST_F(MagnifierTest, MovesWithoutTheLeftButtonAloneChangeNothing) {
     open({at(120, 60)});
     drag(100, 50);
     for (int button : {0, int(pc::kRightButton), pc::kLeftButton | pc::kRightButton, int(pc::kMiddleButton)})
@@ -77,8 +71,7 @@ TEST_F(MagnifierTest, MovesWithoutTheLeftButtonAloneChangeNothing)
     EXPECT_EQ(form->ypos, 50);
 }
 
-TEST_F(MagnifierTest, ANewDragElsewhereReachesTheStateOfAContinuousOne)
-{
+TEST_F(MagnifierTest, ANewDragElsewhereReachesTheStateOfAContinuousOne) {
     open({at(120, 60)});
     drag(100, 50);
     drag(300, 200);
@@ -87,8 +80,7 @@ TEST_F(MagnifierTest, ANewDragElsewhereReachesTheStateOfAContinuousOne)
     EXPECT_EQ(corner(form->zoomSymbol(1)), QPointF(-360, -280));
 }
 
-TEST_F(MagnifierTest, HiddenGlyphsMoveTooAndShowInTheirPlace)
-{
+TEST_F(MagnifierTest, HiddenGlyphsMoveTooAndShowInTheirPlace) {
     House cheap = at(300, 250);
     House dear = at(320, 260);
     dear.askingPrice = "450000";
@@ -103,8 +95,7 @@ TEST_F(MagnifierTest, HiddenGlyphsMoveTooAndShowInTheirPlace)
     EXPECT_EQ(corner(form->zoomSymbol(2)), QPointF(60, 40));
 }
 
-TEST_F(MagnifierTest, ZoomSizeGrowsAndShrinksByFiftyPixelsAStep)
-{
+TEST_F(MagnifierTest, ZoomSizeGrowsAndShrinksByFiftyPixelsAStep) {
     open({at(120, 60)});
     drag(100, 50);
     form->sliderSize->setValue(4);
@@ -121,8 +112,7 @@ TEST_F(MagnifierTest, ZoomSizeGrowsAndShrinksByFiftyPixelsAStep)
     EXPECT_EQ(form->zoomMap->extent().size(), QSizeF(602, 586));
 }
 
-TEST_F(MagnifierTest, ALevelChangeAfterADragKeepsImageAndGlyphsTogether)
-{
+TEST_F(MagnifierTest, ALevelChangeAfterADragKeepsImageAndGlyphsTogether) {
     open({at(120, 60)});
     drag(100, 50);
     form->sliderLevel->setValue(3);
@@ -131,8 +121,7 @@ TEST_F(MagnifierTest, ALevelChangeAfterADragKeepsImageAndGlyphsTogether)
     EXPECT_EQ(corner(form->zoomSymbol(1)), QPointF(60, 30));
 }
 
-TEST_F(MagnifierTest, APointerFarOutsideSixteenBitsIsHeldAtTheEdge)
-{
+TEST_F(MagnifierTest, APointerFarOutsideSixteenBitsIsHeldAtTheEdge) {
     open({at(120, 60)});
     drag(40000, -50000);
     EXPECT_EQ(form->xpos, 32767);
@@ -142,8 +131,7 @@ TEST_F(MagnifierTest, APointerFarOutsideSixteenBitsIsHeldAtTheEdge)
     EXPECT_EQ(corner(form->zoomSymbol(1)), QPointF(40, 20));
 }
 
-TEST_F(MagnifierTest, WorksWithNoHouses)
-{
+TEST_F(MagnifierTest, WorksWithNoHouses) {
     open({});
     drag(100, 50);
     EXPECT_EQ(form->zoomMap->extent().topLeft(), QPointF(100, 50));
@@ -152,8 +140,7 @@ TEST_F(MagnifierTest, WorksWithNoHouses)
 
 // The rendered magnifier: the enlarged map's grid lines and each glyph's corner meet where the
 // house stands on the map, at twice the distance from the magnifier's corner.
-TEST_F(MagnifierTest, GlyphsLieOnTheirHousesInTheRenderedEnlargement)
-{
+TEST_F(MagnifierTest, GlyphsLieOnTheirHousesInTheRenderedEnlargement) {
     open({at(200, 300), at(400, 400)});
     drag(150, 250);
     const QImage picture = form->zoomMap->grab().toImage();
@@ -180,15 +167,13 @@ struct DetailsCase {
     std::vector<std::string> values; // lblDetails(0) .. lblDetails(9)
 };
 
-void PrintTo(const DetailsCase& c, std::ostream* out)
-{
+void PrintTo(const DetailsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class DetailsPanelTest : public MagnifierTest, public ::testing::WithParamInterface<DetailsCase> {};
 
-TEST_P(DetailsPanelTest, ShowsTheHouseInThePlainTextForms)
-{
+TEST_P(DetailsPanelTest, ShowsTheHouseInThePlainTextForms) {
     House h = at(300, 300);
     h.askingPrice = "150000";
     h.floorArea = 2050;
@@ -199,7 +184,8 @@ TEST_P(DetailsPanelTest, ShowsTheHouseInThePlainTextForms)
     open({h});
     showHouseDetails(*form, 1);
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(form->lblDetails(k).caption().toStdString(), GetParam().values[std::size_t(k)]) << "lblDetails(" << k << ")";
+        EXPECT_EQ(form->lblDetails(k).caption().toStdString(), GetParam().values[std::size_t(k)])
+            << "lblDetails(" << k << ")";
         EXPECT_TRUE(form->lblDetailsHead(k).isEnabled());
     }
     EXPECT_TRUE(form->houseDetails->isVisible());
@@ -208,7 +194,8 @@ TEST_P(DetailsPanelTest, ShowsTheHouseInThePlainTextForms)
 INSTANTIATE_TEST_SUITE_P(
     Houses, DetailsPanelTest,
     ::testing::Values(
-        DetailsCase{"Standard", [](House&) {},
+        DetailsCase{"Standard",
+                    [](House&) {},
                     {"H", "$150000", "1990", "Standard", "2050 sq. ft.", "3", "2", "1", "True", "False"}},
         DetailsCase{"Cents",
                     [](House& h) {
@@ -218,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                         h.view = true;
                     },
                     {"C", "$149999.5", "1990", "Standard", "2050 sq. ft.", "3", "2", "1", "False", "True"}},
-        DetailsCase{"Large", [](House& h) { h.lotSize = "L"; },
+        DetailsCase{"Large",
+                    [](House& h) { h.lotSize = "L"; },
                     {"H", "$150000", "1990", "Large", "2050 sq. ft.", "3", "2", "1", "True", "False"}},
         DetailsCase{"LowerCaseTiny",
                     [](House& h) {
@@ -234,12 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
                         h.bedrooms = 0;
                     },
                     {"H", "$150000", "2005", "Large", "2050 sq. ft.", "0", "2", "1", "True", "False"}},
-        DetailsCase{"Tiny", [](House& h) { h.lotSize = "T"; },
+        DetailsCase{"Tiny",
+                    [](House& h) { h.lotSize = "T"; },
                     {"H", "$150000", "1990", "Tiny", "2050 sq. ft.", "3", "2", "1", "True", "False"}}),
     [](const ::testing::TestParamInfo<DetailsCase>& info) { return std::string(info.param.name); });
 
-std::vector<std::string> panel(const FrmMain& form)
-{
+std::vector<std::string> panel(const FrmMain& form) {
     std::vector<std::string> values;
     for (int k = 0; k < 10; ++k)
         values.push_back(form.lblDetails(k).caption().toStdString());
@@ -249,8 +237,7 @@ std::vector<std::string> panel(const FrmMain& form)
     return values;
 }
 
-TEST_F(MagnifierTest, DetailsPanelCopiesTheMapGlyphAndKeepsItsHouse)
-{
+TEST_F(MagnifierTest, DetailsPanelCopiesTheMapGlyphAndKeepsItsHouse) {
     House condo = at(300, 300);
     condo.style = "C";
     condo.askingPrice = "250000";
@@ -272,29 +259,25 @@ TEST_F(MagnifierTest, DetailsPanelCopiesTheMapGlyphAndKeepsItsHouse)
 
 class MagnifierMouseTest : public MagnifierTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         open({at(300, 300), at(420, 500)});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     // A map pixel as a point of the picMap widget.
-    QPoint mapPoint(double x, double y) const
-    {
+    QPoint mapPoint(double x, double y) const {
         return form->picMap->unitsToWidget(QRectF(x, y, 0, 0)).topLeft().toPoint();
     }
 };
 
-TEST_F(MagnifierMouseTest, ALeftClickOnAMapGlyphFillsThePanel)
-{
+TEST_F(MagnifierMouseTest, ALeftClickOnAMapGlyphFillsThePanel) {
     QTest::mouseClick(form->picMap, Qt::LeftButton, {}, mapPoint(420 + 16, 500 + 20));
     EXPECT_TRUE(form->houseDetails->isVisible());
     EXPECT_EQ(form->lblDetails(4).caption(), QStringLiteral("2000 sq. ft."));
     EXPECT_EQ(form->zoomMap->extent().topLeft(), QPointF(0, 0)) << "a press on a glyph moved the magnifier";
 }
 
-TEST_F(MagnifierMouseTest, ADragOnTheMapMovesTheMagnifierAndOneFromAGlyphDoesNot)
-{
+TEST_F(MagnifierMouseTest, ADragOnTheMapMovesTheMagnifierAndOneFromAGlyphDoesNot) {
     QTest::mousePress(form->picMap, Qt::LeftButton, {}, mapPoint(250, 200));
     QTest::mouseMove(form->picMap, mapPoint(260, 210));
     QTest::mouseRelease(form->picMap, Qt::LeftButton, {}, mapPoint(260, 210));

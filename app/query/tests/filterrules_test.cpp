@@ -14,8 +14,7 @@ struct ThousandsCase {
 
 class PriceInThousandsTest : public testing::TestWithParam<ThousandsCase> {};
 
-TEST_P(PriceInThousandsTest, RoundsHalvesToEvenAndRefusesWhatDoesNotFit)
-{
+TEST_P(PriceInThousandsTest, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(priceInThousands(Currency::fromDouble(GetParam().dollars)), GetParam().thousands)
         << "asking price " << GetParam().dollars;
 }
@@ -27,8 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ThousandsCase{32767500, std::nullopt}, ThousandsCase{40000000, std::nullopt},
                     ThousandsCase{-32768500, -32768}, ThousandsCase{-32768501, std::nullopt}));
 
-HouseRecord standardHouse()
-{
+HouseRecord standardHouse() {
     HouseRecord h;
     h.Style = "H";
     h.LotSize = "S";
@@ -41,8 +39,7 @@ HouseRecord standardHouse()
     return h;
 }
 
-FilterControlsState everythingAdmitted()
-{
+FilterControlsState everythingAdmitted() {
     FilterControlsState c;
     c.leastYearBuilt = 1980;
     c.floorAreaRight = 5500;
@@ -50,8 +47,7 @@ FilterControlsState everythingAdmitted()
     return c;
 }
 
-TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest)
-{
+TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest) {
     FilterControlsState c = everythingAdmitted();
     c.admitHouse = c.admitMobile = c.admitCondo = false;
     c.admitTiny = c.admitStandard = c.admitLarge = false;
@@ -62,15 +58,13 @@ TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest)
     EXPECT_TRUE(passesFilters(h, c));
 }
 
-TEST(PassesFiltersTest, AThresholdFailureHidesWhateverTheBoxesSay)
-{
+TEST(PassesFiltersTest, AThresholdFailureHidesWhateverTheBoxesSay) {
     FilterControlsState c = everythingAdmitted();
     c.leastBedrooms = 4;
     EXPECT_FALSE(passesFilters(standardHouse(), c));
 }
 
-TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden)
-{
+TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden) {
     HouseRecord h = standardHouse();
     h.AskingPrice = Currency::fromInteger(40000000);
     FilterControlsState c = everythingAdmitted();

@@ -20,8 +20,7 @@ namespace {
 using testing::AppFolder;
 using testing::House;
 
-House house(std::function<void(House&)> change = {})
-{
+House house(std::function<void(House&)> change = {}) {
     House h; // H, lot S, $150,000, 3 bedrooms, 2 full and 1 half bath, garage, no view, 2000 sq. ft., 1990
     if (change)
         change(h);
@@ -29,29 +28,28 @@ House house(std::function<void(House&)> change = {})
 }
 
 // House i of the fixture is element i - 1; each differs from the baseline in one attribute.
-const std::vector<House>& fixtureHouses()
-{
+const std::vector<House>& fixtureHouses() {
     static const std::vector<House> houses = {
-        house(),                                              // 1 baseline
-        house([](House& h) { h.yearBuilt = 1980; }),          // 2
-        house([](House& h) { h.yearBuilt = 2005; }),          // 3
-        house([](House& h) { h.bedrooms = 0; }),              // 4
-        house([](House& h) { h.bedrooms = 5; }),              // 5
-        house([](House& h) { h.floorArea = 500; }),           // 6
-        house([](House& h) { h.floorArea = 5500; }),          // 7
-        house([](House& h) { h.askingPrice = "150500"; }),    // 8  P 150
-        house([](House& h) { h.askingPrice = "150501"; }),    // 9  P 151
-        house([](House& h) { h.askingPrice = "151500"; }),    // 10 P 152
-        house([](House& h) { h.style = "C"; }),               // 11
-        house([](House& h) { h.style = "M"; }),               // 12
-        house([](House& h) { h.style = "h"; }),               // 13
-        house([](House& h) { h.lotSize = "T"; }),             // 14
-        house([](House& h) { h.lotSize = "L"; }),             // 15
-        house([](House& h) { h.lotSize = ""; }),              // 16
-        house([](House& h) { h.garage = false; }),            // 17
-        house([](House& h) { h.view = true; }),               // 18
-        house([](House& h) { h.askingPrice = "40000000"; }),  // 19 P does not fit 16 bits
-        house([](House& h) {                                  // 20
+        house(),                                             // 1 baseline
+        house([](House& h) { h.yearBuilt = 1980; }),         // 2
+        house([](House& h) { h.yearBuilt = 2005; }),         // 3
+        house([](House& h) { h.bedrooms = 0; }),             // 4
+        house([](House& h) { h.bedrooms = 5; }),             // 5
+        house([](House& h) { h.floorArea = 500; }),          // 6
+        house([](House& h) { h.floorArea = 5500; }),         // 7
+        house([](House& h) { h.askingPrice = "150500"; }),   // 8  P 150
+        house([](House& h) { h.askingPrice = "150501"; }),   // 9  P 151
+        house([](House& h) { h.askingPrice = "151500"; }),   // 10 P 152
+        house([](House& h) { h.style = "C"; }),              // 11
+        house([](House& h) { h.style = "M"; }),              // 12
+        house([](House& h) { h.style = "h"; }),              // 13
+        house([](House& h) { h.lotSize = "T"; }),            // 14
+        house([](House& h) { h.lotSize = "L"; }),            // 15
+        house([](House& h) { h.lotSize = ""; }),             // 16
+        house([](House& h) { h.garage = false; }),           // 17
+        house([](House& h) { h.view = true; }),              // 18
+        house([](House& h) { h.askingPrice = "40000000"; }), // 19 P does not fit 16 bits
+        house([](House& h) {                                 // 20
             h.fullBaths = 4;
             h.halfBaths = 2;
         }),
@@ -59,8 +57,7 @@ const std::vector<House>& fixtureHouses()
     return houses;
 }
 
-std::vector<int> allBut(std::set<int> hidden)
-{
+std::vector<int> allBut(std::set<int> hidden) {
     std::vector<int> visible;
     for (int i = 1; i <= int(fixtureHouses().size()); ++i)
         if (!hidden.count(i))
@@ -74,31 +71,26 @@ struct FilterCase {
     std::vector<int> visible;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* out)
-{
+void PrintTo(const FilterCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-void styleBoxes(FrmMain& f, int value)
-{
+void styleBoxes(FrmMain& f, int value) {
     for (int k = 0; k < 3; ++k)
         f.chkStyle(k).setValue(value);
 }
 
-void lotBoxes(FrmMain& f, int value)
-{
+void lotBoxes(FrmMain& f, int value) {
     for (pc::CheckBox* box : {f.chkTiny, f.chkStdard, f.chkLarge})
         box->setValue(value);
 }
 
-void floorArea(FrmMain& f, std::int16_t left, std::int16_t right)
-{
+void floorArea(FrmMain& f, std::int16_t left, std::int16_t right) {
     f.sliderFloorArea.setRangeLeft(left);
     f.sliderFloorArea.setRangeRight(right);
 }
 
-void price(FrmMain& f, std::int16_t left, std::int16_t right)
-{
+void price(FrmMain& f, std::int16_t left, std::int16_t right) {
     f.sliderPrice.setRangeLeft(left);
     f.sliderPrice.setRangeRight(right);
 }
@@ -107,8 +99,7 @@ const std::vector<int> kBaselineAndPrice150 = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 1
 
 class FilterPassTest : public ::testing::TestWithParam<FilterCase> {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         folder = new AppFolder;
         folder->writeMap();
         folder->writeHouses(fixtureHouses());
@@ -118,8 +109,7 @@ protected:
 };
 AppFolder* FilterPassTest::folder = nullptr;
 
-TEST_P(FilterPassTest, ShowsExactlyTheHousesThatPass)
-{
+TEST_P(FilterPassTest, ShowsExactlyTheHousesThatPass) {
     auto form = testing::openWindow(*folder);
     GetParam().set(*form);
     applyFilters(*form);
@@ -174,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FilterWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder.writeMap();
         folder.writeHouses(fixtureHouses());
         form = testing::openWindow(folder);
@@ -186,14 +175,13 @@ protected:
     std::unique_ptr<FrmMain> form;
 };
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button, Qt::MouseButtons held)
-{
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+               Qt::MouseButtons held) {
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
-TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEveryStep)
-{
+TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEveryStep) {
     QWidget* thumb = form->sliderPriceHost()->window()->findChild<QWidget*>(QStringLiteral("picRight"));
     ASSERT_NE(thumb, nullptr);
     sendMouse(thumb, QEvent::MouseButtonPress, QPointF(2, 5), Qt::LeftButton, Qt::LeftButton);
@@ -205,8 +193,9 @@ TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEverySte
         EXPECT_EQ(form->lblPriceHigh->caption().toStdString(), "$ " + std::to_string(right) + ",000");
         EXPECT_NE(form->lblPriceHigh->caption().toStdString(), lastLabel) << "step " << step;
         lastLabel = form->lblPriceHigh->caption().toStdString();
-        const std::vector<int> expected = right >= 152 ? allBut({19}) : right >= 150 ? allBut({9, 10, 19})
-                                                                                     : std::vector<int>{};
+        const std::vector<int> expected = right >= 152   ? allBut({19})
+                                          : right >= 150 ? allBut({9, 10, 19})
+                                                         : std::vector<int>{};
         EXPECT_EQ(testing::visibleHouses(*form), expected) << "upper end " << right;
     }
     sendMouse(thumb, QEvent::MouseButtonRelease, QPointF(-8, 5), Qt::LeftButton, Qt::NoButton);
@@ -214,8 +203,7 @@ TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEverySte
     EXPECT_TRUE(testing::visibleHouses(*form).empty());
 }
 
-TEST_F(FilterWindowTest, FloorAreaLabelsReadTheSlider)
-{
+TEST_F(FilterWindowTest, FloorAreaLabelsReadTheSlider) {
     QWidget* thumb = form->sliderFloorAreaHost()->window()->findChild<QWidget*>(QStringLiteral("picLeft"));
     ASSERT_NE(thumb, nullptr);
     sendMouse(thumb, QEvent::MouseButtonPress, QPointF(2, 5), Qt::LeftButton, Qt::LeftButton);
@@ -228,8 +216,7 @@ TEST_F(FilterWindowTest, FloorAreaLabelsReadTheSlider)
     EXPECT_EQ(testing::visibleHouses(*form), left <= 2000 ? allBut({6, 19}) : std::vector<int>{7});
 }
 
-TEST_F(FilterWindowTest, KeyboardOnTheBedroomsSliderUpdatesItsLabelAndTheMap)
-{
+TEST_F(FilterWindowTest, KeyboardOnTheBedroomsSliderUpdatesItsLabelAndTheMap) {
     form->sliderBedrooms->setFocus();
     QTest::keyClick(form->sliderBedrooms, Qt::Key_Right);
     QTest::keyClick(form->sliderBedrooms, Qt::Key_Right);
@@ -241,8 +228,7 @@ TEST_F(FilterWindowTest, KeyboardOnTheBedroomsSliderUpdatesItsLabelAndTheMap)
     EXPECT_EQ(testing::visibleHouses(*form), std::vector<int>{5});
 }
 
-TEST_F(FilterWindowTest, ClickingABoxOrAnOptionRunsThePassAndChangesNoLabel)
-{
+TEST_F(FilterWindowTest, ClickingABoxOrAnOptionRunsThePassAndChangesNoLabel) {
     const QString priceLow = form->lblPriceLow->caption();
     QTest::mouseClick(&form->chkStyle(2), Qt::LeftButton);
     EXPECT_EQ(form->chkStyle(2).value(), 0);
@@ -259,27 +245,28 @@ struct SizeCase {
     std::vector<double> sizes; // for houses 1, 4 and 6 of the fixture
 };
 
-void PrintTo(const SizeCase& c, std::ostream* out)
-{
+void PrintTo(const SizeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class SymbolSizeWindowTest : public FilterWindowTest, public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(SymbolSizeWindowTest, ShowBoxesSizeBothGlyphsAndLeaveVisibilityAlone)
-{
+TEST_P(SymbolSizeWindowTest, ShowBoxesSizeBothGlyphsAndLeaveVisibilityAlone) {
     const std::vector<int> visibleBefore = testing::visibleHouses(*form);
     for (int k = 0; k < 5; ++k) {
-        const bool wanted = std::find(GetParam().boxes.begin(), GetParam().boxes.end(), k) != GetParam().boxes.end();
+        const bool wanted =
+            std::find(GetParam().boxes.begin(), GetParam().boxes.end(), k) != GetParam().boxes.end();
         if (wanted != (form->chkSize(k).value() == 1))
             QTest::mouseClick(&form->chkSize(k), Qt::LeftButton);
     }
     const int houses[] = {1, 4, 6};
     for (int n = 0; n < 3; ++n) {
         const int i = houses[n];
-        EXPECT_DOUBLE_EQ(glyph::HouseSymbolRef(form->houseSymbol(i).dispatch()).symbolSize(), GetParam().sizes[n])
+        EXPECT_DOUBLE_EQ(glyph::HouseSymbolRef(form->houseSymbol(i).dispatch()).symbolSize(),
+                         GetParam().sizes[n])
             << "house " << i;
-        EXPECT_DOUBLE_EQ(glyph::HouseSymbolRef(form->zoomSymbol(i).dispatch()).symbolSize(), GetParam().sizes[n])
+        EXPECT_DOUBLE_EQ(glyph::HouseSymbolRef(form->zoomSymbol(i).dispatch()).symbolSize(),
+                         GetParam().sizes[n])
             << "house " << i;
     }
     // House 19 is hidden by the price test and is sized all the same.
@@ -287,16 +274,17 @@ TEST_P(SymbolSizeWindowTest, ShowBoxesSizeBothGlyphsAndLeaveVisibilityAlone)
     EXPECT_EQ(testing::visibleHouses(*form), visibleBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, SymbolSizeWindowTest,
-    ::testing::Values(SizeCase{"StartUp", {0}, {0.75, 0.0, 0.75}}, SizeCase{"None", {}, {1.0, 1.0, 1.0}},
-                      SizeCase{"BedroomsAndFloor", {0, 4}, {0.625, 0.25, 0.4375}},
-                      SizeCase{"LotSize", {3}, {0.5, 0.5, 0.5}},
-                      SizeCase{"AllFive", {0, 1, 2, 3, 4}, {0.5, 0.35, 0.425}}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, SymbolSizeWindowTest,
+                         ::testing::Values(SizeCase{"StartUp", {0}, {0.75, 0.0, 0.75}},
+                                           SizeCase{"None", {}, {1.0, 1.0, 1.0}},
+                                           SizeCase{"BedroomsAndFloor", {0, 4}, {0.625, 0.25, 0.4375}},
+                                           SizeCase{"LotSize", {3}, {0.5, 0.5, 0.5}},
+                                           SizeCase{"AllFive", {0, 1, 2, 3, 4}, {0.5, 0.35, 0.425}}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(FilterWindowTest, AHiddenGlyphKeepsItsNewSizeWhenShownAgain)
-{
+TEST_F(FilterWindowTest, AHiddenGlyphKeepsItsNewSizeWhenShownAgain) {
     form->sliderBedrooms->setValue(3);
     applyFilters(*form);
     ASSERT_FALSE(form->houseSymbol(4).isVisible());

@@ -16,8 +16,7 @@ struct SizeCase {
 
 class SymbolSizeTest : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(SymbolSizeTest, IsTheMeanOfTheCheckedTermsOverFour)
-{
+TEST_P(SymbolSizeTest, IsTheMeanOfTheCheckedTermsOverFour) {
     const SizeCase& c = GetParam();
     HouseRecord h;
     h.Bedrooms = c.bedrooms;

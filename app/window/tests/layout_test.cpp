@@ -12,14 +12,12 @@ namespace {
 using testing::AppFolder;
 
 // Room a check box or option button needs for its indicator and the gap before its caption.
-int indicatorRoom(const QAbstractButton* button, QStyle::PixelMetric indicator, QStyle::PixelMetric spacing)
-{
+int indicatorRoom(const QAbstractButton* button, QStyle::PixelMetric indicator, QStyle::PixelMetric spacing) {
     const int gap = button->text().isEmpty() ? 0 : button->style()->pixelMetric(spacing, nullptr, button);
     return button->style()->pixelMetric(indicator, nullptr, button) + gap;
 }
 
-TEST(LayoutTest, EveryCaptionFitsItsBox)
-{
+TEST(LayoutTest, EveryCaptionFitsItsBox) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({});
@@ -37,16 +35,16 @@ TEST(LayoutTest, EveryCaptionFitsItsBox)
         ++checked;
     }
     for (const QRadioButton* option : form->findChildren<QRadioButton*>()) {
-        const int needed = option->fontMetrics().horizontalAdvance(option->text()) +
-                           indicatorRoom(option, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing);
+        const int needed =
+            option->fontMetrics().horizontalAdvance(option->text()) +
+            indicatorRoom(option, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing);
         EXPECT_LE(needed, option->width()) << "option \"" << option->text().toStdString() << "\"";
         ++checked;
     }
     EXPECT_GE(checked, 60);
 }
 
-TEST(LayoutTest, HeadingsAndFrameCaptionsAreBold)
-{
+TEST(LayoutTest, HeadingsAndFrameCaptionsAreBold) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({});
@@ -61,8 +59,7 @@ TEST(LayoutTest, HeadingsAndFrameCaptionsAreBold)
     EXPECT_DOUBLE_EQ(form->font().pixelSize(), 11);
 }
 
-TEST(LayoutTest, AltXTriggersExit)
-{
+TEST(LayoutTest, AltXTriggersExit) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({});

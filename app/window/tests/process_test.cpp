@@ -26,8 +26,7 @@ struct Outcome {
 // Registers the named component files of the application folder into a registry of their own.
 class Registry {
 public:
-    explicit Registry(const std::vector<const char*>& components)
-    {
+    explicit Registry(const std::vector<const char*>& components) {
         const char* previous = std::getenv("XDG_DATA_HOME");
         const std::string saved = previous ? previous : "";
         setenv("XDG_DATA_HOME", path().c_str(), 1);
@@ -43,9 +42,9 @@ private:
     QTemporaryDir mHome;
 };
 
-Outcome runBrellix(const AppFolder& folder, const Registry& registry)
-{
-    fs::copy_file(Registry::appDir() / "brellix", folder.file("brellix"), fs::copy_options::overwrite_existing);
+Outcome runBrellix(const AppFolder& folder, const Registry& registry) {
+    fs::copy_file(Registry::appDir() / "brellix", folder.file("brellix"),
+                  fs::copy_options::overwrite_existing);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(registry.path()));
@@ -69,15 +68,13 @@ struct ProcessCase {
     std::vector<std::string> messageParts;
 };
 
-void PrintTo(const ProcessCase& c, std::ostream* out)
-{
+void PrintTo(const ProcessCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class ProcessFailureTest : public ::testing::TestWithParam<ProcessCase> {};
 
-TEST_P(ProcessFailureTest, EndsWithItsMessageAndAFailureStatus)
-{
+TEST_P(ProcessFailureTest, EndsWithItsMessageAndAFailureStatus) {
     AppFolder folder;
     GetParam().prepare(folder);
     const Registry registry(GetParam().components);
@@ -88,40 +85,49 @@ TEST_P(ProcessFailureTest, EndsWithItsMessageAndAFailureStatus)
             << "'" << part << "' missing in: " << outcome.errorOutput;
 }
 
-void complete(AppFolder& f)
-{
+void complete(AppFolder& f) {
     f.writeMap();
     f.writeHouses({House{}, House{}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ProcessFailureTest,
-    ::testing::Values(
-        ProcessCase{"PennatrixNotRegistered", complete, {"Tallowmark.ocx"},
-                    {"Pennatrix.rangeSlider is not registered", "brellix-regsvr"}},
-        ProcessCase{"TallowmarkNotRegistered", complete, {"Pennatrix.ocx"},
-                    {"Tallowmark.houseSymbol is not registered", "brellix-regsvr"}},
-        ProcessCase{"MissingMap", [](AppFolder& f) { f.writeHouses({House{}}); }, {"Pennatrix.ocx", "Tallowmark.ocx"},
-                    {"Run-time error '53'", "zudurezmap640.jpg"}},
-        ProcessCase{"DamagedMap",
-                    [](AppFolder& f) {
-                        std::ofstream(f.file("zudurezmap640.jpg")) << "GIF89a no picture here";
-                        f.writeHouses({House{}});
-                    },
-                    {"Pennatrix.ocx", "Tallowmark.ocx"}, {"zudurezmap640.jpg"}},
-        ProcessCase{"MissingDatabase", [](AppFolder& f) { f.writeMap(); }, {"Pennatrix.ocx", "Tallowmark.ocx"},
-                    {"Run-time error '53'", "housedata.mdb"}},
-        ProcessCase{"NullGarage",
-                    [](AppFolder& f) {
-                        f.writeMap();
-                        housedb::TableData table = testing::housesTableOf({House{}, House{}, House{}});
-                        table.column("Garage").type = housedb::ColumnType::Long;
-                        for (auto& row : table.rows)
-                            row[table.indexOf("Garage")] = std::int64_t{1};
-                        table.rows[2][table.indexOf("Garage")] = std::monostate{};
-                        f.writeTable(table);
-                    },
-                    {"Pennatrix.ocx", "Tallowmark.ocx"}, {"Run-time error '94'", "row 3", "Garage"}}),
+    ::testing::Values(ProcessCase{"PennatrixNotRegistered",
+                                  complete,
+                                  {"Tallowmark.ocx"},
+                                  {"Pennatrix.rangeSlider is not registered", "brellix-regsvr"}},
+                      ProcessCase{"TallowmarkNotRegistered",
+                                  complete,
+                                  {"Pennatrix.ocx"},
+                                  {"Tallowmark.houseSymbol is not registered", "brellix-regsvr"}},
+                      ProcessCase{"MissingMap",
+                                  [](AppFolder& f) { f.writeHouses({House{}}); },
+                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
+                                  {"Run-time error '53'", "zudurezmap640.jpg"}},
+                      ProcessCase{"DamagedMap",
+                                  [](AppFolder& f) {
+                                      std::ofstream(f.file("zudurezmap640.jpg")) << "GIF89a no picture here";
+                                      f.writeHouses({House{}});
+                                  },
+                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
+                                  {"zudurezmap640.jpg"}},
+                      ProcessCase{"MissingDatabase",
+                                  [](AppFolder& f) { f.writeMap(); },
+                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
+                                  {"Run-time error '53'", "housedata.mdb"}},
+                      ProcessCase{
+                          "NullGarage",
+                          [](AppFolder& f) {
+                              f.writeMap();
+                              housedb::TableData table = testing::housesTableOf({House{}, House{}, House{}});
+                              table.column("Garage").type = housedb::ColumnType::Long;
+                              for (auto& row : table.rows)
+                                  row[table.indexOf("Garage")] = std::int64_t{1};
+                              table.rows[2][table.indexOf("Garage")] = std::monostate{};
+                              f.writeTable(table);
+                          },
+                          {"Pennatrix.ocx", "Tallowmark.ocx"},
+                          {"Run-time error '94'", "row 3", "Garage"}}),
     [](const ::testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,13 +14,11 @@ namespace {
 using testing::AppFolder;
 using testing::House;
 
-std::string caption(const pc::Label* label)
-{
+std::string caption(const pc::Label* label) {
     return label->caption().toStdString();
 }
 
-TEST(StartUpTest, ControlsStandInTheirInitialState)
-{
+TEST(StartUpTest, ControlsStandInTheirInitialState) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({House{}, House{}});
@@ -56,8 +54,7 @@ TEST(StartUpTest, ControlsStandInTheirInitialState)
     EXPECT_FALSE(form->Label2->isHidden());
 }
 
-TEST(StartUpTest, WindowHasItsFixedSizeTitleAndIcon)
-{
+TEST(StartUpTest, WindowHasItsFixedSizeTitleAndIcon) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({});
@@ -82,10 +79,9 @@ struct GlyphCase {
 
 class GlyphPerRowTest : public ::testing::Test {};
 
-TEST_F(GlyphPerRowTest, TypeAndPriceLevelFollowEachRow)
-{
+TEST_F(GlyphPerRowTest, TypeAndPriceLevelFollowEachRow) {
     const GlyphCase cases[] = {
-        {"H", "99999.99", 0, 0}, {"C", "100000", 1, 1}, {"M", "299999", 2, 2},
+        {"H", "99999.99", 0, 0}, {"C", "100000", 1, 1},   {"M", "299999", 2, 2},
         {"h", "300000", 2, 3},   {"c", "1250000", 2, 12}, {"", "0", 2, 0},
     };
     std::vector<House> houses;
@@ -112,8 +108,7 @@ TEST_F(GlyphPerRowTest, TypeAndPriceLevelFollowEachRow)
     }
 }
 
-TEST(StartUpTest, MapGlyphStandsOnItsHouse)
-{
+TEST(StartUpTest, MapGlyphStandsOnItsHouse) {
     House corner;
     corner.x = 0;
     corner.y = 0;
@@ -129,8 +124,7 @@ TEST(StartUpTest, MapGlyphStandsOnItsHouse)
     EXPECT_EQ(form->zoomSymbol(1).extent().size(), QSizeF(33, 41));
 }
 
-TEST(StartUpTest, EmptyTableLeavesNoHousesAndExitUnloadsNothing)
-{
+TEST(StartUpTest, EmptyTableLeavesNoHousesAndExitUnloadsNothing) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({});
@@ -149,8 +143,7 @@ TEST(StartUpTest, EmptyTableLeavesNoHousesAndExitUnloadsNothing)
     EXPECT_EQ(form->houseSymbol.upperBound(), 0);
 }
 
-TEST(StartUpTest, ExitUnloadsTheMapGlyphsAndCutsTheTable)
-{
+TEST(StartUpTest, ExitUnloadsTheMapGlyphsAndCutsTheTable) {
     AppFolder folder;
     folder.writeMap();
     folder.writeHouses({House{}, House{}, House{}});
@@ -171,15 +164,13 @@ struct FailureCase {
     std::vector<std::string> messageParts;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out)
-{
+void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class StartUpFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(StartUpFailureTest, NamesWhatFailed)
-{
+TEST_P(StartUpFailureTest, NamesWhatFailed) {
     AppFolder folder;
     GetParam().prepare(folder);
     try {
@@ -193,40 +184,45 @@ TEST_P(StartUpFailureTest, NamesWhatFailed)
     }
 }
 
-House withNullLotSize()
-{
+House withNullLotSize() {
     return House{};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartUpFailureTest,
-    ::testing::Values(
-        FailureCase{"MissingMap", [](AppFolder& f) { f.writeHouses({House{}}); }, platform::ErrorKind::FileNotFound,
-                    {"zudurezmap640.jpg"}},
-        FailureCase{"DamagedMap",
-                    [](AppFolder& f) {
-                        std::ofstream(f.file("zudurezmap640.jpg")) << "not a picture";
-                        f.writeHouses({House{}});
-                    },
-                    platform::ErrorKind::BadFileFormat, {"zudurezmap640.jpg"}},
-        FailureCase{"MissingDatabase", [](AppFolder& f) { f.writeMap(); }, platform::ErrorKind::FileNotFound,
-                    {"housedata.mdb"}},
-        FailureCase{"NullLotSize",
-                    [](AppFolder& f) {
-                        f.writeMap();
-                        housedb::TableData table = testing::housesTableOf({House{}, House{}});
-                        table.rows[1][table.indexOf("LotSize")] = std::monostate{};
-                        f.writeTable(table);
-                    },
-                    platform::ErrorKind::InvalidUseOfNull, {"housedata.mdb", "row 2", "LotSize"}},
-        FailureCase{"PriceLevelOutOfRange",
-                    [](AppFolder& f) {
-                        f.writeMap();
-                        House rich;
-                        rich.askingPrice = "3276800000";
-                        f.writeHouses({rich});
-                    },
-                    platform::ErrorKind::Overflow, {"row 1", "AskingPrice"}}),
+    ::testing::Values(FailureCase{"MissingMap",
+                                  [](AppFolder& f) { f.writeHouses({House{}}); },
+                                  platform::ErrorKind::FileNotFound,
+                                  {"zudurezmap640.jpg"}},
+                      FailureCase{"DamagedMap",
+                                  [](AppFolder& f) {
+                                      std::ofstream(f.file("zudurezmap640.jpg")) << "not a picture";
+                                      f.writeHouses({House{}});
+                                  },
+                                  platform::ErrorKind::BadFileFormat,
+                                  {"zudurezmap640.jpg"}},
+                      FailureCase{"MissingDatabase",
+                                  [](AppFolder& f) { f.writeMap(); },
+                                  platform::ErrorKind::FileNotFound,
+                                  {"housedata.mdb"}},
+                      FailureCase{"NullLotSize",
+                                  [](AppFolder& f) {
+                                      f.writeMap();
+                                      housedb::TableData table = testing::housesTableOf({House{}, House{}});
+                                      table.rows[1][table.indexOf("LotSize")] = std::monostate{};
+                                      f.writeTable(table);
+                                  },
+                                  platform::ErrorKind::InvalidUseOfNull,
+                                  {"housedata.mdb", "row 2", "LotSize"}},
+                      FailureCase{"PriceLevelOutOfRange",
+                                  [](AppFolder& f) {
+                                      f.writeMap();
+                                      House rich;
+                                      rich.askingPrice = "3276800000";
+                                      f.writeHouses({rich});
+                                  },
+                                  platform::ErrorKind::Overflow,
+                                  {"row 1", "AskingPrice"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,8 +11,7 @@
 
 namespace brellix::testing {
 
-void registerComponents()
-{
+void registerComponents() {
     static QTemporaryDir registryHome;
     static const bool registered = [] {
         setenv("XDG_DATA_HOME", registryHome.path().toLocal8Bit().constData(), 1);
@@ -26,13 +25,11 @@ void registerComponents()
     (void)registered;
 }
 
-QColor testMapColor()
-{
+QColor testMapColor() {
     return QColor(230, 220, 200);
 }
 
-QImage testMapPicture()
-{
+QImage testMapPicture() {
     QImage picture(640, 702, QImage::Format_RGB32);
     picture.fill(testMapColor());
     QPainter painter(&picture);
@@ -44,23 +41,19 @@ QImage testMapPicture()
     return picture;
 }
 
-AppFolder::AppFolder()
-{
+AppFolder::AppFolder() {
     registerComponents();
 }
 
-std::filesystem::path AppFolder::path() const
-{
+std::filesystem::path AppFolder::path() const {
     return mDir.path().toStdString();
 }
 
-void AppFolder::writeMap(const QImage& picture)
-{
+void AppFolder::writeMap(const QImage& picture) {
     ASSERT_TRUE(picture.save(QString::fromStdString(file("zudurezmap640.jpg").string()), "JPEG", 95));
 }
 
-housedb::TableData housesTableOf(const std::vector<House>& houses)
-{
+housedb::TableData housesTableOf(const std::vector<House>& houses) {
     housedb::TableData table = housedb::housesTable();
     std::int64_t number = 0;
     for (const House& h : houses) {
@@ -68,33 +61,31 @@ housedb::TableData housesTableOf(const std::vector<House>& houses)
         const std::string whole = h.askingPrice.substr(0, cents);
         std::string fraction = cents == std::string::npos ? "" : h.askingPrice.substr(cents + 1);
         fraction.resize(4, '0');
-        const std::int64_t ticks = std::stoll(whole) * 10000 + (whole.starts_with('-') ? -1 : 1) * std::stoll(fraction);
-        table.rows.push_back({++number, h.x, h.y, h.style, housedb::CurrencyTicks{ticks}, h.bedrooms, h.fullBaths,
-                              h.halfBaths, h.garage, h.view, h.floorArea, h.yearBuilt, h.lotSize});
+        const std::int64_t ticks =
+            std::stoll(whole) * 10000 + (whole.starts_with('-') ? -1 : 1) * std::stoll(fraction);
+        table.rows.push_back({++number, h.x, h.y, h.style, housedb::CurrencyTicks{ticks}, h.bedrooms,
+                              h.fullBaths, h.halfBaths, h.garage, h.view, h.floorArea, h.yearBuilt,
+                              h.lotSize});
     }
     return table;
 }
 
-void AppFolder::writeHouses(const std::vector<House>& houses)
-{
+void AppFolder::writeHouses(const std::vector<House>& houses) {
     writeTable(housesTableOf(houses));
 }
 
-void AppFolder::writeTable(const housedb::TableData& table)
-{
+void AppFolder::writeTable(const housedb::TableData& table) {
     housedb::writeDatabase(file("housedata.mdb"), {table});
 }
 
-std::unique_ptr<FrmMain> openWindow(const AppFolder& folder)
-{
+std::unique_ptr<FrmMain> openWindow(const AppFolder& folder) {
     auto form = std::make_unique<FrmMain>();
     connectHandlers(*form);
     loadFrmMain(*form, folder.path());
     return form;
 }
 
-std::vector<int> visibleHouses(const FrmMain& form)
-{
+std::vector<int> visibleHouses(const FrmMain& form) {
     std::vector<int> visible;
     for (int i = 1; i <= form.houseCount(); ++i) {
         const bool onMap = form.houseSymbol(i).isVisible();
