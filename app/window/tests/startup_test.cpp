@@ -184,10 +184,6 @@ TEST_P(StartUpFailureTest, NamesWhatFailed) {
     }
 }
 
-House withNullLotSize() {
-    return House{};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, StartUpFailureTest,
     ::testing::Values(FailureCase{"MissingMap",
