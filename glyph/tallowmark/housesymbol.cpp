@@ -168,6 +168,12 @@ void HouseSymbol::draw(QPainter& painter, const QRectF& bounds) {
     GlyphRenderer::draw(painter, bounds, mLook, imageFor(bounds));
 }
 
+void HouseSymbol::paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) {
+    const QImage& image = imageFor(bounds);
+    painted = QRect(GlyphRenderer::imageOrigin(bounds, mLook), image.size());
+    opaque = image.hasAlphaChannel() ? QRect() : painted;
+}
+
 bool HouseSymbol::hitTest(const QPointF& point, const QRectF& bounds) {
     const QImage& image = imageFor(bounds);
     return GlyphRenderer::hitTest(point, bounds, mLook, image);

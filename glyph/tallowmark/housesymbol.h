@@ -20,6 +20,7 @@ namespace tallowmark {
 // tens of thousands of them.
 class HouseSymbol final
     : public platform::com::ComObject<platform::com::IDispatch, platform::com::IWindowlessControl,
+                                      platform::com::IWindowlessCoverage,
                                       platform::com::IConnectionPointContainer> {
 public:
     static constexpr Guid clsid = kHouseSymbolClsid;
@@ -36,6 +37,8 @@ public:
     void draw(QPainter& painter, const QRectF& bounds) override;
     bool hitTest(const QPointF& point, const QRectF& bounds) override;
     void mousePress(int button, int shift, const QPointF& point) override;
+    // One blit of the look's image: rectangles paint it opaque, circles keep transparent corners.
+    void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) override;
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;

@@ -3,6 +3,7 @@
 #include "platform/com/unknown.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -48,6 +49,19 @@ public:
 
 protected:
     ~IWindowlessControl() = default;
+};
+
+// Optional beside IWindowlessControl: which device pixels draw() would touch and which of them it
+// paints fully opaque, for the same bounds and an untransformed, opaque painter. A container uses it
+// to leave out controls that others in front hide completely.
+class IWindowlessCoverage : public IUnknown {
+public:
+    static constexpr Guid iid{0x5E1A0C03, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x03}};
+
+    virtual void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) = 0;
+
+protected:
+    ~IWindowlessCoverage() = default;
 };
 
 } // namespace platform::com

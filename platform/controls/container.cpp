@@ -29,8 +29,8 @@ Container::Container(QWidget* parent)
 }
 
 Container::~Container() {
-    for (WindowlessSite* site : mSites)
-        delete site;
+    for (const SiteSlot& slot : mSites)
+        delete slot.site;
     // Graphical controls detach themselves in their destructors.
     while (!mGraphicals.empty())
         delete mGraphicals.back();
@@ -46,9 +46,10 @@ void Container::setScaleMode(ScaleMode mode) {
             placed->convertUnits(from, mode);
     for (GraphicalControl* graphical : mGraphicals)
         graphical->convertUnits(from, mode);
-    for (WindowlessSite* site : mSites)
-        if (site)
-            site->setExtent(convertUnits(site->extent(), from, mode));
+    for (const SiteSlot& slot : mSites)
+        if (slot.site)
+            slot.site->setExtent(convertUnits(slot.site->extent(), from, mode));
+    refreshSiteBoxes();
 }
 
 QRectF Container::unitsToWidget(const QRectF& units) const {
@@ -69,6 +70,7 @@ void Container::setClientMargin(int pixels) {
     if (pixels == mClientMargin)
         return;
     mClientMargin = pixels;
+    refreshSiteBoxes();
     replaceChildren();
     update();
 }
@@ -113,35 +115,60 @@ void Container::raiseGraphical(GraphicalControl* control, bool toFront) {
 
 WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispatch* dispatch,
                                    const QRectF& extent) {
-    auto* site = new WindowlessSite(this, control, dispatch, extent);
+    std::uint32_t id = std::uint32_t(mSiteVisible.size());
+    if (mFreeSiteIds.empty()) {
+        mSiteVisible.push_back(1);
+        mSitePlaces.emplace_back();
+    } else {
+        id = mFreeSiteIds.back();
+        mFreeSiteIds.pop_back();
+        mSiteVisible[id] = 1;
+    }
+    auto* site = new WindowlessSite(this, control, dispatch, extent, id);
+    mSitePlaces[id] = {};
+    mSitePlaces[id].coverage = site->mCoverage;
+    siteExtentChanged(site);
     site->mSlot = mSites.size();
-    mSites.push_back(site);
+    mSites.push_back({site, id});
     control->setSite(site);
     markDirty();
     return site;
 }
 
+void Container::siteExtentChanged(const WindowlessSite* site) {
+    SitePlace& place = mSitePlaces[site->mId];
+    place.box = pixelBox(unitsToWidget(site->extent()));
+    place.areaKnown = false;
+}
+
+void Container::refreshSiteBoxes() {
+    for (const SiteSlot& slot : mSites)
+        if (slot.site)
+            siteExtentChanged(slot.site);
+}
+
 void Container::removeSite(WindowlessSite* site) {
-    if (!site || site->mContainer != this || mSites[site->mSlot] != site)
+    if (!site || site->mContainer != this || mSites[site->mSlot].site != site)
         return;
     leaveHole(site);
     if (site->isVisible())
         markDirty();
+    mFreeSiteIds.push_back(site->mId);
     delete site;
 }
 
 // Holes are swept in bulk so that unloading every element of a large array stays linear.
 void Container::leaveHole(WindowlessSite* site) {
-    mSites[site->mSlot] = nullptr;
+    mSites[site->mSlot] = {};
     ++mSiteHoles;
     if (mSiteHoles > 64 && mSiteHoles * 2 > mSites.size())
         compactSites();
 }
 
 void Container::compactSites() {
-    std::erase(mSites, nullptr);
+    std::erase_if(mSites, [](const SiteSlot& slot) { return !slot.site; });
     for (std::size_t slot = 0; slot < mSites.size(); ++slot)
-        mSites[slot]->mSlot = slot;
+        mSites[slot].site->mSlot = slot;
     mSiteHoles = 0;
 }
 
@@ -149,9 +176,9 @@ void Container::raiseSite(WindowlessSite* site, bool toFront) {
     leaveHole(site);
     if (toFront) {
         site->mSlot = mSites.size();
-        mSites.push_back(site);
+        mSites.push_back({site, site->mId});
     } else {
-        mSites.insert(mSites.begin(), site);
+        mSites.insert(mSites.begin(), {site, site->mId});
         compactSites();
     }
     if (site->isVisible())
@@ -159,14 +186,14 @@ void Container::raiseSite(WindowlessSite* site, bool toFront) {
 }
 
 WindowlessSite* Container::siteAt(const QPointF& widgetPixels) const {
+    const QPoint point = widgetPixels.toPoint();
     for (auto it = mSites.rbegin(); it != mSites.rend(); ++it) {
-        WindowlessSite* site = *it;
-        if (!site || !site->isVisible())
+        if (!it->site || !mSiteVisible[it->id])
             continue;
-        const QRect box = site->pixelRect();
-        if (box.contains(widgetPixels.toPoint()) &&
-            site->control()->hitTest(widgetPixels - QPointF(box.topLeft()), QRectF(box)))
-            return site;
+        const QRect& box = mSitePlaces[it->id].box;
+        if (box.contains(point) &&
+            it->site->control()->hitTest(widgetPixels - QPointF(box.topLeft()), QRectF(box)))
+            return it->site;
     }
     return nullptr;
 }
@@ -189,13 +216,54 @@ void Container::paintEvent(QPaintEvent* event) {
     paintBorder(painter, exposed);
 }
 
+namespace {
+
+// Culling by coverage needs device pixels where the painter's are, and draws that replace what lies
+// under them.
+bool coverageHolds(const QPainter& painter) {
+    return painter.transform().type() <= QTransform::TxTranslate && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.device()->devicePixelRatio() == 1.0;
+}
+
+} // namespace
+
 void Container::paintSites(QPainter& painter, const QRect& exposed) {
-    for (WindowlessSite* site : mSites) {
-        if (!site || !site->isVisible())
+    if (!coverageHolds(painter)) {
+        for (const SiteSlot& slot : mSites)
+            if (slot.site && mSiteVisible[slot.id] && mSitePlaces[slot.id].box.intersects(exposed))
+                slot.site->control()->draw(painter, QRectF(mSitePlaces[slot.id].box));
+        return;
+    }
+    collectShownSites(exposed);
+    for (auto it = mShownSites.rbegin(); it != mShownSites.rend(); ++it) {
+        const SiteSlot& slot = mSites[*it];
+        slot.site->control()->draw(painter, QRectF(mSitePlaces[slot.id].box));
+    }
+}
+
+// Front to back: a site whose every painted pixel lies under opaque pixels of sites in front of it
+// would not change the picture, so it is left out; the rest are drawn as always, back to front.
+void Container::collectShownSites(const QRect& exposed) {
+    mShownSites.clear();
+    mCoverage.reset(exposed);
+    for (std::size_t slot = mSites.size(); slot-- > 0;) {
+        const SiteSlot& s = mSites[slot];
+        if (!s.site || !mSiteVisible[s.id])
             continue;
-        const QRect box = site->pixelRect();
-        if (box.intersects(exposed))
-            site->control()->draw(painter, QRectF(box));
+        SitePlace& place = mSitePlaces[s.id];
+        if (!place.box.intersects(exposed))
+            continue;
+        if (place.coverage) {
+            if (!place.areaKnown) {
+                place.coverage->paintedArea(QRectF(place.box), place.painted, place.opaque);
+                place.areaKnown = true;
+            }
+            if (mCoverage.covers(place.painted))
+                continue;
+            mCoverage.claim(place.opaque);
+        }
+        mShownSites.push_back(slot);
     }
 }
 

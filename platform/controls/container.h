@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/coveragemask.h"
 #include "platform/controls/units.h"
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 namespace platform::com {
 class IDispatch;
 class IWindowlessControl;
+class IWindowlessCoverage;
 } // namespace platform::com
 
 namespace platform::controls {
@@ -63,6 +65,15 @@ public:
     WindowlessSite* siteAt(const QPointF& widgetPixels) const;
     std::size_t siteCount() const { return mSites.size() - mSiteHoles; }
 
+    // Visible of the site with that id (WindowlessSite::id()); a change marks this container.
+    bool isSiteVisible(std::uint32_t id) const { return mSiteVisible[id] != 0; }
+    void setSiteVisible(std::uint32_t id, bool visible) {
+        if (isSiteVisible(id) == visible)
+            return;
+        mSiteVisible[id] = visible;
+        markDirty();
+    }
+
     // Asks for one repaint after the current handler; further marks before it do nothing.
     void markDirty();
 
@@ -99,6 +110,10 @@ private:
     void compactSites();
     void replaceChildren();
     void paintSites(QPainter& painter, const QRect& exposed);
+    void collectShownSites(const QRect& exposed);
+    void siteExtentChanged(const WindowlessSite* site);
+    void siteLookChanged(std::uint32_t id) { mSitePlaces[id].areaKnown = false; }
+    void refreshSiteBoxes();
     bool routePressToSite(QMouseEvent* event, int button);
 
     ScaleMode mScaleMode = ScaleMode::Twips;
@@ -106,8 +121,30 @@ private:
     bool mRepaintPending = false;
     int mCapturedButtons = 0;
     std::vector<GraphicalControl*> mGraphicals;
-    std::vector<WindowlessSite*> mSites; // back to front; removed sites leave a null hole
+    // A site and its id, the index of its state below; ids stay while the site lives.
+    struct SiteSlot {
+        WindowlessSite* site = nullptr;
+        std::uint32_t id = 0;
+    };
+    std::vector<SiteSlot> mSites; // back to front; removed sites leave a null hole
     std::size_t mSiteHoles = 0;
+    // By site id, dense so that passes over every site stream a few bytes each: Visible, and the
+    // box in widget pixels (pixelRect), kept up to date by every change of extent, unit or margin.
+    std::vector<std::uint8_t> mSiteVisible;
+    // Where a site paints: its box, and, from its coverage interface when it has one, the pixels
+    // it touches and those it covers opaque, asked again after each change of look or extent.
+    struct SitePlace {
+        QRect box;
+        QRect painted;
+        QRect opaque;
+        com::IWindowlessCoverage* coverage = nullptr;
+        bool areaKnown = false;
+    };
+    std::vector<SitePlace> mSitePlaces;
+    std::vector<std::uint32_t> mFreeSiteIds;
+    // Painting: the slots that show, front to back, and the pixels already claimed in front.
+    std::vector<std::size_t> mShownSites;
+    CoverageMask mCoverage;
 };
 
 // The classic Shift argument of the keyboard modifiers held.

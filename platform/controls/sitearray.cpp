@@ -19,7 +19,9 @@ constexpr int kMaxIndex = 32767;
 SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory)
     : mName(std::move(name))
     , mFactory(std::move(factory))
-    , mElements{element0} {
+    , mElements{element0}
+    , mContainer(element0->container())
+    , mIds{element0->id()} {
     element0->setIndex(0);
 }
 
@@ -58,9 +60,12 @@ WindowlessSite& SiteArray::load(int index) {
     site->setIndex(std::int16_t(index));
     if (original.dispatch() && site->dispatch())
         copyProperties(original.dispatch(), site->dispatch());
-    if (std::size_t(index) >= mElements.size())
+    if (std::size_t(index) >= mElements.size()) {
         mElements.resize(std::size_t(index) + 1, nullptr);
+        mIds.resize(std::size_t(index) + 1, kNoSite);
+    }
     mElements[std::size_t(index)] = site;
+    mIds[std::size_t(index)] = site->id();
     return *site;
 }
 
@@ -70,8 +75,11 @@ void SiteArray::unload(int index) {
         throw RuntimeError(ErrorKind::InvalidProcedureCall,
                            "Can't unload controls created at design time: " + subscriptText(0));
     mElements[std::size_t(index)] = nullptr;
-    while (mElements.size() > 1 && !mElements.back())
+    mIds[std::size_t(index)] = kNoSite;
+    while (mElements.size() > 1 && !mElements.back()) {
         mElements.pop_back();
+        mIds.pop_back();
+    }
     site.container()->removeSite(&site);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/container.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +41,14 @@ public:
     }
     int upperBound() const { return int(mElements.size()) - 1; }
 
+    // (*this)(index).setVisible(visible) without reaching the site: a pass over every element
+    // touches a few dense bytes each. Throws like operator() when index is not loaded.
+    void setVisible(int index, bool visible) const {
+        if (index < 0 || std::size_t(index) >= mIds.size() || mIds[std::size_t(index)] == kNoSite)
+            (*this)(index);
+        mContainer->setSiteVisible(mIds[std::size_t(index)], visible);
+    }
+
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
@@ -51,6 +61,10 @@ private:
     std::string mName;
     WindowlessFactory mFactory;
     std::vector<WindowlessSite*> mElements;
+    // Element i's site id in mContainer, where every element lives, or kNoSite.
+    static constexpr std::uint32_t kNoSite = ~std::uint32_t(0);
+    Container* mContainer;
+    std::vector<std::uint32_t> mIds;
 };
 
 } // namespace platform::controls

@@ -6,17 +6,24 @@
 namespace platform::controls {
 
 WindowlessSite::WindowlessSite(Container* container, com::IWindowlessControl* control,
-                               com::IDispatch* dispatch, const QRectF& extent)
+                               com::IDispatch* dispatch, const QRectF& extent, std::uint32_t id)
     : mContainer(container)
     , mControl(control)
     , mDispatch(dispatch)
     , mLeft(float(extent.x()))
     , mTop(float(extent.y()))
     , mWidth(float(extent.width()))
-    , mHeight(float(extent.height())) {
+    , mHeight(float(extent.height()))
+    , mId(id) {
     mControl->addRef();
     if (mDispatch)
         mDispatch->addRef();
+    void* coverage = nullptr;
+    if (com::succeeded(mControl->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
+        mCoverage = static_cast<com::IWindowlessCoverage*>(coverage);
+        // The control holds itself alive through the reference above.
+        mCoverage->release();
+    }
 }
 
 WindowlessSite::~WindowlessSite() {
@@ -30,28 +37,28 @@ void WindowlessSite::setLeft(float left) {
     if (left == mLeft)
         return;
     mLeft = left;
-    invalidate();
+    extentChanged();
 }
 
 void WindowlessSite::setTop(float top) {
     if (top == mTop)
         return;
     mTop = top;
-    invalidate();
+    extentChanged();
 }
 
 void WindowlessSite::setExtentWidth(float width) {
     if (width == mWidth)
         return;
     mWidth = width;
-    invalidate();
+    extentChanged();
 }
 
 void WindowlessSite::setExtentHeight(float height) {
     if (height == mHeight)
         return;
     mHeight = height;
-    invalidate();
+    extentChanged();
 }
 
 void WindowlessSite::setExtent(const QRectF& extent) {
@@ -61,14 +68,12 @@ void WindowlessSite::setExtent(const QRectF& extent) {
     mTop = float(extent.y());
     mWidth = float(extent.width());
     mHeight = float(extent.height());
-    invalidate();
+    extentChanged();
 }
 
-void WindowlessSite::setVisible(bool visible) {
-    if (visible == mVisible)
-        return;
-    mVisible = visible;
-    mContainer->markDirty();
+void WindowlessSite::extentChanged() {
+    mContainer->siteExtentChanged(this);
+    invalidate();
 }
 
 void WindowlessSite::bringToFront() {
@@ -83,7 +88,8 @@ QRect WindowlessSite::pixelRect() const {
 }
 
 void WindowlessSite::invalidate() {
-    if (mVisible)
+    mContainer->siteLookChanged(mId);
+    if (isVisible())
         mContainer->markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/controlhosting.h"
+#include "platform/controls/container.h"
 
 #include <QRect>
 #include <QRectF>
@@ -13,8 +14,6 @@ class IDispatch;
 }
 
 namespace platform::controls {
-
-class Container;
 
 // The container's side of one windowless control: its position and extent in the container's units,
 // Visible, Index and its place in the z-order. Setters that change nothing do nothing; a change that
@@ -34,15 +33,17 @@ public:
     float extentWidth() const { return mWidth; }
     float extentHeight() const { return mHeight; }
     QRectF extent() const { return {mLeft, mTop, mWidth, mHeight}; }
-    bool isVisible() const { return mVisible; }
+    bool isVisible() const { return mContainer->isSiteVisible(mId); }
     std::int16_t index() const { return mIndex; }
+    // The key of this site's state in its container, fixed while the site lives.
+    std::uint32_t id() const { return mId; }
 
     void setLeft(float left);
     void setTop(float top);
     void setExtentWidth(float width);
     void setExtentHeight(float height);
     void setExtent(const QRectF& extent);
-    void setVisible(bool visible);
+    void setVisible(bool visible) { mContainer->setSiteVisible(mId, visible); }
     void setIndex(std::int16_t index) { mIndex = index; }
 
     void bringToFront();
@@ -57,17 +58,20 @@ private:
     friend class Container;
 
     WindowlessSite(Container* container, com::IWindowlessControl* control, com::IDispatch* dispatch,
-                   const QRectF& extent);
+                   const QRectF& extent, std::uint32_t id);
     ~WindowlessSite();
+
+    void extentChanged();
 
     Container* mContainer;
     com::IWindowlessControl* mControl;
     com::IDispatch* mDispatch;
+    com::IWindowlessCoverage* mCoverage = nullptr; // optional; the reference on mControl keeps it
     float mLeft;
     float mTop;
     float mWidth;
     float mHeight;
-    bool mVisible = true;
+    std::uint32_t mId;
     std::int16_t mIndex = 0;
     std::size_t mSlot = 0;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::controls {
+
+// One bit per pixel of an area: which pixels something opaque has already claimed. Painting front
+// to back, a control whose pixels are all claimed would not show and need not be drawn.
+class CoverageMask {
+public:
+    // Starts over on area with no pixel claimed.
+    void reset(const QRect& area);
+
+    // Whether every pixel of r inside the area is claimed; true for an r that misses the area.
+    bool covers(const QRect& r) const;
+    void claim(const QRect& r);
+
+private:
+    std::uint64_t* row(int y) { return mBits.data() + std::size_t(y - mArea.top()) * mWordsPerRow; }
+    const std::uint64_t* row(int y) const {
+        return mBits.data() + std::size_t(y - mArea.top()) * mWordsPerRow;
+    }
+
+    QRect mArea;
+    std::size_t mWordsPerRow = 0;
+    std::vector<std::uint64_t> mBits;
+};
+
+} // namespace platform::controls
