@@ -43,13 +43,13 @@ void setLabel(pc::Label* label, const std::string& text) {
 } // namespace
 
 void applyFilters(FrmMain& form) {
-    const FilterControlsState controls = readFilterControls(form);
+    const FilterBounds bounds = boundsOf(readFilterControls(form));
     const std::int16_t count = form.houseCount();
     const std::vector<HouseRecord>& houses = form.houses();
     for (int i = 1; i <= count; ++i) {
-        const bool visible = passesFilters(houses[std::size_t(i)], controls);
-        form.houseSymbol(i).setVisible(visible);
-        form.zoomSymbol(i).setVisible(visible);
+        const bool visible = passesBounds(houses[std::size_t(i)], bounds);
+        form.houseSymbol.setVisible(i, visible);
+        form.zoomSymbol.setVisible(i, visible);
     }
 }
 
