@@ -1,54 +1,41 @@
 #pragma once
 
-#include "platform/jet/mdbapi.h"
+#include "platform/jet/mdbtable.h"
 #include "platform/jet/recordset.h"
-#include "platform/runtime/runtimeerror.h"
+#include "platform/jet/tablestream.h"
 
-#include <optional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::jet {
 
-// The mdbtools side of a record set: the query run through libmdbsql, and the current row cracked
-// from its page, so that each cell's null flag comes from the row itself.
+// The rows of a table as a child process read them through mdbtools: a crash or hang of the library
+// on a damaged file ends only the child, and opening the file reports it as damaged.
 struct Recordset::Source {
-    Source() = default;
-    ~Source();
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
+    using Cell = JetCell;
 
-    // Opens the file and runs "select * from [table]". Throws RuntimeError.
+    // Checks the file, then reads "select * from [table]" in a child process. Throws RuntimeError.
     static std::unique_ptr<Source> open(const std::string& path, const std::string& table);
 
-    MdbTableDef* table() const { return mSql->cur_table; }
-    MdbColumn* column(size_t index) const;
-    // The table's name as the catalog spells it.
-    std::string tableName() const;
-    ColumnType columnType(size_t index) const;
+    const std::string& tableName() const { return mTableName; }
+    std::size_t columnCount() const { return mColumns.size(); }
+    const std::string& columnName(std::size_t index) const { return mColumns[index].first; }
+    ColumnType columnType(std::size_t index) const { return mColumns[index].second; }
 
-    // Moves to the next row; false at the end.
+    // Moves to the next row; false at the end. A row the child could not read throws its error here.
     bool fetch(const std::string& path);
-    // The cell of the current row, or why it has no value here (OLE object, binary data, a decimal
-    // too large for 64 bits).
-    struct Cell {
-        Cell(Variant cellValue)
-            : value(std::move(cellValue)) {}
-        Cell(ErrorKind kind, const char* why)
-            : problemKind(kind)
-            , problem(why) {}
-
-        Variant value;
-        std::optional<ErrorKind> problemKind;
-        const char* problem = "";
-    };
-    Cell cell(size_t index) const;
+    const Cell& cell(std::size_t index) const { return mCells[index]; }
 
 private:
-    std::string text(const MdbField& field, int mdbType) const;
+    explicit Source(TableStreamReader stream)
+        : mStream(std::move(stream)) {}
 
-    MdbSQL* mSql = nullptr;
-    std::vector<MdbField> mCells;
+    TableStreamReader mStream;
+    std::string mTableName;
+    std::vector<std::pair<std::string, ColumnType>> mColumns;
+    std::vector<Cell> mCells;
 };
 
 } // namespace platform::jet

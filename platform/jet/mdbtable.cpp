@@ -1,6 +1,5 @@
-#include "platform/jet/mdbsource.h"
+#include "platform/jet/mdbtable.h"
 
-#include "platform/jet/jetfile.h"
 #include "platform/jet/stderrcapture.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -34,40 +33,15 @@ template <typename T> T bitsOf(const unsigned char* bytes) {
     return value;
 }
 
-// mdbtools' own words, without repeats and cut to a few lines: enough to tell what is damaged.
-std::string withDetail(std::string message, const std::string& detail) {
-    std::vector<std::string> lines;
-    size_t omitted = 0;
-    for (size_t start = 0; start < detail.size();) {
-        const size_t end = std::min(detail.find('\n', start), detail.size());
-        std::string line = detail.substr(start, end - start);
-        start = end + 1;
-        if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end())
-            continue;
-        if (lines.size() < 3)
-            lines.push_back(std::move(line));
-        else
-            ++omitted;
-    }
-    if (lines.empty())
-        return message;
-    message += " (mdbtools: ";
-    for (size_t i = 0; i < lines.size(); ++i)
-        message += (i ? "; " : "") + lines[i];
-    if (omitted)
-        message += "; and " + std::to_string(omitted) + " more";
-    return message + ")";
-}
-
 // A Jet 4 decimal: a sign byte, then a 128-bit magnitude as four 32-bit little-endian words, the most
 // significant word first.
-Recordset::Source::Cell decimalOf(const unsigned char* bytes, int scale) {
+JetCell decimalOf(const unsigned char* bytes, int scale) {
     const bool negative = (bytes[0] & 0x80) != 0;
     uint32_t words[4];
     for (int i = 0; i < 4; ++i)
         words[i] = static_cast<uint32_t>(littleEndian(bytes + 1 + 4 * i, 4));
     if (words[0] != 0 || words[1] != 0 || words[2] > 0x7fffffffu)
-        return {ErrorKind::Overflow, "holds a decimal of more than 18 digits, more than 64 bits hold"};
+        return {ErrorKind::Overflow, cellProblems[0]};
     const auto magnitude = static_cast<int64_t>(uint64_t{words[2]} << 32 | words[3]);
     return {Variant::decimal(negative ? -magnitude : magnitude, static_cast<uint8_t>(scale))};
 }
@@ -107,6 +81,31 @@ ColumnType typeOf(int mdbType) {
     }
 }
 
+// The bytes a value of the type takes at least (a memo: its 12-byte reference to the long value).
+int bytesNeeded(int mdbType) {
+    switch (mdbType) {
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return 8;
+    case MDB_MEMO:
+        return 12;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
 MdbCatalogEntry* findUserTable(MdbHandle* mdb, const std::string& name) {
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
@@ -119,25 +118,28 @@ MdbCatalogEntry* findUserTable(MdbHandle* mdb, const std::string& name) {
 
 } // namespace
 
-Recordset::Source::~Source() {
+const std::array<const char*, 3> cellProblems = {
+    "holds a decimal of more than 18 digits, more than 64 bits hold",
+    "holds binary data (an OLE object or binary column), which has no value here",
+    "is damaged: a value of this column lies outside its page or is shorter than its type"};
+
+MdbTable::~MdbTable() {
     // mdb_sql_exit frees the table, the bound buffers, the file handle and the MdbSQL itself.
     if (mSql)
         mdb_sql_exit(mSql);
 }
 
-std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path,
-                                                           const std::string& table) {
-    checkJetFile(path);
+std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::string& table) {
     StderrCapture capture;
     // What mdbtools printed on the way belongs to the error, not to the terminal.
     const auto fail = [&](const std::string& message) {
-        throw RuntimeError(ErrorKind::BadFileFormat, withDetail(message, capture.finish()));
+        throw RuntimeError(ErrorKind::BadFileFormat, withLibraryDetail(message, capture.finish()));
     };
     // Not mdb_sql_open: it would also try "<path>.mdb", a file the connection string did not name.
     MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
     if (!mdb)
         fail("the database " + path + " cannot be opened: it is damaged");
-    auto source = std::make_unique<Source>();
+    std::unique_ptr<MdbTable> source(new MdbTable);
     source->mSql = mdb_sql_init();
     source->mSql->mdb = mdb;
 
@@ -164,19 +166,34 @@ std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& pa
     return source;
 }
 
-MdbColumn* Recordset::Source::column(size_t index) const {
+bool MdbTable::fitsPage(const MdbField& field, int needed) const {
+    // A damaged row can place a cell past the end of the page buffer, or make it shorter than its type.
+    const auto pageSize = std::min<ssize_t>(mSql->mdb->fmt->pg_size, MDB_PGSIZE);
+    return field.start >= 0 && field.siz >= needed &&
+           field.start + static_cast<ssize_t>(field.siz) <= pageSize;
+}
+
+MdbColumn* MdbTable::column(size_t index) const {
     return static_cast<MdbColumn*>(g_ptr_array_index(table()->columns, static_cast<guint>(index)));
 }
 
-std::string Recordset::Source::tableName() const {
+std::string MdbTable::tableName() const {
     return table()->name;
 }
 
-ColumnType Recordset::Source::columnType(size_t index) const {
+size_t MdbTable::columnCount() const {
+    return table()->num_cols;
+}
+
+std::string MdbTable::columnName(size_t index) const {
+    return column(index)->name;
+}
+
+ColumnType MdbTable::columnType(size_t index) const {
     return typeOf(column(index)->col_type);
 }
 
-bool Recordset::Source::fetch(const std::string& path) {
+bool MdbTable::fetch(const std::string& path) {
     MdbTableDef* def = table();
     if (!mdb_sql_fetch_row(mSql, def))
         return false;
@@ -191,7 +208,7 @@ bool Recordset::Source::fetch(const std::string& path) {
     return true;
 }
 
-std::string Recordset::Source::text(const MdbField& field, int mdbType) const {
+std::string MdbTable::text(const MdbField& field, int mdbType) const {
     if (field.siz == 0)
         return {};
     char* converted = mdb_col_to_string(mSql->mdb, mSql->mdb->pg_buf, field.start, mdbType, field.siz);
@@ -200,7 +217,7 @@ std::string Recordset::Source::text(const MdbField& field, int mdbType) const {
     return value;
 }
 
-Recordset::Source::Cell Recordset::Source::cell(size_t index) const {
+JetCell MdbTable::cell(size_t index) const {
     const MdbField& field = mCells[index];
     const MdbColumn* col = column(index);
     // A Yes/No column keeps its value in the null mask: a set bit, "not null", means Yes.
@@ -208,6 +225,8 @@ Recordset::Source::Cell Recordset::Source::cell(size_t index) const {
         return {Variant(!field.is_null)};
     if (field.is_null)
         return {Variant::null()};
+    if (!fitsPage(field, bytesNeeded(col->col_type)))
+        return {ErrorKind::BadFileFormat, cellProblems[2]};
     const auto* bytes = static_cast<const unsigned char*>(field.value);
     switch (col->col_type) {
     case MDB_BYTE:
@@ -238,8 +257,7 @@ Recordset::Source::Cell Recordset::Source::cell(size_t index) const {
         return {std::move(value)};
     }
     default:
-        return {ErrorKind::TypeMismatch,
-                "holds binary data (an OLE object or binary column), which has no value here"};
+        return {ErrorKind::TypeMismatch, cellProblems[1]};
     }
 }
 

@@ -71,10 +71,10 @@ Recordset::Recordset(std::unique_ptr<Source> source, std::string filePath)
     : mSource(std::move(source))
     , mFilePath(std::move(filePath))
     , mTableName(mSource->tableName()) {
-    const size_t count = mSource->table()->num_cols;
+    const size_t count = mSource->columnCount();
     mFields.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        mFields.push_back(Field(*this, mSource->column(i)->name, mSource->columnType(i)));
+        mFields.push_back(Field(*this, mSource->columnName(i), mSource->columnType(i)));
     readCurrentRow();
 }
 
@@ -110,8 +110,8 @@ void Recordset::readCurrentRow() {
     if (mEof)
         return;
     for (size_t i = 0; i < mFields.size(); ++i) {
-        Source::Cell cell = mSource->cell(i);
-        mFields[i].mValue = std::move(cell.value);
+        const Source::Cell& cell = mSource->cell(i);
+        mFields[i].mValue = cell.value;
         mFields[i].mProblemKind = cell.problemKind;
         mFields[i].mProblem = cell.problem;
     }

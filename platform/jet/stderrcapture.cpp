@@ -1,6 +1,8 @@
 #include "platform/jet/stderrcapture.h"
 
+#include <algorithm>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::jet {
 
@@ -49,6 +51,30 @@ void StderrCapture::release() {
     const std::string text = finish();
     if (!text.empty())
         std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string withLibraryDetail(std::string message, const std::string& detail) {
+    std::vector<std::string> lines;
+    size_t omitted = 0;
+    for (size_t start = 0; start < detail.size();) {
+        const size_t end = std::min(detail.find('\n', start), detail.size());
+        std::string line = detail.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || std::find(lines.begin(), lines.end(), line) != lines.end())
+            continue;
+        if (lines.size() < 3)
+            lines.push_back(std::move(line));
+        else
+            ++omitted;
+    }
+    if (lines.empty())
+        return message;
+    message += " (mdbtools: ";
+    for (size_t i = 0; i < lines.size(); ++i)
+        message += (i ? "; " : "") + lines[i];
+    if (omitted)
+        message += "; and " + std::to_string(omitted) + " more";
+    return message + ")";
 }
 
 } // namespace platform::jet

@@ -24,4 +24,8 @@ private:
     std::FILE* mBuffer = nullptr;
 };
 
+// message followed by mdbtools' own words from detail, without repeats and cut to a few lines: enough
+// to tell what is damaged.
+std::string withLibraryDetail(std::string message, const std::string& detail);
+
 } // namespace platform::jet

@@ -1,0 +1,45 @@
+#include "platform/jet/mdbsource.h"
+
+#include "platform/jet/childreader.h"
+#include "platform/jet/jetfile.h"
+
+namespace platform::jet {
+namespace {
+
+// Rows go to the parent in batches, so that a large table never waits on one write per row.
+constexpr std::size_t batchBytes = 1 << 16;
+
+void readTable(int fd, const std::string& path, const std::string& table) {
+    TableStreamWriter out;
+    try {
+        const std::unique_ptr<MdbTable> source = MdbTable::open(path, table);
+        out.header(*source);
+        while (source->fetch(path)) {
+            out.row(*source);
+            if (out.size() >= batchBytes && !writeAll(fd, out.take()))
+                return;
+        }
+        out.end();
+    } catch (const RuntimeError& error) {
+        out.error(error);
+    }
+    writeAll(fd, out.take());
+}
+
+} // namespace
+
+std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path,
+                                                           const std::string& table) {
+    checkJetFile(path);
+    std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table); });
+    std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
+    source->mStream.header(source->mTableName, source->mColumns);
+    source->mCells.assign(source->mColumns.size(), Cell(Variant()));
+    return source;
+}
+
+bool Recordset::Source::fetch(const std::string&) {
+    return mStream.row(mCells);
+}
+
+} // namespace platform::jet

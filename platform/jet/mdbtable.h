@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/jet/mdbapi.h"
+#include "platform/jet/recordset.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::jet {
+
+// One cell of the current row, or why it has no value here.
+struct JetCell {
+    JetCell(Variant cellValue)
+        : value(std::move(cellValue)) {}
+    JetCell(ErrorKind kind, const char* why)
+        : problemKind(kind)
+        , problem(why) {}
+
+    Variant value;
+    std::optional<ErrorKind> problemKind;
+    const char* problem = ""; // one of cellProblems
+};
+
+// Every reason a cell can have for holding no value; a cell names its reason by position here when
+// it crosses a process boundary.
+extern const std::array<const char*, 3> cellProblems;
+
+// A table read through mdbtools: the query run through libmdbsql, and the current row cracked from
+// its page, so that each cell's null flag comes from the row itself. mdbtools may crash on a damaged
+// file, so this runs only in the reading child process.
+class MdbTable {
+public:
+    ~MdbTable();
+    MdbTable(const MdbTable&) = delete;
+    MdbTable& operator=(const MdbTable&) = delete;
+
+    // Opens the file and runs "select * from [table]". Throws RuntimeError.
+    static std::unique_ptr<MdbTable> open(const std::string& path, const std::string& table);
+
+    // The table's name as the catalog spells it.
+    std::string tableName() const;
+    std::size_t columnCount() const;
+    std::string columnName(std::size_t index) const;
+    ColumnType columnType(std::size_t index) const;
+
+    // Moves to the next row; false at the end. Throws RuntimeError(BadFileFormat) for a row that
+    // cannot be read.
+    bool fetch(const std::string& path);
+    JetCell cell(std::size_t index) const;
+
+private:
+    MdbTable() = default;
+    MdbTableDef* table() const { return mSql->cur_table; }
+    MdbColumn* column(std::size_t index) const;
+    std::string text(const MdbField& field, int mdbType) const;
+    bool fitsPage(const MdbField& field, int needed) const;
+
+    MdbSQL* mSql = nullptr;
+    std::vector<MdbField> mCells;
+};
+
+} // namespace platform::jet

@@ -1,0 +1,213 @@
+#include "platform/jet/tablestream.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace platform::jet {
+namespace {
+
+enum Record : uint8_t { HeaderRecord = 'H', RowRecord = 'R', ErrorRecord = 'E', EndRecord = 'Z' };
+// A cell tag is a VariantType, or this for a cell that holds no value here.
+constexpr uint8_t problemTag = 0xff;
+
+} // namespace
+
+template <typename T> void TableStreamWriter::put(T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    mBytes.append(raw, sizeof(T));
+}
+
+void TableStreamWriter::putText(std::string_view text) {
+    put(static_cast<uint32_t>(text.size()));
+    mBytes.append(text);
+}
+
+void TableStreamWriter::header(const MdbTable& table) {
+    put(uint8_t{HeaderRecord});
+    putText(table.tableName());
+    put(static_cast<uint32_t>(table.columnCount()));
+    for (std::size_t i = 0; i < table.columnCount(); ++i) {
+        putText(table.columnName(i));
+        put(static_cast<uint8_t>(table.columnType(i)));
+    }
+}
+
+void TableStreamWriter::row(const MdbTable& table) {
+    put(uint8_t{RowRecord});
+    for (std::size_t i = 0; i < table.columnCount(); ++i)
+        cell(table.cell(i));
+}
+
+void TableStreamWriter::cell(const JetCell& cell) {
+    if (cell.problemKind) {
+        put(problemTag);
+        put(static_cast<uint8_t>(*cell.problemKind));
+        std::size_t index = 0;
+        while (index + 1 < cellProblems.size() && std::strcmp(cellProblems[index], cell.problem) != 0)
+            ++index;
+        put(static_cast<uint8_t>(index));
+        return;
+    }
+    const Variant& v = cell.value;
+    put(static_cast<uint8_t>(v.type()));
+    switch (v.type()) {
+    case VariantType::Empty:
+    case VariantType::Null:
+        break;
+    case VariantType::Boolean:
+        put(static_cast<uint8_t>(v.toBoolean()));
+        break;
+    case VariantType::Byte:
+        put(v.toByte());
+        break;
+    case VariantType::Integer:
+        put(v.toInt16());
+        break;
+    case VariantType::Long:
+        put(v.toInt32());
+        break;
+    case VariantType::Single:
+        put(v.toSingle());
+        break;
+    case VariantType::Double:
+    case VariantType::Date:
+        put(v.toDouble());
+        break;
+    case VariantType::Currency:
+        put(v.toCurrency().ticks());
+        break;
+    case VariantType::String:
+        putText(v.toText());
+        break;
+    case VariantType::Decimal:
+        put(v.decimalUnscaled());
+        put(v.decimalScale());
+        break;
+    }
+}
+
+void TableStreamWriter::error(const RuntimeError& error) {
+    put(uint8_t{ErrorRecord});
+    put(static_cast<uint8_t>(error.kind()));
+    putText(std::string_view(error.what()));
+}
+
+void TableStreamWriter::end() {
+    put(uint8_t{EndRecord});
+}
+
+std::string TableStreamWriter::take() {
+    std::string bytes;
+    bytes.swap(mBytes);
+    return bytes;
+}
+
+TableStreamReader::TableStreamReader(std::string bytes, std::string path)
+    : mBytes(std::move(bytes))
+    , mPath(std::move(path)) {}
+
+void TableStreamReader::expect(bool condition) const {
+    if (!condition)
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "the database " + mPath + " is damaged: its reader handed back a garbled table");
+}
+
+template <typename T> T TableStreamReader::get() {
+    expect(mBytes.size() - mAt >= sizeof(T));
+    T value;
+    std::memcpy(&value, mBytes.data() + mAt, sizeof(T));
+    mAt += sizeof(T);
+    return value;
+}
+
+std::string TableStreamReader::getText() {
+    const auto size = get<uint32_t>();
+    expect(mBytes.size() - mAt >= size);
+    std::string text = mBytes.substr(mAt, size);
+    mAt += size;
+    return text;
+}
+
+ErrorKind TableStreamReader::getKind() {
+    const auto kind = get<uint8_t>();
+    expect(kind <= static_cast<uint8_t>(ErrorKind::InvalidProcedureCall));
+    return static_cast<ErrorKind>(kind);
+}
+
+void TableStreamReader::rethrow() {
+    const ErrorKind kind = getKind();
+    throw RuntimeError(kind, getText());
+}
+
+void TableStreamReader::header(std::string& tableName,
+                               std::vector<std::pair<std::string, ColumnType>>& columns) {
+    const auto record = get<uint8_t>();
+    if (record == ErrorRecord)
+        rethrow();
+    expect(record == HeaderRecord);
+    tableName = getText();
+    const auto count = get<uint32_t>();
+    columns.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string name = getText();
+        const auto type = get<uint8_t>();
+        expect(type <= static_cast<uint8_t>(ColumnType::Unknown));
+        columns.emplace_back(std::move(name), static_cast<ColumnType>(type));
+    }
+}
+
+bool TableStreamReader::row(std::vector<JetCell>& cells) {
+    const auto record = get<uint8_t>();
+    if (record == EndRecord)
+        return false;
+    if (record == ErrorRecord)
+        rethrow();
+    expect(record == RowRecord);
+    for (JetCell& c : cells)
+        c = cell();
+    return true;
+}
+
+JetCell TableStreamReader::cell() {
+    const auto tag = get<uint8_t>();
+    if (tag == problemTag) {
+        const ErrorKind kind = getKind();
+        const auto index = get<uint8_t>();
+        expect(index < cellProblems.size());
+        return {kind, cellProblems[index]};
+    }
+    switch (static_cast<VariantType>(tag)) {
+    case VariantType::Empty:
+        return {Variant()};
+    case VariantType::Null:
+        return {Variant::null()};
+    case VariantType::Boolean:
+        return {Variant(get<uint8_t>() != 0)};
+    case VariantType::Byte:
+        return {Variant::byte(get<uint8_t>())};
+    case VariantType::Integer:
+        return {Variant(get<int16_t>())};
+    case VariantType::Long:
+        return {Variant(get<int32_t>())};
+    case VariantType::Single:
+        return {Variant(get<float>())};
+    case VariantType::Double:
+        return {Variant(get<double>())};
+    case VariantType::Date:
+        return {Variant::date(get<double>())};
+    case VariantType::Currency:
+        return {Variant(Currency::fromTicks(get<int64_t>()))};
+    case VariantType::String:
+        return {Variant(getText())};
+    case VariantType::Decimal: {
+        const auto unscaled = get<int64_t>();
+        return {Variant::decimal(unscaled, get<uint8_t>())};
+    }
+    }
+    expect(false);
+    return {Variant()};
+}
+
+} // namespace platform::jet

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/jet/mdbtable.h"
+#include "platform/jet/recordset.h"
+#include "platform/runtime/runtimeerror.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::jet {
+
+// The bytes in which the reading child hands a table back: a header (table name, columns), one record
+// per row, then either an error or the end mark. Integers are little-endian.
+class TableStreamWriter {
+public:
+    void header(const MdbTable& table);
+    void row(const MdbTable& table);
+    void error(const RuntimeError& error);
+    void end();
+
+    // The bytes gathered so far, handed over and cleared.
+    std::string take();
+    std::size_t size() const { return mBytes.size(); }
+
+private:
+    void cell(const JetCell& cell);
+    template <typename T> void put(T value);
+    void putText(std::string_view text);
+
+    std::string mBytes;
+};
+
+// Reads the stream back; a stream cut short or not of this form throws RuntimeError(BadFileFormat)
+// naming the file, as a damaged file does.
+class TableStreamReader {
+public:
+    TableStreamReader(std::string bytes, std::string path);
+
+    // The header; an error the child met while opening the file is thrown here.
+    void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns);
+    // The next row's cells into cells (one per column); false at the end mark, an error the child met
+    // reading that row thrown here.
+    bool row(std::vector<JetCell>& cells);
+
+private:
+    JetCell cell();
+    void expect(bool condition) const;
+    template <typename T> T get();
+    std::string getText();
+    ErrorKind getKind();
+    [[noreturn]] void rethrow();
+
+    std::string mBytes;
+    std::string mPath;
+    std::size_t mAt = 0;
+};
+
+} // namespace platform::jet
