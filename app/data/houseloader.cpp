@@ -31,6 +31,7 @@ std::string houseConnectionString(const std::filesystem::path& applicationFolder
 void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::string& fileName,
                 const HouseRowHook& hook) {
     table.houses.clear();
+    table.filterFields.clear();
     table.houseCount = 0;
     for (int row = 1; !houses.eof(); ++row) {
         try {
@@ -43,6 +44,8 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
         table.houses.resize(static_cast<size_t>(table.houseCount) + 1);
         HouseRecord& house = table.houses[static_cast<size_t>(table.houseCount)];
         readRow(houses, house, fileName, row);
+        table.filterFields.resize(table.houses.size());
+        table.filterFields.set(table.houses.size() - 1, filterFieldsOf(house));
         if (hook) {
             try {
                 hook(table.houseCount, house);
