@@ -45,12 +45,13 @@ void setLabel(pc::Label* label, const std::string& text) {
 void applyFilters(FrmMain& form) {
     const FilterBounds bounds = boundsOf(readFilterControls(form));
     const std::int16_t count = form.houseCount();
-    const std::vector<HouseRecord>& houses = form.houses();
-    for (int i = 1; i <= count; ++i) {
-        const bool visible = passesBounds(houses[std::size_t(i)], bounds);
-        form.houseSymbol.setVisible(i, visible);
-        form.zoomSymbol.setVisible(i, visible);
-    }
+    if (count <= 0)
+        return;
+    // Every house is tested afresh and both its glyphs written; the results live only in this pass.
+    std::vector<std::uint8_t> visible(std::size_t(count), 0);
+    matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
+    form.houseSymbol.setVisibleRun(1, visible);
+    form.zoomSymbol.setVisibleRun(1, visible);
 }
 
 void connectFilterHandlers(FrmMain& form) {

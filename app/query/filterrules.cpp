@@ -1,103 +1,75 @@
 #include "app/query/filterrules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <utility>
 
 namespace brellix {
 
 std::optional<int16_t> priceInThousands(platform::Currency askingPrice) {
-    const double thousands =
-        std::nearbyint(askingPrice.toDouble() / 1000.0); // the default mode: halves to even
-    if (thousands < std::numeric_limits<int16_t>::min() || thousands > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
-    return static_cast<int16_t>(thousands);
+    return priceInThousandsOf(askingPrice);
 }
 
 namespace {
 
-bool priceAtLeast(int64_t ticks, int thousands) {
-    const std::optional<int16_t> price = priceInThousands(platform::Currency::fromTicks(ticks));
-    return price ? *price >= thousands : ticks > 0;
-}
-
-bool priceAbove(int64_t ticks, int thousands) {
-    const std::optional<int16_t> price = priceInThousands(platform::Currency::fromTicks(ticks));
-    return price ? *price > thousands : ticks > 0;
-}
-
-// The least ticks in [low, high] for which holds is true, high + 1 when none; holds is monotonic.
-template <class Holds> int64_t firstTicks(int64_t low, int64_t high, Holds holds) {
-    while (low <= high) {
-        const int64_t middle = low + (high - low) / 2;
-        if (holds(middle))
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return low;
-}
-
-// The least ticks whose price in thousands is known and above (or at least) thousands; a price
-// without one that is too high counts as above everything. Searched near where the rounding
-// turns, and over every price when the guess does not bracket it.
-template <class Holds> int64_t firstTicksNear(int thousands, Holds holds) {
-    constexpr int64_t kTicksPerThousand = 1000 * platform::Currency::ticksPerUnit;
-    constexpr int64_t kReach = int64_t(1) << 20;
-    const int64_t guess = int64_t(thousands) * kTicksPerThousand;
-    const int64_t low = guess - kTicksPerThousand - kReach;
-    const int64_t high = guess + kTicksPerThousand + kReach;
-    if (!holds(low) && holds(high))
-        return firstTicks(low, high, holds);
-    return firstTicks(std::numeric_limits<int64_t>::min() / 2, std::numeric_limits<int64_t>::max() / 2,
-                      holds);
-}
-
-int64_t lowestPricedTicks() {
-    static const int64_t ticks = firstTicksNear(std::numeric_limits<int16_t>::min(), [](int64_t t) {
-        return priceInThousands(platform::Currency::fromTicks(t)).has_value() || t > 0;
-    });
-    return ticks;
-}
-
-int64_t highestPricedTicks() {
-    static const int64_t ticks =
-        firstTicksNear(std::numeric_limits<int16_t>::max(), [](int64_t t) { return priceAbove(t, 32767); }) -
-        1;
-    return ticks;
+// A house field of 16 bits is at least value exactly when it is at least this bound; nullopt when
+// no field can be.
+std::optional<int16_t> leastField(int32_t value) {
+    if (value > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(std::max<int32_t>(value, std::numeric_limits<int16_t>::min()));
 }
 
 } // namespace
 
 FilterBounds boundsOf(const FilterControlsState& c) {
     FilterBounds b;
-    b.leastYearBuilt = c.leastYearBuilt;
-    b.leastHalfBaths = c.leastHalfBaths;
-    b.leastFullBaths = c.leastFullBaths;
-    b.leastBedrooms = c.leastBedrooms;
+    const std::optional<int16_t> thresholds[] = {leastField(c.leastYearBuilt), leastField(c.leastHalfBaths),
+                                                 leastField(c.leastFullBaths), leastField(c.leastBedrooms)};
+    b.leastYearBuilt = thresholds[0].value_or(0);
+    b.leastHalfBaths = thresholds[1].value_or(0);
+    b.leastFullBaths = thresholds[2].value_or(0);
+    b.leastBedrooms = thresholds[3].value_or(0);
     b.floorAreaLeft = c.floorAreaLeft;
     b.floorAreaRight = c.floorAreaRight;
-    b.leastPriceTicks =
-        std::max(lowestPricedTicks(),
-                 firstTicksNear(c.priceLeft, [&](int64_t t) { return priceAtLeast(t, c.priceLeft); }));
-    b.mostPriceTicks =
-        std::min(highestPricedTicks(),
-                 firstTicksNear(c.priceRight, [&](int64_t t) { return priceAbove(t, c.priceRight); }) - 1);
-    b.hideHouse = !c.admitHouse;
-    b.hideMobile = !c.admitMobile;
-    b.hideCondo = !c.admitCondo;
-    b.hideTiny = !c.admitTiny;
-    b.hideStandard = !c.admitStandard;
-    b.hideLarge = !c.admitLarge;
-    b.garageYes = c.garageYes;
-    b.garageNo = c.garageNo;
-    b.viewYes = c.viewYes;
-    b.viewNo = c.viewNo;
+    b.priceLeft = c.priceLeft;
+    b.priceRight = c.priceRight;
+    uint16_t hidden = kUnpriced;
+    const std::pair<bool, HouseTrait> hides[] = {
+        {!c.admitHouse, kStyleHouse}, {!c.admitCondo, kStyleCondo},     {!c.admitMobile, kStyleMobile},
+        {!c.admitTiny, kLotTiny},     {!c.admitStandard, kLotStandard}, {!c.admitLarge, kLotLarge},
+        {c.garageNo, kWithGarage},    {c.garageYes, kWithoutGarage},    {c.viewNo, kWithView},
+        {c.viewYes, kWithoutView}};
+    for (const auto& [hide, trait] : hides)
+        if (hide)
+            hidden |= trait;
+    // Every house has one of the two garage traits.
+    for (const std::optional<int16_t>& threshold : thresholds)
+        if (!threshold)
+            hidden |= kWithGarage | kWithoutGarage;
+    b.hiddenTraits = hidden;
     return b;
 }
 
+void matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                 uint8_t* visible) {
+    const FilterBounds b = bounds;
+    const int16_t* yearBuilt = houses.yearBuilt.data() + first;
+    const int16_t* halfBath = houses.halfBath.data() + first;
+    const int16_t* fullBath = houses.fullBath.data() + first;
+    const int16_t* bedrooms = houses.bedrooms.data() + first;
+    const int16_t* floorArea = houses.floorArea.data() + first;
+    const int16_t* price = houses.priceThousands.data() + first;
+    const uint16_t* traits = houses.traits.data() + first;
+    for (int i = 0; i < count; ++i)
+        visible[i] = passesBounds(yearBuilt[i], halfBath[i], fullBath[i], bedrooms[i], floorArea[i], price[i],
+                                  traits[i], b)
+                         ? 1
+                         : 0;
+}
+
 bool passesFilters(const HouseRecord& house, const FilterControlsState& controls) {
-    return passesBounds(house, boundsOf(controls));
+    return passesBounds(filterFieldsOf(house), boundsOf(controls));
 }
 
 } // namespace brellix
