@@ -94,6 +94,30 @@ void Container::markDirty() {
     update();
 }
 
+void Container::setSitesVisible(const std::uint32_t* ids, const std::uint8_t* visible, std::size_t count) {
+    std::uint8_t changed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint8_t& flag = mSiteVisible[ids[k]];
+        const std::uint8_t now = visible[k] != 0;
+        changed |= flag ^ now;
+        flag = now;
+    }
+    if (changed)
+        markDirty();
+}
+
+void Container::setSiteRunVisible(std::uint32_t firstId, const std::uint8_t* visible, std::size_t count) {
+    std::uint8_t* flags = mSiteVisible.data() + firstId;
+    std::uint8_t changed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t now = visible[k] != 0;
+        changed |= flags[k] ^ now;
+        flags[k] = now;
+    }
+    if (changed)
+        markDirty();
+}
+
 void Container::attachGraphical(GraphicalControl* control) {
     mGraphicals.push_back(control);
     markDirty();

@@ -73,6 +73,10 @@ public:
         mSiteVisible[id] = visible;
         markDirty();
     }
+    // setSiteVisible(ids[k], visible[k] != 0) for k from 0 to count - 1.
+    void setSitesVisible(const std::uint32_t* ids, const std::uint8_t* visible, std::size_t count);
+    // The same for the sites with ids firstId .. firstId + count - 1.
+    void setSiteRunVisible(std::uint32_t firstId, const std::uint8_t* visible, std::size_t count);
 
     // Asks for one repaint after the current handler; further marks before it do nothing.
     void markDirty();

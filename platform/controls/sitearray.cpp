@@ -69,6 +69,30 @@ WindowlessSite& SiteArray::load(int index) {
     return *site;
 }
 
+void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) const {
+    const std::size_t count = visible.size();
+    if (count > 0 && first >= 0 && std::size_t(first) + count <= mIds.size()) {
+        // Elements loaded one after another have consecutive site ids, none of them kNoSite.
+        const std::uint32_t* ids = mIds.data() + first;
+        bool consecutive = ids[0] < kNoSite - count;
+        for (std::size_t k = 0; k < count; ++k)
+            consecutive &= ids[k] == ids[0] + k;
+        if (consecutive) {
+            mContainer->setSiteRunVisible(ids[0], visible.data(), count);
+            return;
+        }
+    }
+    std::size_t loaded = 0;
+    if (first >= 0 && std::size_t(first) < mIds.size()) {
+        const std::size_t end = std::min(mIds.size(), std::size_t(first) + visible.size());
+        loaded = std::size_t(std::find(mIds.begin() + first, mIds.begin() + std::ptrdiff_t(end), kNoSite) -
+                             (mIds.begin() + first));
+    }
+    mContainer->setSitesVisible(mIds.data() + (loaded ? first : 0), visible.data(), loaded);
+    if (loaded < visible.size())
+        (*this)(first + int(loaded));
+}
+
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
     if (index == 0)

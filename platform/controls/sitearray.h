@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
             (*this)(index);
         mContainer->setSiteVisible(mIds[std::size_t(index)], visible);
     }
+    // setVisible(first + k, visible[k] != 0) for every k, in that order.
+    void setVisibleRun(int first, std::span<const std::uint8_t> visible) const;
 
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
