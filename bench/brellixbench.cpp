@@ -10,52 +10,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <limits>
 
 namespace brellix::bench {
 
 namespace {
 
-// The smallest asking price, in currency ticks, whose price in thousands is at least thousands.
-std::int64_t leastTicksFor(int thousands) {
-    std::int64_t low = std::numeric_limits<std::int64_t>::min() / 2;
-    std::int64_t high = std::numeric_limits<std::int64_t>::max() / 2;
-    while (low < high) {
-        const std::int64_t middle = low + (high - low) / 2;
-        const auto price = priceInThousands(platform::Currency::fromTicks(middle));
-        if (!price ? middle > 0 : *price >= thousands)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
-}
-
-bool isCode(const std::string& field, char code) {
-    return field.size() == 1 && field[0] == code;
-}
-
-// The floor under a filter pass: the same fields of every house read once, the same tests, matches
-// counted, no glyph touched.
-int countMatches(const std::vector<HouseRecord>& houses, int count, const FilterControlsState& c) {
-    const std::int64_t priceLow = leastTicksFor(c.priceLeft);
-    const std::int64_t priceHigh = leastTicksFor(c.priceRight + 1) - 1;
+// The floor under a filter pass: the same fields of every house read once with the same tests,
+// matches counted, no glyph touched.
+int countMatches(const HouseFilterColumns& h, int count, const FilterControlsState& controls) {
+    const FilterBounds b = boundsOf(controls);
     int matches = 0;
-    for (int i = 1; i <= count; ++i) {
-        const HouseRecord& h = houses[std::size_t(i)];
-        const std::int64_t ticks = h.AskingPrice.ticks();
-        const bool thresholds = (h.YearBuilt >= c.leastYearBuilt) & (h.HalfBath >= c.leastHalfBaths) &
-                                (h.FullBath >= c.leastFullBaths) & (h.Bedrooms >= c.leastBedrooms) &
-                                (h.FloorArea <= c.floorAreaRight) & (h.FloorArea >= c.floorAreaLeft) &
-                                (ticks >= priceLow) & (ticks <= priceHigh);
-        const bool style = (isCode(h.Style, 'M') & !c.admitMobile) | (isCode(h.Style, 'C') & !c.admitCondo) |
-                           (isCode(h.Style, 'H') & !c.admitHouse);
-        const bool lot = (isCode(h.LotSize, 'S') & !c.admitStandard) |
-                         (isCode(h.LotSize, 'T') & !c.admitTiny) | (isCode(h.LotSize, 'L') & !c.admitLarge);
-        const bool garage = (h.Garage & c.garageNo) | (!h.Garage & c.garageYes);
-        const bool view = (h.View & c.viewNo) | (!h.View & c.viewYes);
-        matches += thresholds & !style & !lot & !garage & !view;
-    }
+    for (int i = 1; i <= count; ++i)
+        matches +=
+            passesBounds(h.yearBuilt[std::size_t(i)], h.halfBath[std::size_t(i)], h.fullBath[std::size_t(i)],
+                         h.bedrooms[std::size_t(i)], h.floorArea[std::size_t(i)],
+                         h.priceThousands[std::size_t(i)], h.traits[std::size_t(i)], b);
     return matches;
 }
 
@@ -100,7 +69,7 @@ void ScanLimit(benchmark::State& state) {
     FrmMain& form = window.form();
     int matches = 0;
     for (auto _ : state) {
-        matches = countMatches(form.houses(), form.houseCount(), controlsOf(form));
+        matches = countMatches(form.data.filterFields, form.houseCount(), controlsOf(form));
         benchmark::DoNotOptimize(matches);
     }
     setHouses(state, window);
