@@ -6,6 +6,7 @@
 #include "platform/runtime/runtimeerror.h"
 #include "testglyph.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +284,12 @@ void PictureBoxTest::loadPictureNamesTheFile_data() {
     QTest::newRow("missing") << QByteArray() << int(platform::ErrorKind::FileNotFound);
     QTest::newRow("damaged") << QByteArray("\xFF\xD8\xFFnot a picture", 16)
                              << int(platform::ErrorKind::BadFileFormat);
+    // The decoder would fill the missing half with gray and only warn.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    gradientPicture(64, 48).save(&buffer, "JPEG", 95);
+    QTest::newRow("cut in half") << jpeg.left(jpeg.size() / 2) << int(platform::ErrorKind::BadFileFormat);
 }
 
 void PictureBoxTest::loadPictureNamesTheFile() {
