@@ -146,8 +146,17 @@ std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::str
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         fail("the database " + path + " is damaged: its table catalog cannot be read");
     MdbCatalogEntry* entry = findUserTable(mdb, table);
-    if (!entry)
-        fail("the database " + path + " has no table '" + table + "'");
+    if (!entry) {
+        // mdbtools warns when it cannot read part of the catalog (a file cut short): the table may
+        // have been in the part it lost.
+        const std::string detail = capture.finish();
+        const std::string what = detail.empty() ? "has no table '" + table + "'"
+                                                : "is damaged: its table catalog cannot be read to the end, "
+                                                  "and the part that can be read has no table '" +
+                                                      table + "'";
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           withLibraryDetail("the database " + path + " " + what, detail));
+    }
 
     const std::string query = std::string("select * from [") + entry->object_name + "]";
     if (!mdb_sql_run_query(source->mSql, query.c_str()))
