@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <new>
 
 namespace platform::controls {
 
@@ -30,7 +31,8 @@ Container::Container(QWidget* parent)
 
 Container::~Container() {
     for (const SiteSlot& slot : mSites)
-        delete slot.site;
+        if (slot.site)
+            slot.site->~WindowlessSite();
     // Graphical controls detach themselves in their destructors.
     while (!mGraphicals.empty())
         delete mGraphicals.back();
@@ -148,9 +150,17 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
         mFreeSiteIds.pop_back();
         mSiteVisible[id] = 1;
     }
-    auto* site = new WindowlessSite(this, control, dispatch, extent, id);
+    if (id / kSitesPerBlock >= mSiteBlocks.size())
+        mSiteBlocks.push_back(std::make_unique<SiteStorage[]>(kSitesPerBlock));
+    auto* site = new (&mSiteBlocks[id / kSitesPerBlock][id % kSitesPerBlock])
+        WindowlessSite(this, control, dispatch, extent, id);
     mSitePlaces[id] = {};
-    mSitePlaces[id].coverage = site->mCoverage;
+    void* coverage = nullptr;
+    if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
+        mSitePlaces[id].coverage = static_cast<com::IWindowlessCoverage*>(coverage);
+        // The site's reference on the control keeps this interface alive.
+        mSitePlaces[id].coverage->release();
+    }
     siteExtentChanged(site);
     site->mSlot = mSites.size();
     mSites.push_back({site, id});
@@ -178,7 +188,7 @@ void Container::removeSite(WindowlessSite* site) {
     if (site->isVisible())
         markDirty();
     mFreeSiteIds.push_back(site->mId);
-    delete site;
+    site->~WindowlessSite();
 }
 
 // Holes are swept in bulk so that unloading every element of a large array stays linear.
@@ -242,6 +252,14 @@ void Container::paintEvent(QPaintEvent* event) {
 
 namespace {
 
+// QRect::intersects without the call into the library for boxes of positive size; empty and mirrored
+// boxes go by the library's rules.
+inline bool overlaps(const QRect& a, const QRect& b) {
+    if (a.right() < a.left() || a.bottom() < a.top() || b.right() < b.left() || b.bottom() < b.top())
+        return a.intersects(b);
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 // Culling by coverage needs device pixels where the painter's are, and draws that replace what lies
 // under them.
 bool coverageHolds(const QPainter& painter) {
@@ -255,7 +273,7 @@ bool coverageHolds(const QPainter& painter) {
 void Container::paintSites(QPainter& painter, const QRect& exposed) {
     if (!coverageHolds(painter)) {
         for (const SiteSlot& slot : mSites)
-            if (slot.site && mSiteVisible[slot.id] && mSitePlaces[slot.id].box.intersects(exposed))
+            if (slot.site && mSiteVisible[slot.id] && overlaps(mSitePlaces[slot.id].box, exposed))
                 slot.site->control()->draw(painter, QRectF(mSitePlaces[slot.id].box));
         return;
     }
@@ -271,12 +289,20 @@ void Container::paintSites(QPainter& painter, const QRect& exposed) {
 void Container::collectShownSites(const QRect& exposed) {
     mShownSites.clear();
     mCoverage.reset(exposed);
+    constexpr std::size_t kAhead = 8;
     for (std::size_t slot = mSites.size(); slot-- > 0;) {
+        // Controls whose area must be asked for lie apart in memory: fetch the next ones early.
+        if (slot >= kAhead) {
+            const SiteSlot& ahead = mSites[slot - kAhead];
+            const SitePlace& place = mSitePlaces[ahead.id];
+            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id])
+                __builtin_prefetch(place.coverage);
+        }
         const SiteSlot& s = mSites[slot];
         if (!s.site || !mSiteVisible[s.id])
             continue;
         SitePlace& place = mSitePlaces[s.id];
-        if (!place.box.intersects(exposed))
+        if (!overlaps(place.box, exposed))
             continue;
         if (place.coverage) {
             if (!place.areaKnown) {

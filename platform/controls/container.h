@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::com {
@@ -146,6 +147,13 @@ private:
     };
     std::vector<SitePlace> mSitePlaces;
     std::vector<std::uint32_t> mFreeSiteIds;
+    // The sites themselves, site id i in block i / kSitesPerBlock: sites made one after another lie
+    // one after another, a cache line each.
+    static constexpr std::size_t kSitesPerBlock = 1024;
+    struct alignas(64) SiteStorage {
+        std::byte bytes[64];
+    };
+    std::vector<std::unique_ptr<SiteStorage[]>> mSiteBlocks;
     // Painting: the slots that show, front to back, and the pixels already claimed in front.
     std::vector<std::size_t> mShownSites;
     CoverageMask mCoverage;

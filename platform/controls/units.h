@@ -17,8 +17,9 @@ constexpr float unitsPerPixel(ScaleMode mode) {
     return mode == ScaleMode::Twips ? kTwipsPerPixel : 1.0f;
 }
 
+// A division by one is the value itself: pixels are passed through without dividing.
 inline float toPixels(float value, ScaleMode mode) {
-    return value / unitsPerPixel(mode);
+    return mode == ScaleMode::Twips ? value / kTwipsPerPixel : value;
 }
 inline float fromPixels(float pixels, ScaleMode mode) {
     return pixels * unitsPerPixel(mode);
@@ -38,7 +39,13 @@ inline QRectF convertUnits(const QRectF& rect, ScaleMode from, ScaleMode to) {
 // Geometry lands on whole pixels: the corner and the size are rounded separately, like the classic
 // controls do, so a box keeps its pixel size wherever it is moved.
 inline int roundToPixel(double pixels) {
-    return int(std::floor(pixels + 0.5));
+    const double shifted = pixels + 0.5;
+    // std::floor without the library call inside the range of int; every glyph move rounds four.
+    if (shifted > -2147483648.0 && shifted < 2147483647.0) {
+        const int truncated = static_cast<int>(shifted);
+        return truncated - (static_cast<double>(truncated) > shifted ? 1 : 0);
+    }
+    return int(std::floor(shifted));
 }
 
 inline QRect pixelBox(const QRectF& pixels) {

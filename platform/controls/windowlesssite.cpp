@@ -5,6 +5,8 @@
 
 namespace platform::controls {
 
+static_assert(sizeof(WindowlessSite) <= 64 && alignof(WindowlessSite) <= 64, "a site fills one storage cell");
+
 WindowlessSite::WindowlessSite(Container* container, com::IWindowlessControl* control,
                                com::IDispatch* dispatch, const QRectF& extent, std::uint32_t id)
     : mContainer(container)
@@ -18,12 +20,6 @@ WindowlessSite::WindowlessSite(Container* container, com::IWindowlessControl* co
     mControl->addRef();
     if (mDispatch)
         mDispatch->addRef();
-    void* coverage = nullptr;
-    if (com::succeeded(mControl->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
-        mCoverage = static_cast<com::IWindowlessCoverage*>(coverage);
-        // The control holds itself alive through the reference above.
-        mCoverage->release();
-    }
 }
 
 WindowlessSite::~WindowlessSite() {

@@ -66,7 +66,6 @@ private:
     Container* mContainer;
     com::IWindowlessControl* mControl;
     com::IDispatch* mDispatch;
-    com::IWindowlessCoverage* mCoverage = nullptr; // optional; the reference on mControl keeps it
     float mLeft;
     float mTop;
     float mWidth;
