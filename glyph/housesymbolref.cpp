@@ -30,7 +30,16 @@ double HouseSymbolRef::symbolSize() const {
 }
 
 void HouseSymbolRef::setSymbolSize(double size) const {
-    putProperty(mGlyph, kDispIdSymbolSize, Variant(size));
+    // The argument is built where the call reads it: this put runs twice per house and pass.
+    platform::com::DispArg arg{Variant(size), false};
+    platform::com::ExceptionInfo error;
+    const platform::com::HResult hr =
+        mGlyph ? mGlyph->invoke(kDispIdSymbolSize, platform::com::InvokeKind::PropertyPut,
+                                std::span<platform::com::DispArg>(&arg, 1), nullptr, &error)
+               : platform::com::HResult::Pointer;
+    if (platform::com::failed(hr))
+        platform::com::throwInvokeError(mGlyph, kDispIdSymbolSize, platform::com::InvokeKind::PropertyPut, hr,
+                                        error);
 }
 
 } // namespace brellix::glyph
