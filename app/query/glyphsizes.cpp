@@ -7,6 +7,25 @@
 
 namespace brellix {
 
+namespace {
+
+// The glyphs and their sites lie apart in memory, so a pass over them waits on memory more than it
+// computes; asking for the ones a few houses ahead early hides most of the wait.
+constexpr int kSitesAhead = 16;
+constexpr int kGlyphsAhead = 8;
+
+void prefetchAhead(const pc::SiteArray& glyphs, int i) {
+    if (const pc::WindowlessSite* site = glyphs.at(i + kSitesAhead))
+        __builtin_prefetch(site);
+    if (const pc::WindowlessSite* site = glyphs.at(i + kGlyphsAhead)) {
+        const char* glyph = reinterpret_cast<const char*>(site->dispatch());
+        __builtin_prefetch(glyph);
+        __builtin_prefetch(glyph + 64);
+    }
+}
+
+} // namespace
+
 void updateSymbolSizes(FrmMain& form) {
     ShowBoxes boxes{};
     for (int j = 0; j < 5; ++j)
@@ -14,6 +33,8 @@ void updateSymbolSizes(FrmMain& form) {
     const std::int16_t count = form.houseCount();
     const std::vector<HouseRecord>& houses = form.houses();
     for (int i = 1; i <= count; ++i) {
+        prefetchAhead(form.houseSymbol, i);
+        prefetchAhead(form.zoomSymbol, i);
         const double size = symbolSizeOf(houses[std::size_t(i)], boxes);
         const glyph::HouseSymbolRef onMap(form.houseSymbol(i).dispatch());
         onMap.setSymbolSize(size);
