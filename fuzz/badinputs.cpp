@@ -149,6 +149,10 @@ std::vector<Case> cases() {
              b.replace(0x1010, 6, 6, '\0');
              return b;
          })},
+        {"cell-beyond-its-page", damagedDatabase([](std::string b) {
+             b.replace(0x4ffb, 1, 1, char(0x40));
+             return b;
+         })},
         {"no-Garage-column", table([](TableData& t) { dropColumn(t, "Garage"); })},
         {"no-table-Houses", table([](TableData& t) { t.name = "Homes"; })},
         {"null-Bedrooms-in-row-3", table([](TableData& t) { cell(t, 3, "Bedrooms") = std::monostate{}; })},
