@@ -1,0 +1,214 @@
+#include "platform/controls/coveragemask.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/sitearray.h"
+#include "platform/controls/windowlesssite.h"
+#include "platform/runtime/runtimeerror.h"
+#include "testglyph.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <random>
+
+using namespace platform::controls;
+using platform::com::Guid;
+using platform::com::HResult;
+
+namespace {
+
+// A square of one colour centred on its box, possibly larger than the box, with or without
+// transparent corners; with coverage it says where it paints, as the house glyph does.
+class PileGlyph final : public platform::com::IWindowlessControl, public platform::com::IWindowlessCoverage {
+public:
+    PileGlyph(QColor color, int side, bool opaque, bool reportsCoverage, int* draws)
+        : mColor(color)
+        , mSide(side)
+        , mOpaque(opaque)
+        , mReportsCoverage(reportsCoverage)
+        , mDraws(draws) {}
+
+    HResult queryInterface(const Guid& iid, void** object) override {
+        if (iid == IWindowlessControl::iid || iid == IUnknown::iid)
+            *object = static_cast<IWindowlessControl*>(this);
+        else if (iid == IWindowlessCoverage::iid && mReportsCoverage)
+            *object = static_cast<IWindowlessCoverage*>(this);
+        else
+            return HResult::NoInterface;
+        addRef();
+        return HResult::Ok;
+    }
+    std::uint32_t addRef() override { return ++mRefs; }
+    std::uint32_t release() override {
+        const std::uint32_t left = --mRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    void setSite(platform::com::IControlSite*) override {}
+    void draw(QPainter& painter, const QRectF& bounds) override {
+        ++*mDraws;
+        const QRect square = squareIn(bounds);
+        if (mOpaque) {
+            painter.fillRect(square, mColor);
+            return;
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mColor);
+        painter.drawEllipse(QRectF(square));
+        painter.restore();
+    }
+    bool hitTest(const QPointF&, const QRectF&) override { return true; }
+    void mousePress(int, int, const QPointF&) override {}
+
+    void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) override {
+        painted = squareIn(bounds);
+        opaque = mOpaque ? painted : QRect();
+    }
+
+private:
+    ~PileGlyph() = default;
+
+    QRect squareIn(const QRectF& bounds) const {
+        const QPoint centre = bounds.toRect().center();
+        return {centre.x() - mSide / 2, centre.y() - mSide / 2, mSide, mSide};
+    }
+
+    QColor mColor;
+    int mSide;
+    bool mOpaque;
+    bool mReportsCoverage;
+    int* mDraws;
+    std::uint32_t mRefs = 1;
+};
+
+std::unique_ptr<PictureBox> pileBox() {
+    auto box = std::make_unique<PictureBox>();
+    box->setScaleMode(ScaleMode::Pixels);
+    box->setBackColor(Qt::white);
+    box->resize(120, 90);
+    return box;
+}
+
+// The same pile of glyphs, generated from one seed, some hidden, some larger than their box.
+void buildPile(Container& box, bool reportsCoverage, int* draws) {
+    std::mt19937 random(1980);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int n = 0; n < 400; ++n) {
+        const QColor color = QColor::fromHsv(between(0, 359), 200, between(60, 255));
+        auto* glyph = new PileGlyph(color, between(3, 30), between(0, 3) != 0, reportsCoverage, draws);
+        const QRectF extent(between(-20, 125), between(-20, 95), between(4, 20), between(4, 20));
+        WindowlessSite* site = box.addSite(glyph, nullptr, extent);
+        glyph->release();
+        site->setVisible(between(0, 5) != 0);
+    }
+}
+
+} // namespace
+
+class CoverageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void maskCoversWhatWasClaimed_data();
+    void maskCoversWhatWasClaimed();
+    void pileLooksTheSameWithGlyphsLeftOut();
+    void visibleRunMatchesOneWriteAtATime();
+};
+
+void CoverageTest::maskCoversWhatWasClaimed_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QList<QRect>>("claims");
+    QTest::addColumn<QRect>("asked");
+    QTest::addColumn<bool>("covered");
+
+    const QRect area(10, 5, 200, 40);
+    QTest::newRow("nothing claimed") << area << QList<QRect>{} << QRect(20, 10, 5, 5) << false;
+    QTest::newRow("inside one claim")
+        << area << QList<QRect>{{20, 10, 30, 10}} << QRect(25, 12, 5, 5) << true;
+    QTest::newRow("one pixel short") << area << QList<QRect>{{20, 10, 30, 10}} << QRect(25, 12, 26, 5)
+                                     << false;
+    QTest::newRow("across word boundaries")
+        << area << QList<QRect>{{10, 5, 64, 40}, {74, 5, 70, 40}} << QRect(12, 6, 130, 30) << true;
+    QTest::newRow("two claims side by side")
+        << area << QList<QRect>{{30, 10, 40, 20}, {70, 10, 40, 20}} << QRect(30, 10, 80, 20) << true;
+    QTest::newRow("gap between claims")
+        << area << QList<QRect>{{30, 10, 40, 20}, {71, 10, 40, 20}} << QRect(30, 10, 80, 20) << false;
+    QTest::newRow("outside the area counts as covered")
+        << area << QList<QRect>{} << QRect(0, 0, 5, 5) << true;
+    QTest::newRow("the part inside decides")
+        << area << QList<QRect>{{10, 5, 10, 10}} << QRect(0, 0, 20, 15) << true;
+    QTest::newRow("empty asked box") << area << QList<QRect>{} << QRect(20, 10, 0, 0) << true;
+    QTest::newRow("claim past the far edge")
+        << area << QList<QRect>{{180, 30, 100, 100}} << QRect(190, 35, 20, 10) << true;
+}
+
+void CoverageTest::maskCoversWhatWasClaimed() {
+    QFETCH(QRect, area);
+    QFETCH(QList<QRect>, claims);
+    QFETCH(QRect, asked);
+    CoverageMask mask;
+    mask.reset(area);
+    for (const QRect& claim : claims)
+        mask.claim(claim);
+    QTEST(mask.covers(asked), "covered");
+    mask.reset(area);
+    QCOMPARE(mask.covers(asked), !QRect(asked & area).isValid());
+}
+
+// Leaving out glyphs hidden under opaque ones in front must not change a single pixel.
+void CoverageTest::pileLooksTheSameWithGlyphsLeftOut() {
+    int drawsAll = 0, drawsCulled = 0;
+    auto plain = pileBox();
+    auto culled = pileBox();
+    buildPile(*plain, false, &drawsAll);
+    buildPile(*culled, true, &drawsCulled);
+    const QImage expected = plain->grab().toImage();
+    const QImage shown = culled->grab().toImage();
+    QCOMPARE(shown, expected);
+    QVERIFY(drawsCulled > 0);
+    QVERIFY2(drawsCulled < drawsAll, "the pile is deep enough that some glyphs are wholly covered");
+}
+
+// Runs of elements loaded one after another and runs whose sites were created out of order give the
+// same flags as writing each element; an element that is not loaded ends the run with its error.
+void CoverageTest::visibleRunMatchesOneWriteAtATime() {
+    auto box = pileBox();
+    const auto newGlyph = [] {
+        auto* glyph = new TestGlyph(Qt::gray);
+        glyph->addRef();
+        return WindowlessInstance{glyph, glyph};
+    };
+    auto* first = new TestGlyph(Qt::gray);
+    SiteArray array("glyph", box->addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    first->release();
+    for (int i = 1; i <= 40; ++i)
+        array.load(i);
+    // Unloading and loading again hands out free ids last in, first out: no longer in order.
+    for (int i : {7, 3, 21})
+        array.unload(i);
+    for (int i : {3, 7, 21})
+        array.load(i);
+    std::vector<std::uint8_t> visible(40);
+    for (std::size_t k = 0; k < visible.size(); ++k)
+        visible[k] = std::uint8_t(k % 3 == 0 ? 1 : (k % 3 == 1 ? 0 : 2));
+    for (int start : {1, 25}) {
+        const std::span<const std::uint8_t> run(visible.data() + (start - 1), std::size_t(41 - start));
+        array.setVisibleRun(start, run);
+        for (int i = start; i <= 40; ++i)
+            QCOMPARE(array(i).isVisible(), run[std::size_t(i - start)] != 0);
+    }
+    array.unload(30);
+    std::vector<std::uint8_t> allShown(40, 1);
+    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, array.setVisibleRun(1, allShown));
+    for (int i = 1; i < 30; ++i)
+        QVERIFY(array(i).isVisible());
+    QCOMPARE(array(31).isVisible(), visible[30] != 0);
+}
+
+QTEST_MAIN(CoverageTest)
+#include "tst_coverage.moc"
