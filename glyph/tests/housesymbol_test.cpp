@@ -327,6 +327,44 @@ TEST_F(HouseSymbolTest, DrawsAndHitTestsItsCurrentLook) {
     EXPECT_TRUE(control->hitTest(QPointF(16, 20), box));
 }
 
+// What the glyph says it paints is what it paints: no pixel outside the painted area changes, and
+// every pixel of the opaque area ends fully opaque, for each shape, at sizes inside and beyond the box.
+TEST_F(HouseSymbolTest, PaintedAreaIsWhereDrawingLands) {
+    const HouseSymbolRef ref(glyph.get());
+    const ComPtr<IWindowlessCoverage> coverage = glyph.as<IWindowlessCoverage>();
+    ASSERT_TRUE(coverage);
+    const QRectF box(30, 30, 33, 41);
+    for (std::int16_t type : {0, 1, 2}) {
+        for (double size : {0.0, 0.25, 0.5, 1.0, 2.5}) {
+            ref.setSymbolType(type);
+            ref.setSymbolSize(size);
+            QImage canvas(120, 120, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            {
+                QPainter painter(&canvas);
+                control->draw(painter, box);
+            }
+            QRect painted, opaque;
+            coverage->paintedArea(box, painted, opaque);
+            SCOPED_TRACE(testing::Message() << "type " << type << ", size " << size);
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_EQ(opaque.isEmpty(), type == 2) << "only circles keep transparent corners";
+            QRect touched;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const int alpha = qAlpha(canvas.pixel(x, y));
+                    if (alpha != 0)
+                        touched |= QRect(x, y, 1, 1);
+                    if (opaque.contains(x, y)) {
+                        ASSERT_EQ(alpha, 255) << "at " << x << ", " << y;
+                    }
+                }
+            EXPECT_TRUE(painted.contains(touched)) << "touched " << touched.x() << "," << touched.y() << " "
+                                                   << touched.width() << "x" << touched.height();
+        }
+    }
+}
+
 TEST_F(HouseSymbolTest, FileCanUnloadOnlyWithoutLiveInstances) {
     EXPECT_EQ(module().canUnloadNow(), HResult::False);
     control.reset();
