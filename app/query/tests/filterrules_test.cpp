@@ -73,5 +73,99 @@ TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden) {
     EXPECT_FALSE(passesFilters(h, c));
 }
 
+// One change to the standard house or to the controls that admit everything, and whether it passes.
+struct FilterCase {
+    const char* name;
+    void (*change)(HouseRecord&, FilterControlsState&);
+    bool passes;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FilterCaseTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterCaseTest, EachTestHidesExactlyWhatItNames) {
+    HouseRecord h = standardHouse();
+    FilterControlsState c = everythingAdmitted();
+    GetParam().change(h, c);
+    EXPECT_EQ(passesFilters(h, c), GetParam().passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterCaseTest,
+    testing::Values(
+        FilterCase{"admitted", [](HouseRecord&, FilterControlsState&) {}, true},
+        FilterCase{"house unchecked", [](HouseRecord&, FilterControlsState& c) { c.admitHouse = false; },
+                   false},
+        FilterCase{"condo unchecked keeps a house",
+                   [](HouseRecord&, FilterControlsState& c) { c.admitCondo = c.admitMobile = false; }, true},
+        FilterCase{"condo unchecked hides a condo",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "C", c.admitCondo = false; },
+                   false},
+        FilterCase{"mobile unchecked hides a mobile",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "M", c.admitMobile = false; },
+                   false},
+        FilterCase{"two letters are no code",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "HH", c.admitHouse = false; },
+                   true},
+        FilterCase{"a code with a blank is no code",
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "S ", c.admitStandard = false; },
+                   true},
+        FilterCase{"tiny unchecked hides a tiny lot",
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "T", c.admitTiny = false; },
+                   false},
+        FilterCase{"large unchecked hides a large lot",
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "L", c.admitLarge = false; },
+                   false},
+        FilterCase{"standard unchecked",
+                   [](HouseRecord&, FilterControlsState& c) { c.admitStandard = false; }, false},
+        FilterCase{"garage wanted, none",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = false, c.garageYes = true; },
+                   false},
+        FilterCase{"garage not wanted, one",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.garageNo = true; }, false},
+        FilterCase{"garage wanted, one",
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.garageYes = true; }, true},
+        FilterCase{"view wanted, none",
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.viewYes = true; }, false},
+        FilterCase{"view not wanted, one",
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = true, c.viewNo = true; }, false},
+        FilterCase{"view not wanted, none",
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.viewNo = true; }, true},
+        FilterCase{"year at the bound", [](HouseRecord&, FilterControlsState& c) { c.leastYearBuilt = 1990; },
+                   true},
+        FilterCase{"year above 16 bits",
+                   [](HouseRecord&, FilterControlsState& c) { c.leastYearBuilt = 40000; }, false},
+        FilterCase{
+            "half baths below 16 bits",
+            [](HouseRecord& h, FilterControlsState& c) { h.HalfBath = -32768, c.leastHalfBaths = -40000; },
+            true},
+        FilterCase{"full baths one short", [](HouseRecord&, FilterControlsState& c) { c.leastFullBaths = 3; },
+                   false},
+        FilterCase{"floor area at both ends",
+                   [](HouseRecord&, FilterControlsState& c) { c.floorAreaLeft = c.floorAreaRight = 2000; },
+                   true},
+        FilterCase{
+            "floor area interval reversed",
+            [](HouseRecord&, FilterControlsState& c) { c.floorAreaLeft = 2001, c.floorAreaRight = 1999; },
+            false},
+        FilterCase{"price at both ends",
+                   [](HouseRecord& h, FilterControlsState& c) {
+                       h.AskingPrice = Currency::fromDouble(150500.0), c.priceLeft = c.priceRight = 150;
+                   },
+                   true},
+        FilterCase{"price a cent past the tie",
+                   [](HouseRecord& h, FilterControlsState& c) {
+                       h.AskingPrice = Currency::fromDouble(150500.01), c.priceLeft = c.priceRight = 150;
+                   },
+                   false},
+        FilterCase{"negative price at the bottom end",
+                   [](HouseRecord& h, FilterControlsState& c) {
+                       h.AskingPrice = Currency::fromDouble(-32768400.0), c.priceLeft = -32768;
+                   },
+                   true}));
+
 } // namespace
 } // namespace brellix
