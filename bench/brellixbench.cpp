@@ -85,6 +85,9 @@ void QueryFrame(benchmark::State& state) {
         window.movePriceThumb(step);
         window.paintWhole();
     }
+    // Back where the run started, so that every run measures the same query.
+    if (step < 0)
+        window.movePriceThumb(1);
     setHouses(state, window);
 }
 
@@ -103,10 +106,14 @@ void MagnifierFrame(benchmark::State& state) {
 void SizeFrame(benchmark::State& state) {
     BenchWindow& window = windowOf(int(state.range(0)));
     pc::CheckBox& fullBaths = window.form().chkSize(1);
+    bool toggled = false;
     for (auto _ : state) {
         fullBaths.click();
         window.paintWhole();
+        toggled = !toggled;
     }
+    if (toggled)
+        fullBaths.click();
     setHouses(state, window);
 }
 
