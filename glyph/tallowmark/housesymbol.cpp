@@ -53,8 +53,8 @@ bool sameSize(double a, double b) {
 } // namespace
 
 HouseSymbol::HouseSymbol()
-    : mEvents(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid)
-    , mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox)) {}
+    : mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox))
+    , mEvents(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid) {}
 
 const TypeInfo* HouseSymbol::typeInfo() const {
     return dispatchTable().typeInfo();

@@ -57,14 +57,16 @@ private:
     void propertyChanged();
     const QImage& imageFor(const QRectF& bounds);
 
+    // What every property write and draw reads comes first, next to the interface pointers, so that
+    // a pass over many glyphs touches the fewest cache lines.
     std::int16_t mSymbolType = 0;
     std::int16_t mPriceLevel = 0;
     double mSymbolSize = 1.0;
     platform::com::IControlSite* mSite = nullptr;
-    platform::com::ConnectionPoint mEvents;
     QSize mBox{33, 41};
     GlyphLook mLook;
     const QImage* mImage = nullptr; // the shared image of mLook, fetched at the first draw
+    platform::com::ConnectionPoint mEvents;
 };
 
 } // namespace tallowmark
