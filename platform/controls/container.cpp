@@ -295,8 +295,10 @@ void Container::collectShownSites(const QRect& exposed) {
         if (slot >= kAhead) {
             const SiteSlot& ahead = mSites[slot - kAhead];
             const SitePlace& place = mSitePlaces[ahead.id];
-            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id])
+            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id]) {
                 __builtin_prefetch(place.coverage);
+                __builtin_prefetch(reinterpret_cast<const char*>(place.coverage) + 64);
+            }
         }
         const SiteSlot& s = mSites[slot];
         if (!s.site || !mSiteVisible[s.id])
