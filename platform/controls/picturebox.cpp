@@ -1,6 +1,7 @@
 #include "platform/controls/picturebox.h"
 
 #include <QPainter>
+#include <QRegion>
 
 namespace platform::controls {
 
@@ -41,13 +42,17 @@ void PictureBox::setBorderStyle(BorderStyle style) {
 }
 
 void PictureBox::paintBackground(QPainter& painter, const QRect& exposed) {
-    painter.fillRect(exposed, mBackColor);
-    if (mPicture.isNull())
-        return;
     const QRect client = clientRect();
-    const QRect target = QRect(client.topLeft(), mPicture.size()) & client & exposed;
-    if (!target.isEmpty())
-        painter.drawImage(target, mPicture, target.translated(-client.topLeft()));
+    const QRect target =
+        mPicture.isNull() ? QRect() : QRect(client.topLeft(), mPicture.size()) & client & exposed;
+    if (target.isEmpty()) {
+        painter.fillRect(exposed, mBackColor);
+        return;
+    }
+    // The picture has no transparency: the back colour shows only where the picture does not reach.
+    for (const QRect& rest : QRegion(exposed) - target)
+        painter.fillRect(rest, mBackColor);
+    painter.drawImage(target, mPicture, target.translated(-client.topLeft()));
 }
 
 void PictureBox::paintBorder(QPainter& painter, const QRect&) {
