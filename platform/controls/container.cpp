@@ -278,10 +278,8 @@ void Container::paintSites(QPainter& painter, const QRect& exposed) {
         return;
     }
     collectShownSites(exposed);
-    for (auto it = mShownSites.rbegin(); it != mShownSites.rend(); ++it) {
-        const SiteSlot& slot = mSites[*it];
-        slot.site->control()->draw(painter, QRectF(mSitePlaces[slot.id].box));
-    }
+    for (auto it = mShownSites.rbegin(); it != mShownSites.rend(); ++it)
+        it->control->draw(painter, QRectF(it->box));
 }
 
 // Front to back: a site whose every painted pixel lies under opaque pixels of sites in front of it
@@ -315,7 +313,7 @@ void Container::collectShownSites(const QRect& exposed) {
                 continue;
             mCoverage.claim(place.opaque);
         }
-        mShownSites.push_back(slot);
+        mShownSites.push_back({s.site->control(), place.box});
     }
 }
 

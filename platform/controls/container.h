@@ -154,8 +154,13 @@ private:
         std::byte bytes[64];
     };
     std::vector<std::unique_ptr<SiteStorage[]>> mSiteBlocks;
-    // Painting: the slots that show, front to back, and the pixels already claimed in front.
-    std::vector<std::size_t> mShownSites;
+    // Painting: the controls that show with their boxes, front to back, and the pixels already
+    // claimed in front.
+    struct ShownSite {
+        com::IWindowlessControl* control;
+        QRect box;
+    };
+    std::vector<ShownSite> mShownSites;
     CoverageMask mCoverage;
 };
 
