@@ -14,8 +14,9 @@
 namespace platform::jet {
 namespace {
 
-// More than a Jet file of 2 GB can hold once decoded: a reader that keeps going is looping.
-constexpr std::size_t maxOutput = std::size_t{4} << 30;
+using Clock = std::chrono::steady_clock;
+// How often the child's memory is looked at while it is silent.
+constexpr int checkMilliseconds = 20;
 
 [[noreturn]] void damaged(const std::string& path, const std::string& why) {
     throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path + " is damaged: " + why);
@@ -70,6 +71,22 @@ std::string contentsOf(std::FILE* file) {
     return text;
 }
 
+// The resident memory of a process, from /proc; 0 when it cannot be read.
+std::size_t residentBytes(pid_t pid) {
+    std::FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
+    if (!statm)
+        return 0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const bool read = std::fscanf(statm, "%lu %lu", &size, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
 // Closes the file that held the child's standard error.
 struct ChatterFile {
     std::FILE* file = std::tmpfile();
@@ -94,7 +111,7 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
-                               std::chrono::milliseconds quietLimit) {
+                               const ChildLimits& limits) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path + " cannot be read: no pipe (" +
@@ -103,6 +120,8 @@ std::string readInChildProcess(const std::string& path, const std::function<void
     // terminal and goes into the error instead.
     const ChatterFile chatter;
     std::fflush(stderr);
+    // The child starts with the parent's pages; only what it takes beyond them counts.
+    const std::size_t memoryLimit = residentBytes(getpid()) + limits.memoryBytes;
     const pid_t pid = fork();
     if (pid < 0) {
         const int error = errno;
@@ -121,24 +140,36 @@ std::string readInChildProcess(const std::string& path, const std::function<void
     std::string output;
     std::string failure;
     char buffer[1 << 16];
+    Clock::time_point lastProgress = Clock::now();
     for (;;) {
         pollfd readable{fds[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(quietLimit.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready == 0) {
-            failure = "reading it did not finish (no progress for " +
-                      std::to_string(quietLimit.count() / 1000) + " seconds)";
+        const int ready = poll(&readable, 1, checkMilliseconds);
+        if (ready < 0 && errno != EINTR) {
+            failure = std::string("its reader cannot be heard (") + std::strerror(errno) + ")";
             break;
         }
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        if (ready > 0) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            output.append(buffer, static_cast<std::size_t>(n));
+            lastProgress = Clock::now();
+            if (output.size() > limits.memoryBytes) {
+                failure = "reading it did not come to an end (more than " + megabytes(limits.memoryBytes) +
+                          " of rows)";
+                break;
+            }
+        }
+        if (residentBytes(pid) > memoryLimit) {
+            failure = "reading it took more than " + megabytes(limits.memoryBytes) + " of memory";
             break;
-        output.append(buffer, static_cast<std::size_t>(n));
-        if (output.size() > maxOutput) {
-            failure = "reading it did not come to an end";
+        }
+        if (Clock::now() - lastProgress > limits.quiet) {
+            failure = "reading it did not finish (no progress for " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.quiet).count()) +
+                      " seconds)";
             break;
         }
     }

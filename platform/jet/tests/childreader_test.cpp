@@ -5,7 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -19,7 +19,8 @@ namespace {
 
 const std::string kPath = "/data/housedata.mdb";
 
-// How a reading child ends, and what the parent must make of it.
+// How a reading child ends, and what the parent must make of it (with a silence of 0.2 seconds and
+// 64 MB of memory allowed).
 struct ChildCase {
     const char* name;
     std::function<void(int fd)> produce;
@@ -41,6 +42,13 @@ const ChildCase childCases[] = {
     {"ExitsOnItsOwn", [](int) { _exit(1); }, "its reader stopped with status 1"},
     {"Throws", [](int) { throw std::bad_alloc(); }, "its reader stopped with status 3"},
     {"HangsSilently", [](int) { pause(); }, "reading it did not finish"},
+    {"RunsAwayWithMemory",
+     [](int) {
+         for (int chunk = 0; chunk < 256; ++chunk)
+             std::memset(new char[16 << 20], 1, 16 << 20);
+         pause();
+     },
+     "reading it took more than 64 MB of memory"},
     {"LastWordsGoIntoTheError",
      [](int) {
          std::fputs("offset 28672 is beyond EOF\n", stderr);
@@ -54,7 +62,8 @@ class ChildReader : public testing::TestWithParam<ChildCase> {};
 
 TEST_P(ChildReader, TurnsAFailedChildIntoADamagedFile) {
     try {
-        readInChildProcess(kPath, GetParam().produce, std::chrono::milliseconds(200));
+        readInChildProcess(kPath, GetParam().produce,
+                           {std::chrono::milliseconds(200), std::size_t{64} << 20});
         FAIL() << "no error";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::BadFileFormat);
