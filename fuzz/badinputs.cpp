@@ -149,6 +149,11 @@ std::vector<Case> cases() {
              b.replace(0x1010, 6, 6, '\0');
              return b;
          })},
+        {"catalog-row-makes-mdbtools-allocate-without-end", damagedDatabase([](std::string b) {
+             b.replace(0x3032, 5, 5, char(0xff));
+             b.replace(0x328d, 1, 1, char(0xf8));
+             return b;
+         })},
         {"cell-beyond-its-page", damagedDatabase([](std::string b) {
              b.replace(0x4ffb, 1, 1, char(0x40));
              return b;
