@@ -14,16 +14,6 @@ namespace {
 constexpr int kSitesAhead = 16;
 constexpr int kGlyphsAhead = 8;
 
-void prefetchAhead(const pc::SiteArray& glyphs, int i) {
-    if (const pc::WindowlessSite* site = glyphs.at(i + kSitesAhead))
-        __builtin_prefetch(site);
-    if (const pc::WindowlessSite* site = glyphs.at(i + kGlyphsAhead)) {
-        const char* glyph = reinterpret_cast<const char*>(site->dispatch());
-        __builtin_prefetch(glyph);
-        __builtin_prefetch(glyph + 64);
-    }
-}
-
 } // namespace
 
 void updateSymbolSizes(FrmMain& form) {
@@ -33,8 +23,16 @@ void updateSymbolSizes(FrmMain& form) {
     const std::int16_t count = form.houseCount();
     const std::vector<HouseRecord>& houses = form.houses();
     for (int i = 1; i <= count; ++i) {
-        prefetchAhead(form.houseSymbol, i);
-        prefetchAhead(form.zoomSymbol, i);
+        // Written out here: a helper holding only prefetches counts as doing nothing and is dropped.
+        for (const pc::SiteArray* glyphs : {&form.houseSymbol, &form.zoomSymbol}) {
+            if (const pc::WindowlessSite* site = glyphs->at(i + kSitesAhead))
+                __builtin_prefetch(site);
+            if (const pc::WindowlessSite* site = glyphs->at(i + kGlyphsAhead)) {
+                const char* glyph = reinterpret_cast<const char*>(site->dispatch());
+                __builtin_prefetch(glyph);
+                __builtin_prefetch(glyph + 64);
+            }
+        }
         const double size = symbolSizeOf(houses[std::size_t(i)], boxes);
         const glyph::HouseSymbolRef onMap(form.houseSymbol(i).dispatch());
         onMap.setSymbolSize(size);
