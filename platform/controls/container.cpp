@@ -145,6 +145,7 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
     if (mFreeSiteIds.empty()) {
         mSiteVisible.push_back(1);
         mSitePlaces.emplace_back();
+        mSiteBoxes.emplace_back();
     } else {
         id = mFreeSiteIds.back();
         mFreeSiteIds.pop_back();
@@ -170,9 +171,8 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
 }
 
 void Container::siteExtentChanged(const WindowlessSite* site) {
-    SitePlace& place = mSitePlaces[site->mId];
-    place.box = pixelBox(unitsToWidget(site->extent()));
-    place.areaKnown = false;
+    mSiteBoxes[site->mId] = pixelBox(unitsToWidget(site->extent()));
+    mSitePlaces[site->mId].areaKnown = false;
 }
 
 void Container::refreshSiteBoxes() {
@@ -224,7 +224,7 @@ WindowlessSite* Container::siteAt(const QPointF& widgetPixels) const {
     for (auto it = mSites.rbegin(); it != mSites.rend(); ++it) {
         if (!it->site || !mSiteVisible[it->id])
             continue;
-        const QRect& box = mSitePlaces[it->id].box;
+        const QRect& box = mSiteBoxes[it->id];
         if (box.contains(point) &&
             it->site->control()->hitTest(widgetPixels - QPointF(box.topLeft()), QRectF(box)))
             return it->site;
@@ -273,8 +273,8 @@ bool coverageHolds(const QPainter& painter) {
 void Container::paintSites(QPainter& painter, const QRect& exposed) {
     if (!coverageHolds(painter)) {
         for (const SiteSlot& slot : mSites)
-            if (slot.site && mSiteVisible[slot.id] && overlaps(mSitePlaces[slot.id].box, exposed))
-                slot.site->control()->draw(painter, QRectF(mSitePlaces[slot.id].box));
+            if (slot.site && mSiteVisible[slot.id] && overlaps(mSiteBoxes[slot.id], exposed))
+                slot.site->control()->draw(painter, QRectF(mSiteBoxes[slot.id]));
         return;
     }
     collectShownSites(exposed);
@@ -293,7 +293,8 @@ void Container::collectShownSites(const QRect& exposed) {
         if (slot >= kAhead) {
             const SiteSlot& ahead = mSites[slot - kAhead];
             const SitePlace& place = mSitePlaces[ahead.id];
-            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id]) {
+            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id] &&
+                overlaps(mSiteBoxes[ahead.id], exposed)) {
                 __builtin_prefetch(place.coverage);
                 __builtin_prefetch(reinterpret_cast<const char*>(place.coverage) + 64);
             }
@@ -301,19 +302,20 @@ void Container::collectShownSites(const QRect& exposed) {
         const SiteSlot& s = mSites[slot];
         if (!s.site || !mSiteVisible[s.id])
             continue;
-        SitePlace& place = mSitePlaces[s.id];
-        if (!overlaps(place.box, exposed))
+        const QRect& box = mSiteBoxes[s.id];
+        if (!overlaps(box, exposed))
             continue;
+        SitePlace& place = mSitePlaces[s.id];
         if (place.coverage) {
             if (!place.areaKnown) {
-                place.coverage->paintedArea(QRectF(place.box), place.painted, place.opaque);
+                place.coverage->paintedArea(QRectF(box), place.painted, place.opaque);
                 place.areaKnown = true;
             }
             if (mCoverage.covers(place.painted))
                 continue;
             mCoverage.claim(place.opaque);
         }
-        mShownSites.push_back({s.site->control(), place.box});
+        mShownSites.push_back({s.site->control(), box});
     }
 }
 

@@ -137,9 +137,10 @@ private:
     // box in widget pixels (pixelRect), kept up to date by every change of extent, unit or margin.
     std::vector<std::uint8_t> mSiteVisible;
     // Where a site paints: its box, and, from its coverage interface when it has one, the pixels
-    // it touches and those it covers opaque, asked again after each change of look or extent.
+    // it touches and those it covers opaque, asked again after each change of look or extent. The
+    // boxes apart, since every paint tests them all.
+    std::vector<QRect> mSiteBoxes;
     struct SitePlace {
-        QRect box;
         QRect painted;
         QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
