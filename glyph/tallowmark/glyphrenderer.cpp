@@ -34,9 +34,15 @@ GlyphRenderer& GlyphRenderer::shared() {
 }
 
 const QImage& GlyphRenderer::image(const GlyphLook& look) {
-    auto [it, inserted] = mImages.try_emplace(look.key());
+    const std::uint64_t key = look.key();
+    Recent& recent = mRecent[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (recent.image && recent.key == key)
+        return *recent.image;
+    auto [it, inserted] = mImages.try_emplace(key);
     if (inserted)
         it->second = paint(look);
+    // Elements of the map never move, so the pointer stays good.
+    recent = {key, &it->second};
     return it->second;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -43,6 +44,13 @@ private:
     static QImage paint(const GlyphLook& look);
 
     std::unordered_map<std::uint64_t, QImage> mImages;
+    // The looks asked for last, by a hash of their key: a pass that changes the look of tens of
+    // thousands of glyphs asks for the same few images over and over.
+    struct Recent {
+        std::uint64_t key = 0;
+        const QImage* image = nullptr;
+    };
+    std::array<Recent, 64> mRecent{};
 };
 
 } // namespace tallowmark
