@@ -146,6 +146,7 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
         mSiteVisible.push_back(1);
         mSitePlaces.emplace_back();
         mSiteBoxes.emplace_back();
+        mSiteAreaKnown.push_back(0);
     } else {
         id = mFreeSiteIds.back();
         mFreeSiteIds.pop_back();
@@ -172,7 +173,7 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
 
 void Container::siteExtentChanged(const WindowlessSite* site) {
     mSiteBoxes[site->mId] = pixelBox(unitsToWidget(site->extent()));
-    mSitePlaces[site->mId].areaKnown = false;
+    mSiteAreaKnown[site->mId] = 0;
 }
 
 void Container::refreshSiteBoxes() {
@@ -293,7 +294,7 @@ void Container::collectShownSites(const QRect& exposed) {
         if (slot >= kAhead) {
             const SiteSlot& ahead = mSites[slot - kAhead];
             const SitePlace& place = mSitePlaces[ahead.id];
-            if (ahead.site && !place.areaKnown && place.coverage && mSiteVisible[ahead.id] &&
+            if (ahead.site && !mSiteAreaKnown[ahead.id] && place.coverage && mSiteVisible[ahead.id] &&
                 overlaps(mSiteBoxes[ahead.id], exposed)) {
                 __builtin_prefetch(place.coverage);
                 __builtin_prefetch(reinterpret_cast<const char*>(place.coverage) + 64);
@@ -307,9 +308,9 @@ void Container::collectShownSites(const QRect& exposed) {
             continue;
         SitePlace& place = mSitePlaces[s.id];
         if (place.coverage) {
-            if (!place.areaKnown) {
+            if (!mSiteAreaKnown[s.id]) {
                 place.coverage->paintedArea(QRectF(box), place.painted, place.opaque);
-                place.areaKnown = true;
+                mSiteAreaKnown[s.id] = 1;
             }
             if (mCoverage.covers(place.painted))
                 continue;

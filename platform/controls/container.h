@@ -117,7 +117,7 @@ private:
     void paintSites(QPainter& painter, const QRect& exposed);
     void collectShownSites(const QRect& exposed);
     void siteExtentChanged(const WindowlessSite* site);
-    void siteLookChanged(std::uint32_t id) { mSitePlaces[id].areaKnown = false; }
+    void siteLookChanged(std::uint32_t id) { mSiteAreaKnown[id] = 0; }
     void refreshSiteBoxes();
     bool routePressToSite(QMouseEvent* event, int button);
 
@@ -144,9 +144,11 @@ private:
         QRect painted;
         QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
-        bool areaKnown = false;
     };
     std::vector<SitePlace> mSitePlaces;
+    // Whether painted and opaque are current; dense, since moves and size changes clear it for
+    // every site.
+    std::vector<std::uint8_t> mSiteAreaKnown;
     std::vector<std::uint32_t> mFreeSiteIds;
     // The sites themselves, site id i in block i / kSitesPerBlock: sites made one after another lie
     // one after another, a cache line each.
