@@ -33,10 +33,10 @@ void updateSymbolSizes(FrmMain& form) {
                 __builtin_prefetch(glyph + 64);
             }
         }
+        // A glyph returns the size last set, so the magnifier glyph takes the same value without a read.
         const double size = symbolSizeOf(houses[std::size_t(i)], boxes);
-        const glyph::HouseSymbolRef onMap(form.houseSymbol(i).dispatch());
-        onMap.setSymbolSize(size);
-        glyph::HouseSymbolRef(form.zoomSymbol(i).dispatch()).setSymbolSize(onMap.symbolSize());
+        glyph::HouseSymbolRef(form.houseSymbol(i).dispatch()).setSymbolSize(size);
+        glyph::HouseSymbolRef(form.zoomSymbol(i).dispatch()).setSymbolSize(size);
     }
 }
 
