@@ -28,30 +28,6 @@ int countMatches(const HouseFilterColumns& h, int count, const FilterControlsSta
     return matches;
 }
 
-FilterControlsState controlsOf(FrmMain& f) {
-    FilterControlsState c;
-    c.leastYearBuilt = f.sliderYearBuilt->value();
-    c.leastHalfBaths = f.sliderHalfBaths->value();
-    c.leastFullBaths = f.sliderFullBaths->value();
-    c.leastBedrooms = f.sliderBedrooms->value();
-    c.floorAreaLeft = f.sliderFloorArea.rangeLeft();
-    c.floorAreaRight = f.sliderFloorArea.rangeRight();
-    c.priceLeft = f.sliderPrice.rangeLeft();
-    c.priceRight = f.sliderPrice.rangeRight();
-    const auto admits = [](const pc::CheckBox& box) { return box.value() != pc::CheckBox::kUnchecked; };
-    c.admitHouse = admits(f.chkStyle(0));
-    c.admitMobile = admits(f.chkStyle(1));
-    c.admitCondo = admits(f.chkStyle(2));
-    c.admitTiny = admits(*f.chkTiny);
-    c.admitStandard = admits(*f.chkStdard);
-    c.admitLarge = admits(*f.chkLarge);
-    c.garageYes = f.optGarageYes->value();
-    c.garageNo = f.optGarageNo->value();
-    c.viewYes = f.optViewYes->value();
-    c.viewNo = f.optViewNo->value();
-    return c;
-}
-
 void setHouses(benchmark::State& state, BenchWindow& window) {
     state.counters["houses"] = window.form().houseCount();
     state.counters["shown"] = window.visibleCount();
@@ -69,7 +45,7 @@ void ScanLimit(benchmark::State& state) {
     FrmMain& form = window.form();
     int matches = 0;
     for (auto _ : state) {
-        matches = countMatches(form.data.filterFields, form.houseCount(), controlsOf(form));
+        matches = countMatches(form.data.filterFields, form.houseCount(), readFilterControls(form));
         benchmark::DoNotOptimize(matches);
     }
     setHouses(state, window);

@@ -13,6 +13,12 @@ bool admits(const pc::CheckBox& box) {
     return box.value() != pc::CheckBox::kUnchecked;
 }
 
+void setLabel(pc::Label* label, const std::string& text) {
+    label->setCaption(QString::fromStdString(text));
+}
+
+} // namespace
+
 FilterControlsState readFilterControls(const FrmMain& f) {
     FilterControlsState c;
     c.leastYearBuilt = f.sliderYearBuilt->value();
@@ -35,12 +41,6 @@ FilterControlsState readFilterControls(const FrmMain& f) {
     c.viewNo = f.optViewNo->value();
     return c;
 }
-
-void setLabel(pc::Label* label, const std::string& text) {
-    label->setCaption(QString::fromStdString(text));
-}
-
-} // namespace
 
 void applyFilters(FrmMain& form) {
     const FilterBounds bounds = boundsOf(readFilterControls(form));
