@@ -46,8 +46,8 @@ void applyZoomLevel(FrmMain& form) {
     for (int i = 1; i <= count; ++i) {
         const HouseRecord& house = form.houses()[std::size_t(i)];
         pc::WindowlessSite& glyph = form.zoomSymbol(i);
-        glyph.setLeft(times(level, std::int32_t(house.X) - form.xpos));
-        glyph.setTop(times(level, std::int32_t(house.Y) - form.ypos));
+        glyph.moveTo(times(level, std::int32_t(house.X) - form.xpos),
+                     times(level, std::int32_t(house.Y) - form.ypos));
     }
 }
 
@@ -64,8 +64,7 @@ void picMapMouseMove(FrmMain& form, int button, int, float x, float y) {
     const std::int16_t count = form.houseCount();
     for (int i = 1; i <= count; ++i) {
         pc::WindowlessSite& glyph = form.zoomSymbol(i);
-        glyph.setLeft(shifted(glyph.left(), form.xpos, x, level));
-        glyph.setTop(shifted(glyph.top(), form.ypos, y, level));
+        glyph.moveTo(shifted(glyph.left(), form.xpos, x, level), shifted(glyph.top(), form.ypos, y, level));
     }
     form.xpos = platform::toInt16(x);
     form.ypos = platform::toInt16(y);

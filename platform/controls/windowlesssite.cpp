@@ -67,6 +67,14 @@ void WindowlessSite::setExtent(const QRectF& extent) {
     extentChanged();
 }
 
+void WindowlessSite::moveTo(float left, float top) {
+    if (left == mLeft && top == mTop)
+        return;
+    mLeft = left;
+    mTop = top;
+    extentChanged();
+}
+
 void WindowlessSite::extentChanged() {
     mContainer->siteExtentChanged(this);
     invalidate();

@@ -43,6 +43,8 @@ public:
     void setExtentWidth(float width);
     void setExtentHeight(float height);
     void setExtent(const QRectF& extent);
+    // Left and Top at once: one change of the box instead of two.
+    void moveTo(float left, float top);
     void setVisible(bool visible) { mContainer->setSiteVisible(mId, visible); }
     void setIndex(std::int16_t index) { mIndex = index; }
 
