@@ -3,6 +3,7 @@
 #include "app/data/houserecord.h"
 #include "app/window/flexgrid.h"
 #include "app/window/rangesliderref.h"
+#include "glyph/housesymbolfactory.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/comptr.h"
 #include "platform/com/eventsink.h"
@@ -131,7 +132,7 @@ public:
 
     // The house glyphs: the details glyph, and the arrays on the map and in the magnifier, all made by
     // the one class factory that the registry leads to.
-    platform::com::ComPtr<platform::com::IClassFactory> glyphFactory;
+    glyph::HouseSymbolFactory glyphFactory;
     pc::WindowlessSite* houseDetails;
     pc::SiteArray houseSymbol;
     pc::SiteArray zoomSymbol;
@@ -158,7 +159,6 @@ private:
     pc::ControlHost* mSliderFloorAreaHost = nullptr;
     platform::com::ComPtr<platform::com::EventSink> mPriceSink;
     platform::com::ComPtr<platform::com::EventSink> mFloorAreaSink;
-    platform::com::Guid mGlyphEvents;
     std::vector<platform::com::ComPtr<platform::com::EventSink>> mGlyphSinks;
 };
 

@@ -5,9 +5,7 @@
 #include "app/window/dialogfont.h"
 #include "glyph/housesymbolids.h"
 #include "platform/com/componentloader.h"
-#include "platform/com/typeinfo.h"
 #include "platform/runtime/errorreport.h"
-#include "platform/runtime/runtimeerror.h"
 
 namespace brellix {
 
@@ -15,12 +13,8 @@ using platform::com::ComPtr;
 using platform::com::DispArg;
 using platform::com::DispId;
 using platform::com::EventSink;
-using platform::com::HResult;
-using platform::com::IClassFactory;
 using platform::com::IControlWindow;
 using platform::com::IDispatch;
-using platform::com::IUnknown;
-using platform::com::IWindowlessControl;
 
 namespace {
 
@@ -103,51 +97,22 @@ void stackFrontToBack(std::initializer_list<QWidget*> widgets) {
         w->lower();
 }
 
-// Found through the registry once; every glyph is then one call of its class factory.
-ComPtr<IClassFactory> classFactoryOf(std::string_view progId) {
-    ComPtr<IClassFactory> factory;
-    {
-        // Proves the class can be created, with the registry's own message when it cannot.
-        platform::com::createInstance<IUnknown>(progId);
-    }
-    const auto entry = platform::com::findRegisteredClass(progId);
-    const platform::com::ComponentModule& module = platform::com::loadComponent(entry->file);
-    const HResult result = module.getClassObject(&entry->clsid, &IClassFactory::iid, factory.putVoid());
-    if (platform::com::failed(result))
-        throw platform::RuntimeError(platform::ErrorKind::ClassNotRegistered,
-                                     "The class factory of " + std::string(progId) + " in " + entry->file +
-                                         " refused to start");
-    return factory;
+pc::WindowlessInstance newHouseSymbol(const glyph::HouseSymbolFactory& factory) {
+    glyph::HouseSymbolInstance glyph = factory.create();
+    return {glyph.control.detach(), glyph.dispatch.detach()};
 }
 
-pc::WindowlessInstance newHouseSymbol(IClassFactory* factory) {
-    ComPtr<IWindowlessControl> control;
-    const HResult result = factory->createInstance(nullptr, IWindowlessControl::iid, control.putVoid());
-    if (platform::com::failed(result))
-        throw platform::RuntimeError(platform::ErrorKind::ClassNotRegistered,
-                                     "Could not create a " + std::string(glyph::kHouseSymbolProgId) +
-                                         " glyph");
-    auto dispatch = control.as<IDispatch>();
-    return {control.detach(), dispatch.detach()};
+pc::WindowlessFactory glyphMaker(const glyph::HouseSymbolFactory& factory) {
+    return [&factory] { return newHouseSymbol(factory); };
 }
 
-pc::WindowlessFactory glyphMaker(const ComPtr<IClassFactory>& factory) {
-    return [factory] { return newHouseSymbol(factory.get()); };
-}
-
-pc::WindowlessSite* glyphSite(IClassFactory* factory, pc::Container* container, float l, float t, float w,
-                              float h) {
+pc::WindowlessSite* glyphSite(const glyph::HouseSymbolFactory& factory, pc::Container* container, float l,
+                              float t, float w, float h) {
     const pc::WindowlessInstance glyph = newHouseSymbol(factory);
     pc::WindowlessSite* site = container->addSite(glyph.control, glyph.dispatch, QRectF(l, t, w, h));
     glyph.control->release();
     glyph.dispatch->release();
     return site;
-}
-
-platform::com::Guid defaultSourceOf(std::string_view progId) {
-    const auto entry = platform::com::findRegisteredClass(progId);
-    const platform::com::TypeLibrary& library = platform::com::loadTypeLibrary(entry->clsid);
-    return library.classById(entry->clsid)->defaultSource;
 }
 
 // Delivers one event source's events to handler, inside the one place that reports run-time errors.
@@ -225,13 +190,11 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape3(shape(Frame2, pc::Shape::Kind::Circle, 3000, 360, 375, 375, QColor(0, 192, 0), true))
     , Shape2(shape(Frame2, pc::Shape::Kind::Rectangle, 3960, 480, 615, 255, QColor(0, 192, 0), true))
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
-    , glyphFactory(classFactoryOf(glyph::kHouseSymbolProgId))
-    , houseDetails(glyphSite(glyphFactory.get(), Frame8, 480, 360, 735, 615))
-    , houseSymbol("houseSymbol", glyphSite(glyphFactory.get(), picMap, 1560, 2040, 495, 615),
+    , houseDetails(glyphSite(glyphFactory, Frame8, 480, 360, 735, 615))
+    , houseSymbol("houseSymbol", glyphSite(glyphFactory, picMap, 1560, 2040, 495, 615),
                   glyphMaker(glyphFactory))
-    , zoomSymbol("zoomSymbol", glyphSite(glyphFactory.get(), zoomMap, 720, 1320, 495, 615),
-                 glyphMaker(glyphFactory))
-    , mGlyphEvents(defaultSourceOf(glyph::kHouseSymbolProgId)) {
+    , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
+                 glyphMaker(glyphFactory)) {
     setWindowTitle(
         QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));
     setWindowIcon(appIcon());
@@ -367,7 +330,7 @@ void FrmMain::loadGlyphPair(std::int16_t index) {
             if (handler)
                 handler(index);
         });
-        platform::com::advise(site.control(), mGlyphEvents, sink.get());
+        platform::com::advise(site.control(), glyphFactory.eventInterface(), sink.get());
         mGlyphSinks.push_back(std::move(sink));
     }
 }
