@@ -20,8 +20,9 @@ void updateSymbolSizes(FrmMain& form) {
     ShowBoxes boxes{};
     for (int j = 0; j < 5; ++j)
         boxes[std::size_t(j)] = form.chkSize(j).value() == pc::CheckBox::kChecked;
+    const SizeRule rule = sizeRuleOf(boxes);
     const std::int16_t count = form.houseCount();
-    const std::vector<HouseRecord>& houses = form.houses();
+    const HouseFilterColumns& houses = form.data.filterFields;
     for (int i = 1; i <= count; ++i) {
         // Written out here: a helper holding only prefetches counts as doing nothing and is dropped.
         for (const pc::SiteArray* glyphs : {&form.houseSymbol, &form.zoomSymbol}) {
@@ -34,7 +35,7 @@ void updateSymbolSizes(FrmMain& form) {
             }
         }
         // A glyph returns the size last set, so the magnifier glyph takes the same value without a read.
-        const double size = symbolSizeOf(houses[std::size_t(i)], boxes);
+        const double size = symbolSizeOf(houses, std::size_t(i), rule);
         glyph::HouseSymbolRef(form.houseSymbol(i).dispatch()).setSymbolSize(size);
         glyph::HouseSymbolRef(form.zoomSymbol(i).dispatch()).setSymbolSize(size);
     }

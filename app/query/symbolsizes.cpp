@@ -12,6 +12,14 @@ double lotSizeTerm(const std::string& code) {
     return 3;
 }
 
+double lotSizeTerm(uint16_t traits) {
+    if (traits & kLotTiny)
+        return 1;
+    if (traits & kLotStandard)
+        return 2;
+    return 3;
+}
+
 double termOf(int box, const HouseRecord& h) {
     switch (box) {
     case 0:
@@ -27,20 +35,47 @@ double termOf(int box, const HouseRecord& h) {
     }
 }
 
+double termOf(int box, const HouseFilterColumns& h, std::size_t i) {
+    switch (box) {
+    case 0:
+        return h.bedrooms[i];
+    case 1:
+        return h.fullBath[i];
+    case 2:
+        return h.halfBath[i];
+    case 3:
+        return lotSizeTerm(h.traits[i]);
+    default:
+        return h.floorArea[i] / 1000.0;
+    }
+}
+
+// The terms of the checked boxes added in box order, times the weight.
+template <class Term> double sizeFrom(const SizeRule& rule, Term term) {
+    if (rule.weight == 0)
+        return 1;
+    double total = 0;
+    for (int box = 0; box < 5; ++box)
+        if (rule.boxes[std::size_t(box)])
+            total += term(box);
+    return total * rule.weight;
+}
+
 } // namespace
 
-double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes) {
+SizeRule sizeRuleOf(const ShowBoxes& boxes) {
     int checked = 0;
     for (bool box : boxes)
         checked += box ? 1 : 0;
-    if (checked == 0)
-        return 1;
-    const double weight = 1.0 / 4.0 / checked;
-    double total = 0;
-    for (int box = 0; box < 5; ++box)
-        if (boxes[box])
-            total += termOf(box, house);
-    return total * weight;
+    return {boxes, checked == 0 ? 0.0 : 1.0 / 4.0 / checked};
+}
+
+double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes) {
+    return sizeFrom(sizeRuleOf(boxes), [&](int box) { return termOf(box, house); });
+}
+
+double symbolSizeOf(const HouseFilterColumns& houses, std::size_t i, const SizeRule& rule) {
+    return sizeFrom(rule, [&](int box) { return termOf(box, houses, i); });
 }
 
 } // namespace brellix

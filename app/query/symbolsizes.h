@@ -3,6 +3,7 @@
 #include "app/data/houserecord.h"
 
 #include <array>
+#include <cstddef>
 
 namespace brellix {
 
@@ -12,5 +13,15 @@ using ShowBoxes = std::array<bool, 5>;
 // The glyph size that encodes the checked attributes: the mean of their terms divided by 4,
 // or 1 when no box is checked.
 double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes);
+
+// The boxes of one pass with their weight (1 / 4 / number checked; 0 when none is checked).
+struct SizeRule {
+    ShowBoxes boxes{};
+    double weight = 0;
+};
+SizeRule sizeRuleOf(const ShowBoxes& boxes);
+
+// The same size read from house i's packed fields, which a pass over every house reads faster.
+double symbolSizeOf(const HouseFilterColumns& houses, std::size_t i, const SizeRule& rule);
 
 } // namespace brellix

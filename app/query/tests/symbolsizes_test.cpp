@@ -47,5 +47,34 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"AllFive", kAll, 4, 2, 1, "S", 1500, 0.525}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
+// The packed fields give the same size as the record, to the last bit, for every set of boxes.
+TEST(PackedSymbolSizeTest, AgreesWithTheRecordForEveryCombinationOfBoxes) {
+    std::vector<HouseRecord> records(1);
+    for (const char* lot : {"T", "S", "L", "", "t", "SS"})
+        for (int16_t floor : {0, 1500, 2050, 32767, -40}) {
+            HouseRecord h;
+            h.Bedrooms = int16_t(floor % 7);
+            h.FullBath = 2;
+            h.HalfBath = -1;
+            h.LotSize = lot;
+            h.FloorArea = floor;
+            records.push_back(h);
+        }
+    HouseFilterColumns packed;
+    packed.resize(records.size());
+    for (std::size_t i = 1; i < records.size(); ++i)
+        packed.set(i, filterFieldsOf(records[i]));
+    for (int mask = 0; mask < 32; ++mask) {
+        ShowBoxes boxes{};
+        for (int box = 0; box < 5; ++box)
+            boxes[std::size_t(box)] = (mask >> box) & 1;
+        const SizeRule rule = sizeRuleOf(boxes);
+        for (std::size_t i = 1; i < records.size(); ++i)
+            EXPECT_EQ(symbolSizeOf(packed, i, rule), symbolSizeOf(records[i], boxes))
+                << "boxes " << mask << ", lot \"" << records[i].LotSize << "\", floor "
+                << records[i].FloorArea;
+    }
+}
+
 } // namespace
 } // namespace brellix
