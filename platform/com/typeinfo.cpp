@@ -1,18 +1,11 @@
 #include "platform/com/typeinfo.h"
 
+#include "platform/runtime/text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace platform::com {
-
-namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-} // namespace
 
 const MemberInfo* TypeInfo::find(DispId id, MemberKind kind) const {
     for (const MemberInfo& member : members)

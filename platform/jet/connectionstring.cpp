@@ -1,6 +1,7 @@
 #include "platform/jet/connectionstring.h"
 
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,20 +11,6 @@ namespace {
 
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool sameKey(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 [[noreturn]] void malformed(std::string_view text, size_t position, std::string_view what) {
@@ -151,13 +138,13 @@ ConnectionString ConnectionString::forJetDatabase(std::string path) {
 
 std::optional<std::string> ConnectionString::value(std::string_view key) const {
     for (auto it = mEntries.rbegin(); it != mEntries.rend(); ++it)
-        if (sameKey(it->first, key))
+        if (equalsIgnoringCase(it->first, key))
             return it->second;
     return std::nullopt;
 }
 
 void ConnectionString::set(std::string key, std::string value) {
-    std::erase_if(mEntries, [&](const auto& entry) { return sameKey(entry.first, key); });
+    std::erase_if(mEntries, [&](const auto& entry) { return equalsIgnoringCase(entry.first, key); });
     mEntries.emplace_back(std::move(key), std::move(value));
 }
 

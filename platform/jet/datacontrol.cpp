@@ -3,6 +3,7 @@
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/mdbsource.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/text.h"
 
 #include <cctype>
 
@@ -74,15 +75,6 @@ private:
     size_t mPos = 0;
 };
 
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::string tableOfRecordSource(std::string_view recordSource) {
@@ -113,7 +105,7 @@ Recordset& DataControl::recordset() {
     if (mRecordset)
         return *mRecordset;
     const ConnectionString connection = ConnectionString::parse(mConnectionString);
-    if (!sameWord(connection.provider(), ConnectionString::jetProvider))
+    if (!equalsIgnoringCase(connection.provider(), ConnectionString::jetProvider))
         throw RuntimeError(
             ErrorKind::ClassNotRegistered,
             "the provider '" + connection.provider() +

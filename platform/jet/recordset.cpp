@@ -2,20 +2,12 @@
 
 #include "platform/jet/mdbsource.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/text.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace platform::jet {
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-} // namespace
 
 std::string_view columnTypeName(ColumnType type) noexcept {
     switch (type) {
@@ -82,7 +74,7 @@ Recordset::~Recordset() = default;
 
 Field& Recordset::fields(std::string_view name) {
     for (Field& field : mFields)
-        if (sameName(field.name(), name))
+        if (equalsIgnoringCase(field.name(), name))
             return field;
     throw RuntimeError(ErrorKind::SubscriptOutOfRange, "the table '" + mTableName + "' in " + mFilePath +
                                                            " has no column '" + std::string(name) + "'");

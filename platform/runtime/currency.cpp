@@ -1,6 +1,7 @@
 #include "platform/runtime/currency.h"
 
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/text.h"
 
 #include <cctype>
 #include <charconv>
@@ -9,14 +10,6 @@
 
 namespace platform {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A decimal number split into its significant digits and a power of ten: digits * 10^exponent.
 struct DecimalText {

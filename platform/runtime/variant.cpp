@@ -1,6 +1,7 @@
 #include "platform/runtime/variant.h"
 
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/text.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,23 +11,6 @@
 
 namespace platform {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Plain decimal numbers only: no "inf", "nan" or hexadecimal, which from_chars would also take.
 std::optional<double> parseNumber(std::string_view text) {
