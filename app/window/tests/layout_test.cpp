@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,24 @@ TEST(LayoutTest, AltXTriggersExit) {
     auto form = testing::openWindow(folder);
     EXPECT_EQ(form->cmdExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(form->cmdExit->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+}
+
+TEST(LayoutTest, TabVisitsTheFilterControlsInTheirOrder) {
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({});
+    auto form = testing::openWindow(folder);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const std::vector<QWidget*> expected = {&form->chkStyle(0),    &form->chkStyle(2),
+                                            &form->chkStyle(1),    form->sliderBedrooms,
+                                            form->sliderFullBaths, form->sliderHalfBaths};
+    expected.front()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), expected.front());
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "step " << i;
+    }
 }
 
 } // namespace
