@@ -48,14 +48,14 @@ const QImage& GlyphRenderer::image(const GlyphLook& look) {
 
 QImage GlyphRenderer::paint(const GlyphLook& look) {
     const QColor fill = shadeColor(look.shade);
-    if (look.shape == GlyphShape::Circle) {
-        QImage image(look.width, look.height, QImage::Format_ARGB32_Premultiplied);
+    if (!isOpaque(look)) {
+        QImage image(imageSize(look), QImage::Format_ARGB32_Premultiplied);
         paintCircle(image, fill);
         return image;
     }
     // Rectangles cover every pixel: without an alpha channel the blit is a plain copy, measured
     // about 30 % faster than blending.
-    QImage image(look.width, look.height, QImage::Format_RGB32);
+    QImage image(imageSize(look), QImage::Format_RGB32);
     paintRectangle(image, fill);
     return image;
 }

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 
 #include <array>
 #include <cstddef>
@@ -30,6 +31,9 @@ public:
 
     // The device pixel where the look's image starts when centred in box.
     static QPoint imageOrigin(const QRectF& box, const GlyphLook& look);
+    // What image() will hold, known without drawing it.
+    static QSize imageSize(const GlyphLook& look) { return {look.width, look.height}; }
+    static bool isOpaque(const GlyphLook& look) { return look.shape != GlyphShape::Circle; }
 
     void draw(QPainter& painter, const QRectF& box, const GlyphLook& look);
     static void draw(QPainter& painter, const QRectF& box, const GlyphLook& look, const QImage& image);

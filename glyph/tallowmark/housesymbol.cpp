@@ -50,6 +50,12 @@ bool sameSize(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// Where the look's image lands in a box of that size at the origin, and which of it is opaque.
+void areaOf(const GlyphLook& look, QSize box, QRect& painted, QRect& opaque) {
+    painted = QRect(GlyphRenderer::imageOrigin(QRectF(QPointF(0, 0), box), look), GlyphRenderer::imageSize(look));
+    opaque = GlyphRenderer::isOpaque(look) ? painted : QRect();
+}
+
 } // namespace
 
 HouseSymbol::HouseSymbol()
@@ -148,17 +154,25 @@ void HouseSymbol::propertyChanged() {
         return;
     mLook = look;
     mImage = nullptr;
-    if (mSite)
-        mSite->invalidate();
+    if (!mSite)
+        return;
+    // The container is told where the new look paints while this glyph is at hand, rather than
+    // asking every glyph again when it paints.
+    QRect painted, opaque;
+    areaOf(mLook, mBox, painted, opaque);
+    mSite->invalidateArea(mBox, painted, opaque);
+}
+
+void HouseSymbol::fitBox(QSize box) {
+    if (box == mBox)
+        return;
+    mBox = box;
+    mLook = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+    mImage = nullptr;
 }
 
 const QImage& HouseSymbol::imageFor(const QRectF& bounds) {
-    const QSize box = roundedSize(bounds);
-    if (box != mBox) {
-        mBox = box;
-        mLook = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-        mImage = nullptr;
-    }
+    fitBox(roundedSize(bounds));
     if (!mImage)
         mImage = &GlyphRenderer::shared().image(mLook);
     return *mImage;
@@ -168,10 +182,9 @@ void HouseSymbol::draw(QPainter& painter, const QRectF& bounds) {
     GlyphRenderer::draw(painter, bounds, mLook, imageFor(bounds));
 }
 
-void HouseSymbol::paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) {
-    const QImage& image = imageFor(bounds);
-    painted = QRect(GlyphRenderer::imageOrigin(bounds, mLook), image.size());
-    opaque = image.hasAlphaChannel() ? QRect() : painted;
+void HouseSymbol::paintedArea(QSize box, QRect& painted, QRect& opaque) {
+    fitBox(box);
+    areaOf(mLook, mBox, painted, opaque);
 }
 
 bool HouseSymbol::hitTest(const QPointF& point, const QRectF& bounds) {

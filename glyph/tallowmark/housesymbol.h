@@ -38,7 +38,7 @@ public:
     bool hitTest(const QPointF& point, const QRectF& bounds) override;
     void mousePress(int button, int shift, const QPointF& point) override;
     // One blit of the look's image: rectangles paint it opaque, circles keep transparent corners.
-    void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) override;
+    void paintedArea(QSize box, QRect& painted, QRect& opaque) override;
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;
@@ -55,6 +55,7 @@ private:
     void setSymbolSize(double size);
     // Recomputes the look for the box last drawn; only a new look repaints.
     void propertyChanged();
+    void fitBox(QSize box);
     const QImage& imageFor(const QRectF& bounds);
 
     // What every property write and draw reads comes first, next to the interface pointers, so that

@@ -36,10 +36,20 @@ using platform::Variant;
 using platform::VariantType;
 namespace ids = brellix::glyph;
 
+// Counts both kinds of invalidation and keeps the last area a glyph handed over.
 class CountingSite final : public IControlSite {
 public:
     void invalidate() override { ++invalidations; }
+    void invalidateArea(QSize forBox, const QRect& isPainted, const QRect& isOpaque) override {
+        ++invalidations;
+        box = forBox;
+        painted = isPainted;
+        opaque = isOpaque;
+    }
     int invalidations = 0;
+    QSize box;
+    QRect painted;
+    QRect opaque;
 };
 
 struct Event {
@@ -273,6 +283,11 @@ TEST_F(HouseSymbolTest, OnlyAPutThatChangesTheLookInvalidatesTheSite) {
         const int before = site.invalidations;
         write(ref, step.put);
         EXPECT_EQ(site.invalidations - before, step.invalidations);
+        // What the glyph hands over is what the container would otherwise have to ask for.
+        QRect painted, opaque;
+        glyph.as<IWindowlessCoverage>()->paintedArea(site.box, painted, opaque);
+        EXPECT_EQ(site.painted, painted);
+        EXPECT_EQ(site.opaque, opaque);
     }
     EXPECT_EQ(readAll(ref), (std::vector<double>{0, 12, -1}));
     control->setSite(nullptr);
@@ -345,7 +360,9 @@ TEST_F(HouseSymbolTest, PaintedAreaIsWhereDrawingLands) {
                 control->draw(painter, box);
             }
             QRect painted, opaque;
-            coverage->paintedArea(box, painted, opaque);
+            coverage->paintedArea(box.size().toSize(), painted, opaque);
+            painted.translate(box.topLeft().toPoint());
+            opaque.translate(box.topLeft().toPoint());
             SCOPED_TRACE(testing::Message() << "type " << type << ", size " << size);
             EXPECT_FALSE(painted.isEmpty());
             EXPECT_EQ(opaque.isEmpty(), type == 2) << "only circles keep transparent corners";

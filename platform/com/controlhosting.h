@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 
 class QPainter;
 class QWidget;
@@ -28,6 +29,9 @@ class IControlSite {
 public:
     // The control's look changed: the container repaints (once, after the current handler).
     virtual void invalidate() = 0;
+    // The same from a control with coverage that knows at once where its new look paints in a box of
+    // that size (what IWindowlessCoverage::paintedArea would answer): the container need not ask.
+    virtual void invalidateArea(QSize box, const QRect& painted, const QRect& opaque) = 0;
 
 protected:
     ~IControlSite() = default;
@@ -52,13 +56,14 @@ protected:
 };
 
 // Optional beside IWindowlessControl: which device pixels draw() would touch and which of them it
-// paints fully opaque, for the same bounds and an untransformed, opaque painter. A container uses it
-// to leave out controls that others in front hide completely.
+// paints fully opaque, relative to the top-left corner of a box of that size at a whole-pixel
+// position, with an untransformed, opaque painter. A container uses it to leave out controls that
+// others in front hide completely. The answer depends on the box's size only, so a move keeps it.
 class IWindowlessCoverage : public IUnknown {
 public:
     static constexpr Guid iid{0x5E1A0C03, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x03}};
 
-    virtual void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) = 0;
+    virtual void paintedArea(QSize box, QRect& painted, QRect& opaque) = 0;
 
 protected:
     ~IWindowlessCoverage() = default;

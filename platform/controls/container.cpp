@@ -157,6 +157,7 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
     auto* site = new (&mSiteBlocks[id / kSitesPerBlock][id % kSitesPerBlock])
         WindowlessSite(this, control, dispatch, extent, id);
     mSitePlaces[id] = {};
+    mSiteAreaKnown[id] = 0;
     void* coverage = nullptr;
     if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
         mSitePlaces[id].coverage = static_cast<com::IWindowlessCoverage*>(coverage);
@@ -172,8 +173,24 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
 }
 
 void Container::siteExtentChanged(const WindowlessSite* site) {
-    mSiteBoxes[site->mId] = pixelBox(unitsToWidget(site->extent()));
-    mSiteAreaKnown[site->mId] = 0;
+    QRect& box = mSiteBoxes[site->mId];
+    const QRect moved = pixelBox(unitsToWidget(site->extent()));
+    // The area is relative to the box: a move keeps it.
+    if (moved.size() != box.size())
+        mSiteAreaKnown[site->mId] = 0;
+    box = moved;
+}
+
+void Container::siteAreaChanged(std::uint32_t id, QSize box, const QRect& painted, const QRect& opaque) {
+    SitePlace& place = mSitePlaces[id];
+    // An area for another box than the one the site has now is of no use: ask when painting.
+    if (!place.coverage || box != mSiteBoxes[id].size()) {
+        mSiteAreaKnown[id] = 0;
+        return;
+    }
+    place.painted = painted;
+    place.opaque = opaque;
+    mSiteAreaKnown[id] = 1;
 }
 
 void Container::refreshSiteBoxes() {
@@ -309,12 +326,12 @@ void Container::collectShownSites(const QRect& exposed) {
         SitePlace& place = mSitePlaces[s.id];
         if (place.coverage) {
             if (!mSiteAreaKnown[s.id]) {
-                place.coverage->paintedArea(QRectF(box), place.painted, place.opaque);
+                place.coverage->paintedArea(box.size(), place.painted, place.opaque);
                 mSiteAreaKnown[s.id] = 1;
             }
-            if (mCoverage.covers(place.painted))
+            if (mCoverage.covers(place.painted.translated(box.topLeft())))
                 continue;
-            mCoverage.claim(place.opaque);
+            mCoverage.claim(place.opaque.translated(box.topLeft()));
         }
         mShownSites.push_back({s.site->control(), box});
     }

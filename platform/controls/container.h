@@ -118,6 +118,7 @@ private:
     void collectShownSites(const QRect& exposed);
     void siteExtentChanged(const WindowlessSite* site);
     void siteLookChanged(std::uint32_t id) { mSiteAreaKnown[id] = 0; }
+    void siteAreaChanged(std::uint32_t id, QSize box, const QRect& painted, const QRect& opaque);
     void refreshSiteBoxes();
     bool routePressToSite(QMouseEvent* event, int button);
 
@@ -137,8 +138,8 @@ private:
     // box in widget pixels (pixelRect), kept up to date by every change of extent, unit or margin.
     std::vector<std::uint8_t> mSiteVisible;
     // Where a site paints: its box, and, from its coverage interface when it has one, the pixels
-    // it touches and those it covers opaque, asked again after each change of look or extent. The
-    // boxes apart, since every paint tests them all.
+    // it touches and those it covers opaque relative to the box, asked again after a change of look
+    // or of the box's size. The boxes apart, since every paint tests them all.
     std::vector<QRect> mSiteBoxes;
     struct SitePlace {
         QRect painted;
@@ -146,8 +147,8 @@ private:
         com::IWindowlessCoverage* coverage = nullptr;
     };
     std::vector<SitePlace> mSitePlaces;
-    // Whether painted and opaque are current; dense, since moves and size changes clear it for
-    // every site.
+    // Whether painted and opaque are current; dense, since a change of size or look for every site
+    // clears it for every site.
     std::vector<std::uint8_t> mSiteAreaKnown;
     std::vector<std::uint32_t> mFreeSiteIds;
     // The sites themselves, site id i in block i / kSitesPerBlock: sites made one after another lie

@@ -77,7 +77,8 @@ void WindowlessSite::moveTo(float left, float top) {
 
 void WindowlessSite::extentChanged() {
     mContainer->siteExtentChanged(this);
-    invalidate();
+    if (isVisible())
+        mContainer->markDirty();
 }
 
 void WindowlessSite::bringToFront() {
@@ -93,6 +94,12 @@ QRect WindowlessSite::pixelRect() const {
 
 void WindowlessSite::invalidate() {
     mContainer->siteLookChanged(mId);
+    if (isVisible())
+        mContainer->markDirty();
+}
+
+void WindowlessSite::invalidateArea(QSize box, const QRect& painted, const QRect& opaque) {
+    mContainer->siteAreaChanged(mId, box, painted, opaque);
     if (isVisible())
         mContainer->markDirty();
 }

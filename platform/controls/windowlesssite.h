@@ -55,6 +55,7 @@ public:
     QRect pixelRect() const;
 
     void invalidate() override;
+    void invalidateArea(QSize box, const QRect& painted, const QRect& opaque) override;
 
 private:
     friend class Container;

@@ -51,6 +51,7 @@ std::string upper(std::string text) {
 class NullSite : public IControlSite {
 public:
     void invalidate() override {}
+    void invalidateArea(QSize, const QRect&, const QRect&) override {}
 };
 
 class ComponentContract : public testing::TestWithParam<std::string> {

@@ -45,7 +45,7 @@ public:
         return left;
     }
 
-    void setSite(platform::com::IControlSite*) override {}
+    void setSite(platform::com::IControlSite* site) override { mSite = site; }
     void draw(QPainter& painter, const QRectF& bounds) override {
         ++*mDraws;
         const QRect square = squareIn(bounds);
@@ -63,9 +63,22 @@ public:
     bool hitTest(const QPointF&, const QRectF&) override { return true; }
     void mousePress(int, int, const QPointF&) override {}
 
-    void paintedArea(const QRectF& bounds, QRect& painted, QRect& opaque) override {
-        painted = squareIn(bounds);
+    void paintedArea(QSize box, QRect& painted, QRect& opaque) override {
+        painted = squareIn(QRectF(QPointF(0, 0), box));
         opaque = mOpaque ? painted : QRect();
+    }
+
+    // A new side, told to the site as the house glyph does: with the area for the box given, which
+    // may be out of date, or (pushArea false) with a plain invalidate.
+    void setSide(int side, QSize box, bool pushArea) {
+        mSide = side;
+        if (!mSite)
+            return;
+        if (!pushArea || !mReportsCoverage)
+            return mSite->invalidate();
+        QRect painted, opaque;
+        paintedArea(box, painted, opaque);
+        mSite->invalidateArea(box, painted, opaque);
     }
 
 private:
@@ -81,6 +94,7 @@ private:
     bool mOpaque;
     bool mReportsCoverage;
     int* mDraws;
+    platform::com::IControlSite* mSite = nullptr;
     std::uint32_t mRefs = 1;
 };
 
@@ -92,12 +106,18 @@ std::unique_ptr<PictureBox> pileBox() {
     return box;
 }
 
+struct PileMember {
+    WindowlessSite* site;
+    PileGlyph* glyph;
+};
+
 // The same pile of glyphs, generated from one seed, some hidden, some larger than their box.
-void buildPile(Container& box, bool reportsCoverage, int* draws) {
+std::vector<PileMember> buildPile(Container& box, bool reportsCoverage, int* draws) {
     std::mt19937 random(1980);
     const auto between = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
+    std::vector<PileMember> pile;
     for (int n = 0; n < 400; ++n) {
         const QColor color = QColor::fromHsv(between(0, 359), 200, between(60, 255));
         auto* glyph = new PileGlyph(color, between(3, 30), between(0, 3) != 0, reportsCoverage, draws);
@@ -105,6 +125,39 @@ void buildPile(Container& box, bool reportsCoverage, int* draws) {
         WindowlessSite* site = box.addSite(glyph, nullptr, extent);
         glyph->release();
         site->setVisible(between(0, 5) != 0);
+        pile.push_back({site, glyph});
+    }
+    return pile;
+}
+
+// The same changes to both piles: moves, which keep a glyph's area, resizes, which do not, and new
+// sides told with the right box, with an out-of-date box or with a plain invalidate.
+void stirPile(const std::vector<PileMember>& pile) {
+    std::mt19937 random(2024);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (const PileMember& member : pile) {
+        const QSize box = member.site->pixelRect().size();
+        switch (between(0, 5)) {
+        case 0:
+            member.site->moveTo(float(between(-20, 125)), float(between(-20, 95)));
+            break;
+        case 1:
+            member.site->setExtentWidth(float(between(4, 20)));
+            break;
+        case 2:
+            member.glyph->setSide(between(3, 30), box, true);
+            break;
+        case 3:
+            member.glyph->setSide(between(3, 30), box + QSize(1, 0), true);
+            break;
+        case 4:
+            member.glyph->setSide(between(3, 30), box, false);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -165,13 +218,18 @@ void CoverageTest::pileLooksTheSameWithGlyphsLeftOut() {
     int drawsAll = 0, drawsCulled = 0;
     auto plain = pileBox();
     auto culled = pileBox();
-    buildPile(*plain, false, &drawsAll);
-    buildPile(*culled, true, &drawsCulled);
-    const QImage expected = plain->grab().toImage();
-    const QImage shown = culled->grab().toImage();
-    QCOMPARE(shown, expected);
+    const std::vector<PileMember> plainPile = buildPile(*plain, false, &drawsAll);
+    const std::vector<PileMember> culledPile = buildPile(*culled, true, &drawsCulled);
+    QCOMPARE(culled->grab().toImage(), plain->grab().toImage());
     QVERIFY(drawsCulled > 0);
     QVERIFY2(drawsCulled < drawsAll, "the pile is deep enough that some glyphs are wholly covered");
+
+    // Areas kept from the first paint, handed over or asked again must still be the right ones.
+    for (int round = 0; round < 3; ++round) {
+        stirPile(plainPile);
+        stirPile(culledPile);
+        QCOMPARE(culled->grab().toImage(), plain->grab().toImage());
+    }
 }
 
 // Runs of elements loaded one after another and runs whose sites were created out of order give the
