@@ -62,9 +62,7 @@ QImage GlyphRenderer::paint(const GlyphLook& look) {
 
 QPoint GlyphRenderer::imageOrigin(const QRectF& box, const GlyphLook& look) {
     const QPoint topLeft(qRound(box.x()), qRound(box.y()));
-    const int width = qRound(box.width());
-    const int height = qRound(box.height());
-    return topLeft + QPoint((width - look.width) / 2, (height - look.height) / 2);
+    return topLeft + imageOffset(QSize(qRound(box.width()), qRound(box.height())), look);
 }
 
 void GlyphRenderer::draw(QPainter& painter, const QRectF& box, const GlyphLook& look) {

@@ -31,6 +31,10 @@ public:
 
     // The device pixel where the look's image starts when centred in box.
     static QPoint imageOrigin(const QRectF& box, const GlyphLook& look);
+    // The same from the top-left corner of a box of that size in whole pixels.
+    static QPoint imageOffset(QSize box, const GlyphLook& look) {
+        return {(box.width() - look.width) / 2, (box.height() - look.height) / 2};
+    }
     // What image() will hold, known without drawing it.
     static QSize imageSize(const GlyphLook& look) { return {look.width, look.height}; }
     static bool isOpaque(const GlyphLook& look) { return look.shape != GlyphShape::Circle; }

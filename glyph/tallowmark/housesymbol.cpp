@@ -52,7 +52,7 @@ bool sameSize(double a, double b) {
 
 // Where the look's image lands in a box of that size at the origin, and which of it is opaque.
 void areaOf(const GlyphLook& look, QSize box, QRect& painted, QRect& opaque) {
-    painted = QRect(GlyphRenderer::imageOrigin(QRectF(QPointF(0, 0), box), look), GlyphRenderer::imageSize(look));
+    painted = QRect(GlyphRenderer::imageOffset(box, look), GlyphRenderer::imageSize(look));
     opaque = GlyphRenderer::isOpaque(look) ? painted : QRect();
 }
 
@@ -153,7 +153,6 @@ void HouseSymbol::propertyChanged() {
     if (look == mLook)
         return;
     mLook = look;
-    mImage = nullptr;
     if (!mSite)
         return;
     // The container is told where the new look paints while this glyph is at hand, rather than
@@ -168,14 +167,11 @@ void HouseSymbol::fitBox(QSize box) {
         return;
     mBox = box;
     mLook = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-    mImage = nullptr;
 }
 
 const QImage& HouseSymbol::imageFor(const QRectF& bounds) {
     fitBox(roundedSize(bounds));
-    if (!mImage)
-        mImage = &GlyphRenderer::shared().image(mLook);
-    return *mImage;
+    return GlyphRenderer::shared().image(mLook);
 }
 
 void HouseSymbol::draw(QPainter& painter, const QRectF& bounds) {

@@ -66,7 +66,6 @@ private:
     platform::com::IControlSite* mSite = nullptr;
     QSize mBox{33, 41};
     GlyphLook mLook;
-    const QImage* mImage = nullptr; // the shared image of mLook, fetched at the first draw
     platform::com::ConnectionPoint mEvents;
 };
 
