@@ -27,6 +27,8 @@ int buttonBits(Qt::MouseButtons buttons) {
 Container::Container(QWidget* parent)
     : QWidget(parent) {
     setMouseTracking(true);
+    // paintBackground fills every exposed pixel itself: Qt need not fill them first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 Container::~Container() {
@@ -273,9 +275,12 @@ namespace {
 // QRect::intersects without the call into the library for boxes of positive size; empty and mirrored
 // boxes go by the library's rules.
 inline bool overlaps(const QRect& a, const QRect& b) {
-    if (a.right() < a.left() || a.bottom() < a.top() || b.right() < b.left() || b.bottom() < b.top())
+    const bool ordinary =
+        (a.right() >= a.left()) & (a.bottom() >= a.top()) & (b.right() >= b.left()) & (b.bottom() >= b.top());
+    if (!ordinary) [[unlikely]]
         return a.intersects(b);
-    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+    return (a.left() <= b.right()) & (b.left() <= a.right()) & (a.top() <= b.bottom()) &
+           (b.top() <= a.bottom());
 }
 
 // Culling by coverage needs device pixels where the painter's are, and draws that replace what lies
@@ -303,26 +308,22 @@ void Container::paintSites(QPainter& painter, const QRect& exposed) {
 // Front to back: a site whose every painted pixel lies under opaque pixels of sites in front of it
 // would not change the picture, so it is left out; the rest are drawn as always, back to front.
 void Container::collectShownSites(const QRect& exposed) {
+    // First the sites that show in the exposed area, without a branch per site: which of tens of
+    // thousands are visible follows no pattern a branch predictor could learn.
+    mPaintCandidates.resize(mSites.size());
+    std::uint32_t* candidate = mPaintCandidates.data();
+    std::size_t candidates = 0;
+    for (std::size_t slot = mSites.size(); slot-- > 0;) {
+        const SiteSlot& s = mSites[slot];
+        candidate[candidates] = std::uint32_t(slot);
+        candidates += std::size_t((s.site != nullptr) & (mSiteVisible[s.id] != 0) &
+                                  overlaps(mSiteBoxes[s.id], exposed));
+    }
     mShownSites.clear();
     mCoverage.reset(exposed);
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t slot = mSites.size(); slot-- > 0;) {
-        // Controls whose area must be asked for lie apart in memory: fetch the next ones early.
-        if (slot >= kAhead) {
-            const SiteSlot& ahead = mSites[slot - kAhead];
-            const SitePlace& place = mSitePlaces[ahead.id];
-            if (ahead.site && !mSiteAreaKnown[ahead.id] && place.coverage && mSiteVisible[ahead.id] &&
-                overlaps(mSiteBoxes[ahead.id], exposed)) {
-                __builtin_prefetch(place.coverage);
-                __builtin_prefetch(reinterpret_cast<const char*>(place.coverage) + 64);
-            }
-        }
-        const SiteSlot& s = mSites[slot];
-        if (!s.site || !mSiteVisible[s.id])
-            continue;
+    for (std::size_t k = 0; k < candidates; ++k) {
+        const SiteSlot& s = mSites[candidate[k]];
         const QRect& box = mSiteBoxes[s.id];
-        if (!overlaps(box, exposed))
-            continue;
         SitePlace& place = mSitePlaces[s.id];
         if (place.coverage) {
             if (!mSiteAreaKnown[s.id]) {
@@ -338,9 +339,7 @@ void Container::collectShownSites(const QRect& exposed) {
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& exposed) {
-    if (autoFillBackground())
-        return;
-    painter.fillRect(exposed, palette().window());
+    painter.fillRect(exposed, palette().brush(backgroundRole()));
 }
 
 void Container::paintBorder(QPainter&, const QRect&) {}

@@ -164,6 +164,7 @@ private:
         com::IWindowlessControl* control;
         QRect box;
     };
+    std::vector<std::uint32_t> mPaintCandidates; // slots that show in the exposed area, front to back
     std::vector<ShownSite> mShownSites;
     CoverageMask mCoverage;
 };

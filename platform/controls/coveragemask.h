@@ -19,11 +19,6 @@ public:
     void claim(const QRect& r);
 
 private:
-    std::uint64_t* row(int y) { return mBits.data() + std::size_t(y - mArea.top()) * mWordsPerRow; }
-    const std::uint64_t* row(int y) const {
-        return mBits.data() + std::size_t(y - mArea.top()) * mWordsPerRow;
-    }
-
     QRect mArea;
     std::size_t mWordsPerRow = 0;
     std::vector<std::uint64_t> mBits;

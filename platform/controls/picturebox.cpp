@@ -8,8 +8,6 @@ namespace platform::controls {
 PictureBox::PictureBox(QWidget* parent)
     : Container(parent)
     , Placement(this) {
-    // paintBackground fills every exposed pixel: what lies under the box need not be painted first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setClientMargin(kBorderWidth);
 }
 

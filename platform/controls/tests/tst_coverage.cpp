@@ -196,6 +196,10 @@ void CoverageTest::maskCoversWhatWasClaimed_data() {
     QTest::newRow("the part inside decides")
         << area << QList<QRect>{{10, 5, 10, 10}} << QRect(0, 0, 20, 15) << true;
     QTest::newRow("empty asked box") << area << QList<QRect>{} << QRect(20, 10, 0, 0) << true;
+    QTest::newRow("a mirrored claim counts as its normal box")
+        << area << QList<QRect>{{50, 30, -20, -10}} << QRect(30, 20, 20, 10) << true;
+    QTest::newRow("three words in a row, one bit short")
+        << area << QList<QRect>{{10, 5, 140, 40}} << QRect(11, 6, 140, 3) << false;
     QTest::newRow("claim past the far edge")
         << area << QList<QRect>{{180, 30, 100, 100}} << QRect(190, 35, 20, 10) << true;
 }
