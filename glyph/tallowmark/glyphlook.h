@@ -8,12 +8,14 @@
 
 namespace tallowmark {
 
-enum class GlyphShape : std::uint8_t { Square, WideRectangle, Circle };
+enum class GlyphShape : std::uint16_t { Square, WideRectangle, Circle };
 
 // Everything a glyph's image depends on, in whole pixels: glyphs with equal looks share one image.
+// Eight bytes with no padding, so that a look travels in one register: built from narrower parts
+// in memory, every property write stalled reading it back whole.
 struct GlyphLook {
     GlyphShape shape = GlyphShape::Square;
-    std::uint8_t shade = 0; // 0 palest .. 3 darkest
+    std::uint16_t shade = 0; // 0 palest .. 3 darkest
     std::uint16_t width = 0;
     std::uint16_t height = 0;
 
@@ -54,7 +56,7 @@ inline int scaledExtent(double symbolSize, int unit, int minimum) {
 // box's centre and may reach beyond the box. Inline: every property write of a glyph asks it.
 inline GlyphLook glyphLook(int symbolType, int priceLevel, double symbolSize, QSize box) {
     const GlyphShape shape = shapeOfType(symbolType);
-    const auto shade = static_cast<std::uint8_t>(shadeOfLevel(priceLevel));
+    const auto shade = static_cast<std::uint16_t>(shadeOfLevel(priceLevel));
     const int unit = std::max(0, std::min(box.width(), box.height()));
     if (shape == GlyphShape::WideRectangle) {
         // The rectangle's shorter side keeps the minimum, so it stays wide.
