@@ -145,26 +145,6 @@ std::string_view variantTypeName(VariantType type) noexcept {
     return "Empty";
 }
 
-Variant::Variant(bool value)
-    : mType(VariantType::Boolean) {
-    mScalar.boolean = value;
-}
-Variant::Variant(int16_t value)
-    : mType(VariantType::Integer) {
-    mScalar.integer = value;
-}
-Variant::Variant(int32_t value)
-    : mType(VariantType::Long) {
-    mScalar.longValue = value;
-}
-Variant::Variant(float value)
-    : mType(VariantType::Single) {
-    mScalar.single = value;
-}
-Variant::Variant(double value)
-    : mType(VariantType::Double) {
-    mScalar.real = value;
-}
 Variant::Variant(Currency value)
     : mType(VariantType::Currency) {
     mScalar.ticks = value.ticks();
@@ -258,7 +238,7 @@ uint8_t Variant::toByte() const {
     return roundedInto<uint8_t>(numericValue(), describe(), "Byte", "0 to 255");
 }
 
-double Variant::toDouble() const {
+double Variant::convertToDouble() const {
     if (mType == VariantType::Null)
         throwNull("Double");
     return numericValue();

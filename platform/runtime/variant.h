@@ -31,11 +31,23 @@ std::string_view variantTypeName(VariantType type) noexcept;
 class Variant {
 public:
     Variant() = default; // Empty
-    explicit Variant(bool value);
-    explicit Variant(int16_t value);
-    explicit Variant(int32_t value);
-    explicit Variant(float value);
-    explicit Variant(double value);
+    // The scalar constructors and the plain Double read are inline: every late-bound put of a
+    // glyph's size builds one and reads it back.
+    explicit Variant(bool value)
+        : mType(VariantType::Boolean)
+        , mScalar{.boolean = value} {}
+    explicit Variant(int16_t value)
+        : mType(VariantType::Integer)
+        , mScalar{.integer = value} {}
+    explicit Variant(int32_t value)
+        : mType(VariantType::Long)
+        , mScalar{.longValue = value} {}
+    explicit Variant(float value)
+        : mType(VariantType::Single)
+        , mScalar{.single = value} {}
+    explicit Variant(double value)
+        : mType(VariantType::Double)
+        , mScalar{.real = value} {}
     explicit Variant(Currency value);
     explicit Variant(std::string value);
     explicit Variant(const char* value)
@@ -56,7 +68,7 @@ public:
     int16_t toInt16() const;
     int32_t toInt32() const;
     uint8_t toByte() const;
-    double toDouble() const;
+    double toDouble() const { return mType == VariantType::Double ? mScalar.real : convertToDouble(); }
     float toSingle() const;
     Currency toCurrency() const;
     bool toBoolean() const;
@@ -89,6 +101,7 @@ private:
     };
 
     double numericValue() const;
+    double convertToDouble() const;
 
     VariantType mType = VariantType::Empty;
     Scalar mScalar{.ticks = 0};
