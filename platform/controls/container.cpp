@@ -183,17 +183,6 @@ void Container::siteExtentChanged(const WindowlessSite* site) {
     box = moved;
 }
 
-void Container::siteAreaChanged(std::uint32_t id, QSize box, const QRect& painted, const QRect& opaque) {
-    SitePlace& place = mSitePlaces[id];
-    // An area for another box than the one the site has now is of no use: ask when painting.
-    if (!place.coverage || box != mSiteBoxes[id].size()) {
-        mSiteAreaKnown[id] = 0;
-        return;
-    }
-    place.painted = painted;
-    place.opaque = opaque;
-    mSiteAreaKnown[id] = 1;
-}
 
 void Container::refreshSiteBoxes() {
     for (const SiteSlot& slot : mSites)

@@ -118,7 +118,16 @@ private:
     void collectShownSites(const QRect& exposed);
     void siteExtentChanged(const WindowlessSite* site);
     void siteLookChanged(std::uint32_t id) { mSiteAreaKnown[id] = 0; }
-    void siteAreaChanged(std::uint32_t id, QSize box, const QRect& painted, const QRect& opaque);
+    void siteAreaChanged(std::uint32_t id, QSize box, const QRect& painted, const QRect& opaque) {
+        SitePlace& place = mSitePlaces[id];
+        // An area for another box than the one the site has now is of no use: ask when painting.
+        const bool fits = place.coverage && box == mSiteBoxes[id].size();
+        if (fits) {
+            place.painted = painted;
+            place.opaque = opaque;
+        }
+        mSiteAreaKnown[id] = fits;
+    }
     void refreshSiteBoxes();
     bool routePressToSite(QMouseEvent* event, int button);
 

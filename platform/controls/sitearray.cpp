@@ -29,12 +29,9 @@ std::string SiteArray::subscriptText(int index) const {
     return mName + "(" + std::to_string(index) + ")";
 }
 
-WindowlessSite& SiteArray::operator()(int index) const {
-    WindowlessSite* site = at(index);
-    if (!site)
-        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
-                                                               subscriptText(index) + " does not exist");
-    return *site;
+void SiteArray::throwNotLoaded(int index) const {
+    throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
+                                                           subscriptText(index) + " does not exist");
 }
 
 WindowlessSite& SiteArray::load(int index) {

@@ -35,7 +35,11 @@ public:
     const std::string& name() const { return mName; }
 
     // Throws RuntimeError SubscriptOutOfRange naming the array and the index when i is not loaded.
-    WindowlessSite& operator()(int index) const;
+    WindowlessSite& operator()(int index) const {
+        if (WindowlessSite* site = at(index))
+            return *site;
+        throwNotLoaded(index);
+    }
     bool isLoaded(int index) const { return at(index) != nullptr; }
     WindowlessSite* at(int index) const {
         return index >= 0 && std::size_t(index) < mElements.size() ? mElements[std::size_t(index)] : nullptr;
@@ -58,6 +62,7 @@ public:
     void unload(int index);
 
 private:
+    [[noreturn]] void throwNotLoaded(int index) const;
     std::string subscriptText(int index) const;
     void copyProperties(com::IDispatch* from, com::IDispatch* to) const;
 
