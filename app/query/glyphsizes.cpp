@@ -7,15 +7,6 @@
 
 namespace brellix {
 
-namespace {
-
-// The glyphs and their sites lie apart in memory, so a pass over them waits on memory more than it
-// computes; asking for the ones a few houses ahead early hides most of the wait.
-constexpr int kSitesAhead = 16;
-constexpr int kGlyphsAhead = 8;
-
-} // namespace
-
 void updateSymbolSizes(FrmMain& form) {
     ShowBoxes boxes{};
     for (int j = 0; j < 5; ++j)
@@ -24,16 +15,6 @@ void updateSymbolSizes(FrmMain& form) {
     const std::int16_t count = form.houseCount();
     const HouseFilterColumns& houses = form.data.filterFields;
     for (int i = 1; i <= count; ++i) {
-        // Written out here: a helper holding only prefetches counts as doing nothing and is dropped.
-        for (const pc::SiteArray* glyphs : {&form.houseSymbol, &form.zoomSymbol}) {
-            if (const pc::WindowlessSite* site = glyphs->at(i + kSitesAhead))
-                __builtin_prefetch(site);
-            if (const pc::WindowlessSite* site = glyphs->at(i + kGlyphsAhead)) {
-                const char* glyph = reinterpret_cast<const char*>(site->dispatch());
-                __builtin_prefetch(glyph);
-                __builtin_prefetch(glyph + 64);
-            }
-        }
         // A glyph returns the size last set, so the magnifier glyph takes the same value without a read.
         const double size = symbolSizeOf(houses, std::size_t(i), rule);
         glyph::HouseSymbolRef(form.houseSymbol(i).dispatch()).setSymbolSize(size);
