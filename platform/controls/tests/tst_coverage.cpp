@@ -84,9 +84,10 @@ public:
 private:
     ~PileGlyph() = default;
 
+    // The same place relative to the box wherever the box is, as the coverage interface expects.
     QRect squareIn(const QRectF& bounds) const {
-        const QPoint centre = bounds.toRect().center();
-        return {centre.x() - mSide / 2, centre.y() - mSide / 2, mSide, mSide};
+        const QRect box = bounds.toRect();
+        return {box.x() + (box.width() - mSide) / 2, box.y() + (box.height() - mSide) / 2, mSide, mSide};
     }
 
     QColor mColor;
