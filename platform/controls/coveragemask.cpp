@@ -31,7 +31,8 @@ bool spanInside(const QRect& r, const QRect& area, Span& span) {
 void CoverageMask::reset(const QRect& area) {
     mArea = area.normalized();
     mWordsPerRow = mArea.isEmpty() ? 0 : std::size_t(mArea.width() + 63) / 64;
-    mBits.assign(mWordsPerRow * std::size_t(std::max(0, mArea.height())), 0);
+    mRows = mArea.isEmpty() ? 0 : std::size_t(mArea.height());
+    mBits.assign(mWordsPerRow * mRows, 0);
 }
 
 bool CoverageMask::covers(const QRect& r) const {
@@ -40,23 +41,15 @@ bool CoverageMask::covers(const QRect& r) const {
         return true;
     const int firstWord = s.x0 / 64;
     const int lastWord = s.x1 / 64;
-    const std::uint64_t firstBits = bitsOf(s.x0 % 64, firstWord == lastWord ? s.x1 % 64 : 63);
-    const std::uint64_t lastBits = bitsOf(0, s.x1 % 64);
-    const std::uint64_t* bits = mBits.data() + std::size_t(s.y0) * mWordsPerRow + std::size_t(firstWord);
-    // Most boxes asked for are covered, so every row is read anyway: gather what is missing
-    // rather than branch on each word.
+    const std::size_t rows = std::size_t(s.y1 - s.y0 + 1);
+    // Most boxes asked for are covered, so every row is read anyway: gather what is missing down
+    // each column of words, which lie one after another, rather than branch on each word.
     std::uint64_t missing = 0;
-    if (firstWord == lastWord) {
-        for (int y = s.y0; y <= s.y1; ++y, bits += mWordsPerRow)
-            missing |= firstBits & ~bits[0];
-        return missing == 0;
-    }
-    const int lastOffset = lastWord - firstWord;
-    for (int y = s.y0; y <= s.y1; ++y, bits += mWordsPerRow) {
-        missing |= firstBits & ~bits[0];
-        for (int w = 1; w < lastOffset; ++w)
-            missing |= ~bits[w];
-        missing |= lastBits & ~bits[lastOffset];
+    for (int w = firstWord; w <= lastWord; ++w) {
+        const std::uint64_t need = bitsOf(w == firstWord ? s.x0 % 64 : 0, w == lastWord ? s.x1 % 64 : 63);
+        const std::uint64_t* column = mBits.data() + std::size_t(w) * mRows + std::size_t(s.y0);
+        for (std::size_t y = 0; y < rows; ++y)
+            missing |= need & ~column[y];
     }
     return missing == 0;
 }
@@ -67,17 +60,12 @@ void CoverageMask::claim(const QRect& r) {
         return;
     const int firstWord = s.x0 / 64;
     const int lastWord = s.x1 / 64;
-    const std::uint64_t firstBits = bitsOf(s.x0 % 64, firstWord == lastWord ? s.x1 % 64 : 63);
-    const std::uint64_t lastBits = bitsOf(0, s.x1 % 64);
-    std::uint64_t* bits = mBits.data() + std::size_t(s.y0) * mWordsPerRow + std::size_t(firstWord);
-    const int lastOffset = lastWord - firstWord;
-    for (int y = s.y0; y <= s.y1; ++y, bits += mWordsPerRow) {
-        bits[0] |= firstBits;
-        if (lastOffset == 0)
-            continue;
-        for (int w = 1; w < lastOffset; ++w)
-            bits[w] = ~std::uint64_t(0);
-        bits[lastOffset] |= lastBits;
+    const std::size_t rows = std::size_t(s.y1 - s.y0 + 1);
+    for (int w = firstWord; w <= lastWord; ++w) {
+        const std::uint64_t bits = bitsOf(w == firstWord ? s.x0 % 64 : 0, w == lastWord ? s.x1 % 64 : 63);
+        std::uint64_t* column = mBits.data() + std::size_t(w) * mRows + std::size_t(s.y0);
+        for (std::size_t y = 0; y < rows; ++y)
+            column[y] |= bits;
     }
 }
 

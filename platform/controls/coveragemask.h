@@ -21,6 +21,8 @@ public:
 private:
     QRect mArea;
     std::size_t mWordsPerRow = 0;
+    std::size_t mRows = 0;
+    // Column by column: the words of one 64-pixel column for every row, then the next column.
     std::vector<std::uint64_t> mBits;
 };
 
