@@ -159,6 +159,7 @@ WindowlessSite* Container::addSite(com::IWindowlessControl* control, com::IDispa
     auto* site = new (&mSiteBlocks[id / kSitesPerBlock][id % kSitesPerBlock])
         WindowlessSite(this, control, dispatch, extent, id);
     mSitePlaces[id] = {};
+    mSitePlaces[id].control = control;
     mSiteAreaKnown[id] = 0;
     void* coverage = nullptr;
     if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
@@ -323,7 +324,7 @@ void Container::collectShownSites(const QRect& exposed) {
                 continue;
             mCoverage.claim(place.opaque.translated(box.topLeft()));
         }
-        mShownSites.push_back({s.site->control(), box});
+        mShownSites.push_back({place.control, box});
     }
 }
 

@@ -154,6 +154,8 @@ private:
         QRect painted;
         QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
+        com::IWindowlessControl* control =
+            nullptr; // the site's, here so that a paint need not reach the site
     };
     std::vector<SitePlace> mSitePlaces;
     // Whether painted and opaque are current; dense, since a change of size or look for every site
