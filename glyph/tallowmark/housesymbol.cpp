@@ -1,6 +1,7 @@
 #include "glyph/tallowmark/housesymbol.h"
 
 #include "glyph/tallowmark/glyphrenderer.h"
+#include "glyph/tallowmark/slabstorage.h"
 #include "platform/com/dispatchtable.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -16,6 +17,12 @@ using platform::Variant;
 namespace {
 
 constexpr int kLeftButton = 1;
+
+SlabStorage& glyphStorage() {
+    // Never destroyed: a glyph released while statics are torn down still has its storage.
+    static SlabStorage& storage = *new SlabStorage(sizeof(HouseSymbol), 4096);
+    return storage;
+}
 
 const DispatchTable& dispatchTable() {
     static const DispatchTable table(*tallowmarkLibrary().interfaceById(kHouseSymbolIid));
@@ -57,6 +64,15 @@ void areaOf(const GlyphLook& look, QSize box, QRect& painted, QRect& opaque) {
 }
 
 } // namespace
+
+// The class is final: every allocation is one glyph.
+void* HouseSymbol::operator new(std::size_t) {
+    return glyphStorage().allocate();
+}
+
+void HouseSymbol::operator delete(void* object) noexcept {
+    glyphStorage().release(object);
+}
 
 HouseSymbol::HouseSymbol()
     : mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox))

@@ -27,6 +27,11 @@ public:
 
     HouseSymbol();
 
+    // Glyphs come by the tens of thousands and property passes walk them in the order they were
+    // made: they are stored side by side.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object) noexcept;
+
     const platform::com::TypeInfo* typeInfo() const override;
     platform::com::DispId idOfName(std::string_view name) const override;
     platform::com::HResult invoke(platform::com::DispId id, platform::com::InvokeKind kind,

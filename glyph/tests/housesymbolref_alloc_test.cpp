@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -72,13 +73,15 @@ TEST(HouseSymbolRefTest, TypedAccessAllocatesNothing) {
     EXPECT_EQ(ref.symbolSize(), 251.0);
     EXPECT_EQ(sum, 999.0 + 5994.0);
 
-    // The count sees the component file's own allocations: creating an instance there is one.
+    // The count sees the component file's own allocations: glyphs are stored in blocks of
+    // thousands, and making more than a block holds takes a new one.
     const Guid clsid = module.typeLibrary()->classes.front().clsid;
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(module.getClassObject(&clsid, &IClassFactory::iid, factory.putVoid()), HResult::Ok);
     const long beforeCreate = gAllocations;
-    ComPtr<IDispatch> another;
-    ASSERT_EQ(factory->createInstance(nullptr, IDispatch::iid, another.putVoid()), HResult::Ok);
+    std::vector<ComPtr<IDispatch>> more(5000);
+    for (ComPtr<IDispatch>& another : more)
+        ASSERT_EQ(factory->createInstance(nullptr, IDispatch::iid, another.putVoid()), HResult::Ok);
     EXPECT_GT(gAllocations - beforeCreate, 0);
 }
 
