@@ -16,14 +16,26 @@ std::uint64_t bitsOf(int first, int last) {
 struct Span {
     int x0, x1, y0, y1; // inclusive
 };
-bool spanInside(const QRect& r, const QRect& area, Span& span) {
-    // QRect's own intersection is a call into the library; this is the hottest test of a paint.
-    const QRect n = r.normalized();
-    span.x0 = std::max(n.left(), area.left()) - area.left();
-    span.x1 = std::min(n.right(), area.right()) - area.left();
-    span.y0 = std::max(n.top(), area.top()) - area.top();
-    span.y1 = std::min(n.bottom(), area.bottom()) - area.top();
-    return !n.isEmpty() && span.x0 <= span.x1 && span.y0 <= span.y1;
+// The first and last of a mirrored range swapped, as QRect::normalized does.
+inline void normalize(int& first, int& last) {
+    if (last < first - 1) {
+        const int was = first;
+        first = last + 1;
+        last = was - 1;
+    }
+}
+
+inline bool spanInside(const QRect& r, const QRect& area, Span& span) {
+    // QRect's own intersection and normalisation are calls into the library; this is the hottest
+    // test of a paint.
+    int left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
+    normalize(left, right);
+    normalize(top, bottom);
+    span.x0 = std::max(left, area.left()) - area.left();
+    span.x1 = std::min(right, area.right()) - area.left();
+    span.y0 = std::max(top, area.top()) - area.top();
+    span.y1 = std::min(bottom, area.bottom()) - area.top();
+    return span.x0 <= span.x1 && span.y0 <= span.y1;
 }
 
 } // namespace
