@@ -75,8 +75,7 @@ void HouseSymbol::operator delete(void* object) noexcept {
 }
 
 HouseSymbol::HouseSymbol()
-    : mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox))
-    , mEvents(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid) {}
+    : mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox)) {}
 
 const TypeInfo* HouseSymbol::typeInfo() const {
     return dispatchTable().typeInfo();
@@ -213,7 +212,8 @@ void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
                                 DispArg{Variant(static_cast<std::int16_t>(shift)), false},
                                 DispArg{Variant(static_cast<float>(point.x())), false},
                                 DispArg{Variant(static_cast<float>(point.y())), false}};
-    mEvents.fire(kDispIdDetailsRequested, args);
+    if (mEvents)
+        mEvents->fire(kDispIdDetailsRequested, args);
 }
 
 HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** point) {
@@ -222,8 +222,10 @@ HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** poi
     *point = nullptr;
     if (iid != kHouseSymbolEventsIid)
         return HResult::NoInterface;
-    *point = &mEvents;
-    mEvents.addRef();
+    if (!mEvents)
+        mEvents = std::make_unique<ConnectionPoint>(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid);
+    *point = mEvents.get();
+    mEvents->addRef();
     return HResult::Ok;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QSize>
 
+#include <memory>
+
 #include <cstdint>
 
 class QImage;
@@ -71,7 +73,8 @@ private:
     platform::com::IControlSite* mSite = nullptr;
     QSize mBox{33, 41};
     GlyphLook mLook;
-    platform::com::ConnectionPoint mEvents;
+    // Made when a host first asks for it, and kept apart: passes over every glyph never read it.
+    std::unique_ptr<platform::com::ConnectionPoint> mEvents;
 };
 
 } // namespace tallowmark
