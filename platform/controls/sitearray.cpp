@@ -63,21 +63,21 @@ WindowlessSite& SiteArray::load(int index) {
     }
     mElements[std::size_t(index)] = site;
     mIds[std::size_t(index)] = site->id();
+    extendRun();
     return *site;
+}
+
+void SiteArray::extendRun() {
+    while (mRunEnd < mIds.size() && mIds[mRunEnd] != kNoSite &&
+           (mRunEnd == 1 || mIds[mRunEnd] == mIds[mRunEnd - 1] + 1))
+        ++mRunEnd;
 }
 
 void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) const {
     const std::size_t count = visible.size();
-    if (count > 0 && first >= 0 && std::size_t(first) + count <= mIds.size()) {
-        // Elements loaded one after another have consecutive site ids, none of them kNoSite.
-        const std::uint32_t* ids = mIds.data() + first;
-        bool consecutive = ids[0] < kNoSite - count;
-        for (std::size_t k = 0; k < count; ++k)
-            consecutive &= ids[k] == ids[0] + k;
-        if (consecutive) {
-            mContainer->setSiteRunVisible(ids[0], visible.data(), count);
-            return;
-        }
+    if (count > 0 && first >= 1 && std::size_t(first) + count <= mRunEnd) {
+        mContainer->setSiteRunVisible(mIds[std::size_t(first)], visible.data(), count);
+        return;
     }
     std::size_t loaded = 0;
     if (first >= 0 && std::size_t(first) < mIds.size()) {
@@ -97,6 +97,7 @@ void SiteArray::unload(int index) {
                            "Can't unload controls created at design time: " + subscriptText(0));
     mElements[std::size_t(index)] = nullptr;
     mIds[std::size_t(index)] = kNoSite;
+    mRunEnd = std::min(mRunEnd, std::size_t(index));
     while (mElements.size() > 1 && !mElements.back()) {
         mElements.pop_back();
         mIds.pop_back();

@@ -73,6 +73,10 @@ private:
     static constexpr std::uint32_t kNoSite = ~std::uint32_t(0);
     Container* mContainer;
     std::vector<std::uint32_t> mIds;
+    // Elements 1 .. mRunEnd - 1 are loaded with consecutive site ids: a pass writing all of them
+    // needs no check of each id.
+    std::size_t mRunEnd = 1;
+    void extendRun();
 };
 
 } // namespace platform::controls

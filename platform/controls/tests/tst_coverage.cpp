@@ -251,6 +251,17 @@ void CoverageTest::visibleRunMatchesOneWriteAtATime() {
     first->release();
     for (int i = 1; i <= 40; ++i)
         array.load(i);
+    const auto writeAndCheck = [&array](int start, const std::vector<std::uint8_t>& flags) {
+        array.setVisibleRun(start, flags);
+        for (int k = 0; k < int(flags.size()); ++k)
+            QCOMPARE(array(start + k).isVisible(), flags[std::size_t(k)] != 0);
+    };
+    writeAndCheck(1, std::vector<std::uint8_t>(40, 1));
+    writeAndCheck(5, {0, 3, 0, 1, 0});
+    // The last element unloaded and loaded again takes back its own id: still one run.
+    array.unload(40);
+    array.load(40);
+    writeAndCheck(36, {1, 0, 1, 0, 0});
     // Unloading and loading again hands out free ids last in, first out: no longer in order.
     for (int i : {7, 3, 21})
         array.unload(i);
