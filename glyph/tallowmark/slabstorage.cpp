@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TALLOWMARK_EACH_OBJECT_ALONE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALLOWMARK_EACH_OBJECT_ALONE 1
-#endif
-#endif
-
 namespace tallowmark {
 
 namespace {

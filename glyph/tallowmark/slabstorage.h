@@ -5,6 +5,14 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLOWMARK_EACH_OBJECT_ALONE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLOWMARK_EACH_OBJECT_ALONE 1
+#endif
+#endif
+
 namespace tallowmark {
 
 // Storage for objects of one size, handed out one after another from large blocks: objects made in
@@ -22,6 +30,12 @@ public:
 
     void* allocate();
     void release(void* object) noexcept;
+
+#ifdef TALLOWMARK_EACH_OBJECT_ALONE
+    static constexpr bool kEachObjectAlone = true;
+#else
+    static constexpr bool kEachObjectAlone = false;
+#endif
 
 private:
     struct FreeSlot {

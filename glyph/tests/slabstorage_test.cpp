@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -12,17 +13,7 @@ namespace {
 
 using tallowmark::SlabStorage;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kEachObjectAlone = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kEachObjectAlone = true;
-#else
-constexpr bool kEachObjectAlone = false;
-#endif
-#else
-constexpr bool kEachObjectAlone = false;
-#endif
+constexpr bool kEachObjectAlone = SlabStorage::kEachObjectAlone;
 
 std::uintptr_t address(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
