@@ -1,7 +1,13 @@
 // The whole window rendered at start-up, checked at pixels a user would look at.
+#include "app/magnifier/magnifier.h"
 #include "app/window/tests/windowfixture.h"
+#include "platform/controls/windowlesssite.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace brellix {
 namespace {
@@ -76,6 +82,97 @@ TEST_F(RenderTest, MagnifierBackgroundIsWhiteWhereTheEnlargementDoesNotReach) {
     EXPECT_EQ(at(in(form->zoomMap, client + QPoint(60, 40))).rgb(), QColor(Qt::white).rgb())
         << "beyond the picture";
     EXPECT_NE(at(in(form->zoomMap, client + QPoint(5, 40))).rgb(), QColor(Qt::white).rgb()) << "the picture";
+}
+
+// A map crowded with glyphs of every shape that overlap many times over: the map leaves out the
+// glyphs hidden under opaque ones in front, and must look as if it had drawn every one.
+class CrowdedMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::mt19937 random(7);
+        const auto between = [&random](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        std::vector<House> houses(400);
+        for (House& house : houses) {
+            house.x = between(150, 560);
+            house.y = between(150, 620);
+            house.style = std::string(1, "HCM"[between(0, 2)]);
+            house.askingPrice = std::to_string(between(60, 560) * 1000);
+            house.bedrooms = between(1, 7);
+            house.fullBaths = between(1, 5);
+            house.halfBaths = between(0, 3);
+            house.floorArea = between(800, 5000);
+            house.lotSize = std::string(1, "TSL"[between(0, 2)]);
+        }
+        folder.writeMap();
+        folder.writeHouses(houses);
+        form = testing::openWindow(folder);
+    }
+
+    // The map's client area with every visible glyph drawn back to front, none left out.
+    QImage everyGlyphDrawn() const {
+        const pc::PictureBox& map = *form->picMap;
+        QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        const QRect client = map.clientRect();
+        painter.setClipRect(client);
+        painter.fillRect(client, map.backColor());
+        painter.drawImage(client.topLeft(), map.picture());
+        for (int i = 1; i <= form->houseCount(); ++i)
+            if (form->houseSymbol(i).isVisible())
+                form->houseSymbol(i).control()->draw(painter, QRectF(form->houseSymbol(i).pixelRect()));
+        return image;
+    }
+
+    // The pixels of the map's client area, outside the magnifier, where the map differs from
+    // everyGlyphDrawn().
+    int pixelsAmiss() const {
+        const QImage shown =
+            form->picMap->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage expected = everyGlyphDrawn();
+        const QRect client = form->picMap->clientRect();
+        const QRect magnifier = form->zoomMap->geometry();
+        int amiss = 0;
+        for (int y = client.top(); y <= client.bottom(); ++y)
+            for (int x = client.left(); x <= client.right(); ++x)
+                if (!magnifier.contains(x, y) && shown.pixel(x, y) != expected.pixel(x, y))
+                    ++amiss;
+        return amiss;
+    }
+
+    AppFolder folder;
+    std::unique_ptr<FrmMain> form;
+};
+
+TEST_F(CrowdedMapTest, LooksAsIfEveryGlyphWereDrawnThroughSizesFiltersAndMagnifierMoves) {
+    ASSERT_GT(testing::visibleHouses(*form).size(), 300u);
+    EXPECT_EQ(pixelsAmiss(), 0) << "at start-up";
+    const struct {
+        const char* step;
+        std::function<void()> gesture;
+    } steps[] = {
+        {"Full Baths shown", [this] { form->chkSize(1).click(); }},
+        {"Floor Area shown", [this] { form->chkSize(4).click(); }},
+        {"Bedrooms no longer shown", [this] { form->chkSize(0).click(); }},
+        {"condos hidden", [this] { form->chkStyle(1).click(); }},
+        {"the magnifier dragged over the crowd", [this] { picMapMouseMove(*form, 1, 0, 420, 420); }},
+        {"the magnifier enlarged",
+         [this] {
+             form->sliderSize->setValue(4);
+             sliderSizeClick(*form);
+         }},
+        {"condos shown again", [this] { form->chkStyle(1).click(); }},
+        {"every size box cleared",
+         [this] {
+             form->chkSize(1).click();
+             form->chkSize(4).click();
+         }},
+    };
+    for (const auto& step : steps) {
+        step.gesture();
+        EXPECT_EQ(pixelsAmiss(), 0) << "after " << step.step;
+    }
 }
 
 } // namespace
