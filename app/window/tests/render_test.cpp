@@ -1,4 +1,5 @@
-// The whole window rendered at start-up, checked at pixels a user would look at.
+// The window rendered, checked at pixels a user would look at, and a crowded map checked against
+// drawing every glyph.
 #include "app/magnifier/magnifier.h"
 #include "app/window/tests/windowfixture.h"
 #include "platform/controls/windowlesssite.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace brellix {
