@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <new>
@@ -184,7 +185,6 @@ void Container::siteExtentChanged(const WindowlessSite* site) {
     box = moved;
 }
 
-
 void Container::refreshSiteBoxes() {
     for (const SiteSlot& slot : mSites)
         if (slot.site)
@@ -329,7 +329,24 @@ void Container::collectShownSites(const QRect& exposed) {
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& exposed) {
-    painter.fillRect(exposed, palette().brush(backgroundRole()));
+    const QBrush& brush = palette().brush(backgroundRole());
+    for (const QRect& part : outsideOpaqueChildren(exposed))
+        painter.fillRect(part, brush);
+}
+
+// Qt does not leave the area of opaque children out of a parent's paint when the whole window is
+// rendered; the form's fill alone then wrote every pixel of the window once more.
+QRegion Container::outsideOpaqueChildren(const QRect& exposed) const {
+    QRegion open(exposed);
+    for (QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (!child || child->isWindow() || child->isHidden() ||
+            !child->testAttribute(Qt::WA_OpaquePaintEvent))
+            continue;
+        const QRegion mask = child->mask();
+        open -= mask.isEmpty() ? QRegion(child->geometry()) : mask.translated(child->pos());
+    }
+    return open;
 }
 
 void Container::paintBorder(QPainter&, const QRect&) {}

@@ -95,6 +95,8 @@ protected:
     // Painted under the graphical controls and sites (back colour, picture), and over them outside
     // the client area (border).
     virtual void paintBackground(QPainter& painter, const QRect& exposed);
+    // The part of exposed that no opaque child widget paints over: no background need go there.
+    QRegion outsideOpaqueChildren(const QRect& exposed) const;
     virtual void paintBorder(QPainter& painter, const QRect& exposed);
 
     void paintEvent(QPaintEvent* event) override;

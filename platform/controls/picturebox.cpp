@@ -43,14 +43,12 @@ void PictureBox::paintBackground(QPainter& painter, const QRect& exposed) {
     const QRect client = clientRect();
     const QRect target =
         mPicture.isNull() ? QRect() : QRect(client.topLeft(), mPicture.size()) & client & exposed;
-    if (target.isEmpty()) {
-        painter.fillRect(exposed, mBackColor);
-        return;
-    }
+    const QRegion open = outsideOpaqueChildren(exposed);
     // The picture has no transparency: the back colour shows only where the picture does not reach.
-    for (const QRect& rest : QRegion(exposed) - target)
+    for (const QRect& rest : open - target)
         painter.fillRect(rest, mBackColor);
-    painter.drawImage(target, mPicture, target.translated(-client.topLeft()));
+    for (const QRect& part : open& target)
+        painter.drawImage(part, mPicture, part.translated(-client.topLeft()));
 }
 
 void PictureBox::paintBorder(QPainter& painter, const QRect&) {

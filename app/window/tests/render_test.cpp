@@ -86,6 +86,31 @@ TEST_F(RenderTest, MagnifierBackgroundIsWhiteWhereTheEnlargementDoesNotReach) {
     EXPECT_NE(at(in(form->zoomMap, client + QPoint(5, 40))).rgb(), QColor(Qt::white).rgb()) << "the picture";
 }
 
+// Backgrounds leave out what opaque controls paint over: still no pixel of the window may stay as
+// it was before the paint, on a canvas painted over whole or on one left from an earlier frame.
+TEST_F(RenderTest, EveryPixelOfTheWindowIsPainted) {
+    const auto untouched = [this](QImage canvas) {
+        const QRgb before = canvas.pixel(0, 0);
+        form->render(&canvas);
+        int count = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                count += canvas.pixel(x, y) == before ? 1 : 0;
+        return count;
+    };
+    QImage canvas(form->size(), QImage::Format_ARGB32_Premultiplied);
+    for (const QColor colour : {QColor(Qt::magenta), QColor(1, 2, 3)}) {
+        canvas.fill(colour);
+        EXPECT_EQ(untouched(canvas), 0) << "on " << qPrintable(colour.name());
+    }
+    // The magnifier moved over the map and enlarged: the map shows where it was.
+    picMapMouseMove(*form, 1, 0, 300, 300);
+    form->sliderSize->setValue(3);
+    sliderSizeClick(*form);
+    canvas.fill(Qt::magenta);
+    EXPECT_EQ(untouched(canvas), 0) << "after the magnifier moved";
+}
+
 // A map crowded with glyphs of every shape that overlap many times over: the map leaves out the
 // glyphs hidden under opaque ones in front, and must look as if it had drawn every one.
 class CrowdedMapTest : public ::testing::Test {
