@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime/runtimeerror.h"
+#include "platform/controls/controlarrayrules.h"
 
 #include <QObject>
 #include <QWidget>
@@ -18,8 +18,6 @@ namespace platform::controls {
 // element's index first, for the elements loaded now and later.
 template <class T> class ControlArray {
 public:
-    static constexpr int kMaxIndex = 32767;
-
     ControlArray(std::string name, T* element0)
         : mName(std::move(name))
         , mElements{element0} {}
@@ -30,8 +28,7 @@ public:
     T& operator()(int index) const {
         if (T* element = at(index))
             return *element;
-        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
-                                                               subscript(index) + " does not exist");
+        ControlArrayRules::throwNotLoaded(mName, index);
     }
     T* at(int index) const {
         return index >= 0 && std::size_t(index) < mElements.size() ? mElements[std::size_t(index)] : nullptr;
@@ -40,13 +37,7 @@ public:
     int upperBound() const { return int(mElements.size()) - 1; }
 
     T& load(int index) {
-        if (index < 0 || index > kMaxIndex)
-            throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: cannot load " +
-                                                                   subscript(index) +
-                                                                   ", indexes run from 0 to 32767");
-        if (isLoaded(index))
-            throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                               "Object already loaded: " + subscript(index) + " exists already");
+        ControlArrayRules::checkLoad(mName, index, isLoaded(index));
         T* element = mElements[0]->clone();
         element->raise();
         if (std::size_t(index) >= mElements.size())
@@ -59,9 +50,7 @@ public:
 
     void unload(int index) {
         T& element = (*this)(index);
-        if (index == 0)
-            throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                               "Can't unload controls created at design time: " + subscript(0));
+        ControlArrayRules::checkUnload(mName, index);
         mElements[std::size_t(index)] = nullptr;
         while (mElements.size() > 1 && !mElements.back())
             mElements.pop_back();
@@ -83,8 +72,6 @@ public:
     }
 
 private:
-    std::string subscript(int index) const { return mName + "(" + std::to_string(index) + ")"; }
-
     std::string mName;
     std::vector<T*> mElements;
     std::vector<std::function<void(T*, std::int16_t)>> mConnectors;

@@ -4,6 +4,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/typeinfo.h"
 #include "platform/controls/container.h"
+#include "platform/controls/controlarrayrules.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -11,10 +12,6 @@
 #include <array>
 
 namespace platform::controls {
-
-namespace {
-constexpr int kMaxIndex = 32767;
-}
 
 SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory)
     : mName(std::move(name))
@@ -26,22 +23,15 @@ SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFacto
 }
 
 std::string SiteArray::subscriptText(int index) const {
-    return mName + "(" + std::to_string(index) + ")";
+    return ControlArrayRules::subscript(mName, index);
 }
 
 void SiteArray::throwNotLoaded(int index) const {
-    throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: control array element " +
-                                                           subscriptText(index) + " does not exist");
+    ControlArrayRules::throwNotLoaded(mName, index);
 }
 
 WindowlessSite& SiteArray::load(int index) {
-    if (index < 0 || index > kMaxIndex)
-        throw RuntimeError(ErrorKind::SubscriptOutOfRange, "Subscript out of range: cannot load " +
-                                                               subscriptText(index) +
-                                                               ", indexes run from 0 to 32767");
-    if (isLoaded(index))
-        throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                           "Object already loaded: " + subscriptText(index) + " exists already");
+    ControlArrayRules::checkLoad(mName, index, isLoaded(index));
     WindowlessSite& original = *mElements[0];
     const WindowlessInstance instance = mFactory();
     if (!instance.control)
@@ -92,9 +82,7 @@ void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) 
 
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
-    if (index == 0)
-        throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                           "Can't unload controls created at design time: " + subscriptText(0));
+    ControlArrayRules::checkUnload(mName, index);
     mElements[std::size_t(index)] = nullptr;
     mIds[std::size_t(index)] = kNoSite;
     mRunEnd = std::min(mRunEnd, std::size_t(index));

@@ -4,6 +4,7 @@
 #include "platform/controls/controlhost.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
+#include "platform/runtime/runtimeerror.h"
 
 #include <QPointer>
 #include <QTest>
