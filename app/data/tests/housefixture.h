@@ -1,40 +1,19 @@
 #pragma once
 
 #include "housedb/jetwriter.h"
+#include "platform/jet/tests/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <variant>
 
 namespace datatest {
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    // Named after the running test, or after purpose when there is none (a suite's shared fixture).
-    explicit TempFolder(const std::string& purpose = "") {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brellix-data-") + std::to_string(getpid()) + "-" +
-                           (info ? std::string(info->test_suite_name()) + "-" + info->name() : "") + purpose;
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        mPath = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder() { std::filesystem::remove_all(mPath); }
-
-    std::string file(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
+using jettest::sharedDataFolder;
+using jettest::TempFolder;
 
 // Writes housedata.mdb with rows sample rows of the standard layout, after letting change adjust the
 // table (column types, single cells); returns its path.
@@ -76,15 +55,6 @@ inline void retypeColumn(housedb::TableData& table, std::string_view column, hou
 // The cell of column in row (counted from 1), for changing a fixture.
 inline housedb::Cell& cellOf(housedb::TableData& table, int row, std::string_view column) {
     return table.rows[static_cast<size_t>(row - 1)][table.indexOf(column)];
-}
-
-// The folder of real third-party databases, or empty when it is absent.
-inline std::filesystem::path sharedDataFolder() {
-    const char* variable = std::getenv("BRELLIX_SHARED_DATA");
-    const std::filesystem::path folder = variable && *variable ? variable : BRELLIX_DEFAULT_SHARED_DATA;
-    if (!std::filesystem::is_directory(folder))
-        return {};
-    return folder;
 }
 
 } // namespace datatest

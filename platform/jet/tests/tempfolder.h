@@ -12,10 +12,11 @@ namespace jettest {
 // A folder of its own for each test, removed afterwards.
 class TempFolder {
 public:
-    TempFolder() {
+    // Named after the running test, or after purpose when there is none (a suite's shared fixture).
+    explicit TempFolder(const std::string& purpose = "") {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("brellix-") + std::to_string(getpid()) + "-" +
-                           info->test_suite_name() + "-" + info->name();
+                           (info ? std::string(info->test_suite_name()) + "-" + info->name() : "") + purpose;
         for (char& c : name)
             if (c == '/')
                 c = '_';
@@ -33,13 +34,12 @@ private:
 };
 
 // The folder of real third-party databases, or empty when it is absent. BRELLIX_SHARED_DATA names it;
-// without it, the folder beside the source tree is used.
+// the test environment sets it to the folder beside the source tree unless the caller did.
 inline std::filesystem::path sharedDataFolder() {
     const char* variable = std::getenv("BRELLIX_SHARED_DATA");
-    const std::filesystem::path folder = variable && *variable ? variable : BRELLIX_DEFAULT_SHARED_DATA;
-    if (!std::filesystem::is_directory(folder))
+    if (!variable || !*variable || !std::filesystem::is_directory(variable))
         return {};
-    return folder;
+    return variable;
 }
 
 } // namespace jettest
