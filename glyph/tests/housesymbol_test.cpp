@@ -5,6 +5,7 @@
 #include "glyph/housesymbolref.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/componentloader.h"
+#include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/typeinfo.h"
@@ -317,6 +318,26 @@ TEST_F(HouseSymbolTest, LeftPressRaisesDetailsRequestedToEveryAdvisedSink) {
     EXPECT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[1].args[2], Variant(2.0f));
+}
+
+// The event source is made when a host first asks for it: a press before that raises nothing, and the
+// source asked for twice is the same one.
+TEST_F(HouseSymbolTest, APressBeforeAnyHostAskedForEventsRaisesNothing) {
+    control->mousePress(1, 0, QPointF(3, 4));
+    const Guid events = coClass().defaultSource;
+    const ComPtr<IConnectionPointContainer> container = glyph.as<IConnectionPointContainer>();
+    ASSERT_TRUE(container);
+    ComPtr<IConnectionPoint> first, second;
+    ASSERT_EQ(container->findConnectionPoint(events, first.put()), HResult::Ok);
+    ASSERT_EQ(container->findConnectionPoint(events, second.put()), HResult::Ok);
+    EXPECT_EQ(first.get(), second.get());
+
+    std::vector<Event> heard;
+    const ComPtr<EventSink> sink = recordingSink(heard);
+    advise(glyph.get(), events, sink.get());
+    control->mousePress(1, 0, QPointF(3, 4));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].args[2], Variant(3.0f));
 }
 
 TEST_F(HouseSymbolTest, DrawsAndHitTestsItsCurrentLook) {
