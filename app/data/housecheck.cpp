@@ -1,11 +1,11 @@
 #include "app/data/housecheck.h"
 
 #include "app/data/housecolumns.h"
+#include "app/data/shownvalue.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/runtimeerror.h"
 
-#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -14,34 +14,81 @@ namespace {
 
 using platform::RuntimeError;
 
-void checkRow(platform::jet::Recordset& houses, int row, std::vector<RejectedRow>& rejected) {
-    if (row > std::numeric_limits<int16_t>::max())
+// The window's controls, as its layout sets them up: what a loaded house must lie within to be shown.
+constexpr int kMapWidth = 640;
+constexpr int kMapHeight = 702;
+constexpr int kLeastYearOnSlider = 1980;
+constexpr std::int64_t kMostPriceOnSlider = 500'000;
+
+void checkCode(const std::string& column, const std::string& code, std::string_view codes,
+               std::vector<SurprisingValue>& found) {
+    if (code.size() == 1 && codes.find(code[0]) != std::string_view::npos)
+        return;
+    std::string boxes;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        boxes += std::string(i == 0 ? "" : i + 1 == codes.size() ? " and " : ", ") + codes[i];
+    found.push_back({column, shownText(code),
+                     "no " + column + " check box stands for it (they stand for " + boxes +
+                         "), so none can hide this house"});
+}
+
+} // namespace
+
+bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
+                   std::vector<RejectedRow>& rejected) {
+    const std::size_t before = rejected.size();
+    if (row > std::numeric_limits<int16_t>::max()) { // the loader counts houses in 16 bits
         rejected.push_back(
             {row, "", "", "the table holds more than 32767 houses; the house count overflows here"});
-    HouseRecord house;
+        return false;
+    }
     for (const HouseColumn& column : houseColumnsInReadOrder) {
-        const platform::Variant& value = houses.fields(column.name).value();
+        const platform::Variant value = field(column.name);
         try {
             storeColumn(column, value, house);
             // The window derives the glyph's price level while loading; a level beyond 16 bits fails there.
             if (std::string_view(column.name) == "AskingPrice")
                 priceLevelOf(house.AskingPrice);
         } catch (const RuntimeError& error) {
-            rejected.push_back({row, column.name, value.describe(), error.what()});
+            rejected.push_back({row, column.name, shownValue(value), error.what()});
         }
     }
+    return rejected.size() == before;
 }
 
-} // namespace
+std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
+    std::vector<SurprisingValue> found;
+    checkCode("Style", house.Style, "HMC", found);
+    checkCode("LotSize", house.LotSize, "TSL", found);
+    const platform::Currency& price = house.AskingPrice;
+    if (price < platform::Currency::fromTicks(0) ||
+        price > platform::Currency::fromTicks(kMostPriceOnSlider * 10'000))
+        found.push_back({"AskingPrice", price.toText(),
+                         "the price slider runs from $0 to $500,000, so it can never show this house"});
+    if (house.YearBuilt < kLeastYearOnSlider)
+        found.push_back({"YearBuilt", std::to_string(house.YearBuilt),
+                         "the year slider starts at 1980, so it can never show this house"});
+    if (house.X < 0 || house.X >= kMapWidth)
+        found.push_back({"X", std::to_string(house.X), "the house lies off the 640 × 702 map (X 0 to 639)"});
+    if (house.Y < 0 || house.Y >= kMapHeight)
+        found.push_back({"Y", std::to_string(house.Y), "the house lies off the 640 × 702 map (Y 0 to 701)"});
+    return found;
+}
 
-std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath) {
+std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath,
+                                          std::vector<std::pair<int, SurprisingValue>>* surprises) {
     platform::jet::DataControl control;
     control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(mdbPath).toString());
     control.setRecordSource("select * from Houses");
     platform::jet::Recordset& houses = control.recordset();
+    const HouseFieldSource field = [&houses](const char* column) { return houses.fields(column).value(); };
     std::vector<RejectedRow> rejected;
     for (int row = 1; !houses.eof(); ++row) {
-        checkRow(houses, row, rejected);
+        HouseRecord house;
+        if (checkHouseRow(row, field, house, rejected) && surprises) {
+            for (SurprisingValue& s : surprisesOf(house))
+                surprises->emplace_back(row, std::move(s));
+        }
         houses.moveNext();
     }
     return rejected;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/data/houserecord.h"
+#include "platform/runtime/variant.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,13 +13,36 @@ namespace brellix {
 struct RejectedRow {
     int row;            // counted from 1 in the order the database delivers them
     std::string column; // empty when the row as a whole is refused (more than 32,767 rows)
-    std::string value;  // as error messages show it: Null, "abc", 32768
+    std::string value;  // as error messages show it (shownValue): Null, "abc", 32768
     std::string reason;
 };
 
+// A value that loads, but that the window can never show as a user would expect.
+struct SurprisingValue {
+    std::string column;
+    std::string value; // as shownValue gives it
+    std::string why;
+};
+
+// The value of the named column in the row being checked.
+using HouseFieldSource = std::function<platform::Variant(const char* column)>;
+
+// The loader's rules for row number row, with its values from field: the house count's 16-bit
+// limit, every column's conversion and the glyph's price level. Appends one RejectedRow per problem
+// and stores what converts into house; true when the row loads.
+bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
+                   std::vector<RejectedRow>& rejected);
+
+// What in a loadable house no control can ever hide or show: a Style or LotSize without a check
+// box, a price outside the price slider, a year before the year slider's least value, a position off
+// the 640 × 702 map.
+std::vector<SurprisingValue> surprisesOf(const HouseRecord& house);
+
 // Every row of the table Houses that loading would reject, by the loader's own conversions, the price
 // level included. Problems of the whole file (missing, not a Jet database, no table Houses, a column
-// missing from the table) throw RuntimeError instead.
-std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath);
+// missing from the table) throw RuntimeError instead. surprises, when given, receives the surprising
+// values of the rows that load, with their row numbers.
+std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath,
+                                          std::vector<std::pair<int, SurprisingValue>>* surprises = nullptr);
 
 } // namespace brellix

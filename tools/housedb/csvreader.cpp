@@ -1,26 +1,42 @@
 #include "csvreader.h"
 
-#include <iterator>
-
 namespace housedb {
 
 CsvReader::CsvReader(std::istream& in)
-    : mText(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) {
-    if (mText.rfind("\xEF\xBB\xBF", 0) == 0)
-        mAt = 3;
+    : mIn(in.rdbuf()) {
+    static const char bom[] = "\xEF\xBB\xBF";
+    for (int i = 0; i < 3; ++i) {
+        if (peek() != static_cast<unsigned char>(bom[i])) {
+            // Not a byte-order mark: put back what was taken, which only happens for a file that
+            // starts with the first byte or two of one, and such a header is wrong anyway.
+            for (int k = 0; k < i; ++k)
+                mIn->sungetc();
+            return;
+        }
+        mIn->sbumpc();
+    }
 }
 
 int CsvReader::get() {
-    if (mAt == mText.size())
-        return EOF;
-    const auto c = static_cast<unsigned char>(mText[mAt++]);
-    if (c == '\n')
+    const int c = mIn->sbumpc();
+    if (c == '\n' && !mAfterCr)
         ++mLine;
-    return c;
+    if (c == '\r')
+        ++mLine;
+    mAfterCr = c == '\r';
+    return c == std::char_traits<char>::eof() ? EOF : c;
 }
 
 int CsvReader::peek() {
-    return mAt == mText.size() ? EOF : static_cast<unsigned char>(mText[mAt]);
+    const int c = mIn->sgetc();
+    return c == std::char_traits<char>::eof() ? EOF : c;
+}
+
+void CsvReader::append(CsvField& field, int c) {
+    if (field.text.size() < MaxFieldBytes)
+        field.text.push_back(static_cast<char>(c));
+    else
+        field.cut = true;
 }
 
 void CsvReader::readQuoted(CsvField& field) {
@@ -31,25 +47,37 @@ void CsvReader::readQuoted(CsvField& field) {
         if (c == EOF)
             throw CsvSyntaxError(startLine, "a quoted field is not closed");
         if (c != '"') {
-            field.text.push_back(static_cast<char>(c));
+            append(field, c);
             continue;
         }
         if (peek() != '"')
             break;
         get();
-        field.text.push_back('"');
+        append(field, '"');
     }
     const int after = peek();
     if (after != ',' && after != '\r' && after != '\n' && after != EOF)
         throw CsvSyntaxError(mLine, "text after the closing quote of a field");
 }
 
+void CsvReader::startField(std::vector<CsvField>& fields) {
+    ++mFieldCount;
+    if (fields.size() < MaxFields) {
+        mField = &fields.emplace_back();
+    } else {
+        mDropped = CsvField{};
+        mField = &mDropped;
+    }
+}
+
 bool CsvReader::next(std::vector<CsvField>& fields) {
     fields.clear();
+    fields.reserve(MaxFields); // never reallocated while mField points into it
+    mFieldCount = 0;
     if (peek() == EOF)
         return false;
     mRecordLine = mLine;
-    fields.emplace_back();
+    startField(fields);
     for (;;) {
         const int c = get();
         if (c == EOF || c == '\n')
@@ -59,15 +87,15 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
                 get();
             return true;
         }
-        CsvField& field = fields.back();
+        CsvField& field = *mField;
         if (c == ',') {
-            fields.emplace_back();
-        } else if (c == '"' && field.text.empty() && !field.quoted) {
+            startField(fields);
+        } else if (c == '"' && field.text.empty() && !field.quoted && !field.cut) {
             readQuoted(field);
         } else if (c == '"') {
             throw CsvSyntaxError(mLine, "a quote inside an unquoted field");
         } else {
-            field.text.push_back(static_cast<char>(c));
+            append(field, c);
         }
     }
 }

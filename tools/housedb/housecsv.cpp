@@ -1,12 +1,13 @@
 #include "housecsv.h"
 
+#include "app/data/shownvalue.h"
 #include "cellparser.h"
-#include "csvreader.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <optional>
 
 namespace housedb {
 namespace {
@@ -16,88 +17,109 @@ bool sameName(std::string_view a, std::string_view b) {
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-class HousesCsv {
-public:
-    explicit HousesCsv(const std::filesystem::path& csv)
-        : mFile(csv.string())
-        , mTable(housesTable()) {}
+bool holdsNoValue(const std::vector<CsvField>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const CsvField& f) { return f.text.empty() && !f.quoted && !f.cut; });
+}
 
-    TableData read(std::istream& in) {
-        CsvReader reader(in);
-        std::vector<CsvField> fields;
-        if (!reader.next(fields))
-            fail(1, "the file is empty; it needs a header line naming the columns");
-        readHeader(fields);
-        while (reader.next(fields))
-            readRow(reader.recordLine(), fields);
-        return std::move(mTable);
-    }
-
-    [[noreturn]] void fail(int line, const std::string& what) const {
-        throw CsvError(mFile + ":" + std::to_string(line) + ": " + what);
-    }
-
-private:
-    void readHeader(const std::vector<CsvField>& header) {
-        mSource.assign(mTable.columns.size(), std::nullopt);
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            const std::string& name = header[i].text;
-            const auto it = std::find_if(mTable.columns.begin(), mTable.columns.end(),
-                                         [&](const Column& c) { return sameName(c.name, name); });
-            if (it == mTable.columns.end())
-                fail(1, "column " + std::to_string(i + 1) + ": unknown column \"" + name + "\"");
-            auto& source = mSource[static_cast<std::size_t>(it - mTable.columns.begin())];
-            if (source)
-                fail(1, "column " + std::to_string(i + 1) + ": column \"" + name + "\" appears twice");
-            source = i;
-        }
-        for (std::size_t c = 0; c < mTable.columns.size(); ++c) {
-            if (!mSource[c] && mTable.columns[c].type != ColumnType::AutoNumber)
-                fail(1, "missing column " + mTable.columns[c].name);
-        }
-        mFieldCount = header.size();
-    }
-
-    void readRow(int line, const std::vector<CsvField>& fields) {
-        if (fields.size() != mFieldCount)
-            fail(line, "ragged row: " + std::to_string(fields.size()) + " fields where the header has " +
-                           std::to_string(mFieldCount));
-        std::vector<Cell> row;
-        row.reserve(mTable.columns.size());
-        for (std::size_t c = 0; c < mTable.columns.size(); ++c) {
-            const Column& column = mTable.columns[c];
-            if (!mSource[c]) {
-                row.emplace_back(std::monostate{});
-                continue;
-            }
-            const CsvField& field = fields[*mSource[c]];
-            try {
-                row.push_back(parseCell(column, field));
-            } catch (const std::invalid_argument& e) {
-                fail(line, "column " + column.name + ": value \"" + field.text + "\" " + e.what());
-            }
-        }
-        mTable.rows.push_back(std::move(row));
-    }
-
-    std::string mFile;
-    TableData mTable;
-    std::vector<std::optional<std::size_t>> mSource; // CSV field of each table column
-    std::size_t mFieldCount = 0;
-};
+std::string shownField(const CsvField& field) {
+    return brellix::shownText(field.text) +
+           (field.cut && field.text.size() <= brellix::MaxShownCharacters ? " (cut)" : "");
+}
 
 } // namespace
 
+HousesCsvReader::HousesCsvReader(std::istream& in, std::string fileName)
+    : mFile(std::move(fileName))
+    , mReader(in)
+    , mLayout(housesTable()) {
+    try {
+        if (!mReader.next(mFields))
+            fail(1, "the file is empty; it needs a header line naming the columns");
+    } catch (const CsvSyntaxError& e) {
+        fail(e.line(), e.what());
+    }
+    readHeader(mFields);
+}
+
+void HousesCsvReader::fail(int line, const std::string& what) const {
+    throw CsvError(mFile + ":" + std::to_string(line) + ": " + what);
+}
+
+void HousesCsvReader::readHeader(const std::vector<CsvField>& header) {
+    mSource.assign(mLayout.columns.size(), std::nullopt);
+    if (mReader.recordFieldCount() > header.size())
+        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) + " columns; a house has 13");
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string& name = header[i].text;
+        const auto it = std::find_if(mLayout.columns.begin(), mLayout.columns.end(),
+                                     [&](const Column& c) { return sameName(c.name, name); });
+        if (it == mLayout.columns.end())
+            fail(1, "column " + std::to_string(i + 1) + ": unknown column " + shownField(header[i]));
+        auto& source = mSource[static_cast<std::size_t>(it - mLayout.columns.begin())];
+        if (source)
+            fail(1,
+                 "column " + std::to_string(i + 1) + ": column " + shownField(header[i]) + " appears twice");
+        source = i;
+    }
+    for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {
+        if (!mSource[c] && mLayout.columns[c].type != ColumnType::AutoNumber)
+            fail(1, "missing column " + mLayout.columns[c].name);
+    }
+    mFieldCount = header.size();
+}
+
+bool HousesCsvReader::next(HouseCsvRow& row) {
+    try {
+        do {
+            if (!mReader.next(mFields))
+                return false;
+        } while (holdsNoValue(mFields));
+    } catch (const CsvSyntaxError& e) {
+        fail(e.line(), e.what());
+    }
+    row.line = mReader.recordLine();
+    row.cells.clear();
+    row.problems.clear();
+    if (mReader.recordFieldCount() != mFieldCount) {
+        row.problems.push_back("ragged row: " + std::to_string(mReader.recordFieldCount()) +
+                               " fields where the header has " + std::to_string(mFieldCount));
+        return true;
+    }
+    for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {
+        const Column& column = mLayout.columns[c];
+        if (!mSource[c]) {
+            row.cells.emplace_back(std::monostate{});
+            continue;
+        }
+        const CsvField& field = mFields[*mSource[c]];
+        try {
+            if (field.cut)
+                throw std::invalid_argument("is longer than " + std::to_string(CsvReader::MaxFieldBytes) +
+                                            " bytes, more than any value of a house");
+            row.cells.push_back(parseCell(column, field));
+        } catch (const std::invalid_argument& e) {
+            row.cells.emplace_back(std::monostate{});
+            row.problems.push_back("column " + column.name + ", value " + shownField(field) + ": the value " +
+                                   e.what());
+        }
+    }
+    return true;
+}
+
 TableData readHousesCsv(const std::filesystem::path& csv) {
-    HousesCsv reader(csv);
     std::ifstream in(csv, std::ios::binary);
     if (!in)
-        throw CsvError(csv.string() + ": cannot be opened");
-    try {
-        return reader.read(in);
-    } catch (const CsvSyntaxError& e) {
-        reader.fail(e.line(), e.what());
+        throw CsvError(csv.string() + ": cannot be opened: " + std::strerror(errno));
+    HousesCsvReader reader(in, csv.string());
+    TableData table = housesTable();
+    HouseCsvRow row;
+    while (reader.next(row)) {
+        if (!row.problems.empty())
+            throw CsvError(csv.string() + ":" + std::to_string(row.line) + ": " + row.problems.front());
+        table.rows.push_back(std::move(row.cells));
     }
+    return table;
 }
 
 } // namespace housedb

@@ -184,15 +184,11 @@ public:
         mapRows.push_back(usageMapRow(last, pages == 0 ? 0 : 1, 0));
     }
 
-    void writeTo(const std::filesystem::path& out) const {
-        std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        if (!file)
-            throw WriteError("cannot create " + out.string() + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes() const {
+        std::vector<std::uint8_t> all;
         for (const Bytes& page : mPages)
-            file.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
-        file.close();
-        if (!file)
-            throw WriteError("cannot write " + out.string() + ": " + std::strerror(errno));
+            all.insert(all.end(), page.begin(), page.end());
+        return all;
     }
 
 private:
@@ -201,7 +197,7 @@ private:
 
 } // namespace
 
-void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables) {
+std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables) {
     if (tables.size() > MaxTables)
         throw WriteError("at most " + std::to_string(MaxTables) + " tables can be written");
     std::set<std::string> names;
@@ -228,7 +224,18 @@ void writeDatabase(const std::filesystem::path& out, const std::vector<TableData
     for (std::size_t i = 0; i < packed.size(); ++i)
         file.putTable(packed[i], i + 1, mapRows);
     file.put(UsageMapPage, dataPage(mapRows, 0));
-    file.writeTo(out);
+    return file.bytes();
+}
+
+void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables) {
+    const std::vector<std::uint8_t> image = databaseImage(tables);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw WriteError("cannot create " + out.string() + ": " + std::strerror(errno));
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    file.close();
+    if (!file)
+        throw WriteError("cannot write " + out.string() + ": " + std::strerror(errno));
 }
 
 } // namespace housedb

@@ -77,6 +77,9 @@ public:
 // fit throws WriteError before the file is touched.
 void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables);
 
+// The bytes writeDatabase writes, for a caller that writes the file itself.
+std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables);
+
 // The table Houses with its standard columns and no rows: Number AutoNumber, X Integer, Y Integer,
 // Style Text(1), AskingPrice Currency, Bedrooms Integer, FullBath Integer, HalfBath Integer,
 // Garage Boolean, View Boolean, FloorArea Integer, YearBuilt Integer, LotSize Text(1).

@@ -1,48 +1,92 @@
-#include "housecsv.h"
 #include "housedb/jetwriter.h"
+#include "houseimport.h"
+#include "safeoutput.h"
 
 #include "app/data/housecheck.h"
+#include "brellixversion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
+#include <string_view>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* Usage = "usage: brellix-housedb create OUT.mdb IN.csv\n"
-                              "       brellix-housedb check FILE.mdb\n";
+constexpr int kUsageError = 2;
 
-// Writes next to the target and renames, so that a failed run leaves no file behind and never a
-// half-written database under the target's name.
+constexpr const char* kUsage = "usage: brellix-housedb create OUT.mdb IN.csv\n"
+                               "       brellix-housedb check FILE.mdb\n"
+                               "Try 'brellix-housedb --help' for more information.\n";
+
+constexpr const char* kHelp =
+    "Usage: brellix-housedb create OUT.mdb IN.csv\n"
+    "  or:  brellix-housedb check FILE.mdb\n"
+    "Write and check the house databases (Jet 4.0, table Houses) that Brellix reads.\n"
+    "\n"
+    "  create OUT.mdb IN.csv  write the houses of IN.csv into OUT.mdb, applying the rules by which\n"
+    "                         Brellix refuses a house; nothing is written if any row breaks one\n"
+    "  check FILE.mdb         list every row of FILE.mdb that Brellix would refuse\n"
+    "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "\n"
+    "IN.csv has a header line naming the columns X, Y, Style, AskingPrice, Bedrooms, FullBath,\n"
+    "HalfBath, Garage, View, FloorArea, YearBuilt and LotSize (Number may be added) in any order.\n"
+    "Every problem is reported as FILE:LINE: column, value and reason. Values that load but that\n"
+    "no control can ever show or hide as expected are warned about on standard error.\n"
+    "\n"
+    "Exit status: 0 when the file was written or every row loads, 1 when it was not or a row would\n"
+    "be refused, 2 for wrong arguments.\n";
+
+void printReport(const std::vector<std::string>& lines, std::size_t count, const char* what) {
+    for (const std::string& line : lines)
+        std::cerr << line << "\n";
+    if (count > lines.size())
+        std::cerr << "... and " << count - lines.size() << " more " << what << "\n";
+}
+
 int create(const fs::path& out, const fs::path& csv) {
-    const housedb::TableData houses = housedb::readHousesCsv(csv);
-    const fs::path partial =
-        out.parent_path() / ("." + out.filename().string() + ".partial-" + std::to_string(::getpid()));
-    try {
-        housedb::writeDatabase(partial, {houses});
-        fs::rename(partial, out);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
+    const fs::path target = housedb::checkedOutput(out, csv);
+    std::ifstream in(csv, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(csv.string() + ": cannot be opened: " + std::strerror(errno));
+    housedb::HouseImport houses = housedb::importHousesCsv(in, csv.string());
+    printReport(houses.errors, houses.errorCount, "problems");
+    printReport(houses.warnings, houses.warningCount, "warnings");
+    if (!houses.loads()) {
+        std::cerr << "brellix-housedb: " << houses.badRows << (houses.badRows == 1 ? " row" : " rows")
+                  << " of " << csv.string() << " would stop Brellix; " << out.string()
+                  << (fs::exists(target) ? " is left as it was" : " was not written") << "\n";
+        return 1;
     }
-    std::cout << "wrote " << out.string() << ": table Houses, " << houses.rows.size() << " rows\n";
+    const std::size_t rows = houses.table.rows.size();
+    std::vector<housedb::TableData> tables;
+    tables.push_back(std::move(houses.table));
+    housedb::replaceFile(target, housedb::databaseImage(tables));
+    std::cout << "wrote " << out.string() << ": table Houses, " << rows << " rows";
+    if (houses.warningCount)
+        std::cout << ", " << houses.warningCount << (houses.warningCount == 1 ? " warning" : " warnings");
+    std::cout << "\n";
     return 0;
 }
 
 // The rules are the loader's own, so that this list and a failing start-up never disagree.
 int check(const fs::path& mdb) {
-    const std::vector<brellix::RejectedRow> rejected = brellix::findRejectedRows(mdb.string());
+    std::vector<std::pair<int, brellix::SurprisingValue>> surprises;
+    const std::vector<brellix::RejectedRow> rejected = brellix::findRejectedRows(mdb.string(), &surprises);
     for (const brellix::RejectedRow& r : rejected) {
         std::cout << mdb.string() << ": row " << r.row;
         if (!r.column.empty())
             std::cout << ", column " << r.column << ", value " << r.value;
         std::cout << ": " << r.reason << "\n";
     }
+    for (const auto& [row, s] : surprises)
+        std::cerr << mdb.string() << ": row " << row << ": warning: column " << s.column << ", value "
+                  << s.value << ": " << s.why << "\n";
     if (rejected.empty())
         std::cout << mdb.string() << ": every row of Houses loads\n";
     return rejected.empty() ? 0 : 1;
@@ -51,7 +95,15 @@ int check(const fs::path& mdb) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (argc == 2 && command == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (argc == 2 && command == "--version") {
+        std::cout << "brellix-housedb (Brellix) " BRELLIX_VERSION "\n";
+        return 0;
+    }
     try {
         if (command == "create" && argc == 4)
             return create(argv[2], argv[3]);
@@ -61,6 +113,6 @@ int main(int argc, char** argv) {
         std::cerr << "brellix-housedb: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << Usage;
-    return 2;
+    std::cerr << kUsage;
+    return kUsageError;
 }

@@ -1,9 +1,15 @@
 #include "housedb/jetwriter.h"
 #include "mdbtools.h"
 
+#include "brellixversion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace housedb {
 namespace {
@@ -25,7 +31,17 @@ protected:
 
     test::CommandResult create(const std::string& csvText) {
         test::writeText(mDir / "in.csv", csvText);
-        return run(quoted(mTool) + " create " + quoted(mDir / "out.mdb") + " " + quoted(mDir / "in.csv"));
+        return createFrom("out.mdb", "in.csv");
+    }
+    test::CommandResult createFrom(const std::string& out, const std::string& in,
+                                   const std::string& before = "") {
+        return run(before + quoted(mTool) + " create " + quoted(mDir / out) + " " + quoted(mDir / in));
+    }
+    std::string bytesOf(const std::string& name) const {
+        std::ifstream in(mDir / name, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
     }
 
     std::filesystem::path mTool;
@@ -36,7 +52,7 @@ TEST_F(HousedbTool, CreateWritesTheRowsOfTheCsv) {
     const auto result =
         create("Y,X,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt,LotSize\n"
                "20,10,H,125000.50,3,2,1,1,0,1500,1995,S\r\n"
-               "0,0,\"\",99999.99,1,1,0,false,TRUE,600,1980,\n");
+               "0,0,\"\",99999.99,1,1,0,false,TRUE,600,1980,\"\"\n");
     ASSERT_EQ(result.status, 0) << result.err;
 
     EXPECT_EQ(
@@ -46,7 +62,7 @@ TEST_F(HousedbTool, CreateWritesTheRowsOfTheCsv) {
         "2,0,0,,99999.9900,1,1,0,0,1,600,1980,\n");
     EXPECT_EQ(test::nullFlags(mDir / "out.mdb", "Houses")[1][3], false)
         << "a quoted empty Style is a zero-length text";
-    EXPECT_EQ(test::nullFlags(mDir / "out.mdb", "Houses")[1][12], true) << "an empty LotSize is Null";
+    EXPECT_EQ(test::nullFlags(mDir / "out.mdb", "Houses")[1][12], false) << "so is a quoted empty LotSize";
 }
 
 struct BadRun {
@@ -71,7 +87,7 @@ TEST_P(HousedbToolRejects, ExitsWithOneAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(BadCsv, HousedbToolRejects,
                          ::testing::Values(BadRun{"MissingColumn", "X,Y\n1,2\n", "1: missing column Style"},
                                            BadRun{"Overflow", Header + "40000,20,H,1,3,2,1,1,0,1500,1995,S\n",
-                                                  "2: column X: value \"40000\""},
+                                                  "2: column X, value \"40000\": the value is outside"},
                                            BadRun{"Ragged", Header + "1,2\n", "2: ragged row"}),
                          [](const auto& info) { return info.param.label; });
 
@@ -117,11 +133,285 @@ TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
     EXPECT_NE(result.err.find("Houses"), std::string::npos) << result.err;
 }
 
-TEST_F(HousedbTool, WrongArgumentsPrintUsage) {
-    const auto result = run(quoted(mTool) + " create only-one-argument");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("usage: brellix-housedb create OUT.mdb IN.csv"), std::string::npos);
+// A row of the header above that loads and surprises no one.
+const std::string GoodRow = "10,20,H,125000,3,2,1,1,0,1500,1995,S";
+
+TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten) {
+    const auto result = create(Header + GoodRow +
+                               "\n"
+                               "10,20,H,125000,,2,1,1,0,1500,1995,S\n"        // line 3: Null Bedrooms
+                               "10,20,H,125000,3,2,1,1,0,1500,1995,\n"        // line 4: Null LotSize
+                               "10,20,H,3276800000,3,2,1,1,0,1500,1995,S\n"   // line 5: price level
+                               "10,20,H,125000,3,2,1,1,0,1500,1995,S,extra\n" // line 6: ragged
+                               + GoodRow + "\n");
+    EXPECT_EQ(result.status, 1);
+    const std::string in = (mDir / "in.csv").string();
+    EXPECT_EQ(
+        result.err,
+        in + ":3: column Bedrooms, value Null: the value is Null; every row needs a number of bedrooms\n" +
+            in + ":4: column LotSize, value Null: the value is Null; every row needs a lot size code\n" + in +
+            ":5: column AskingPrice, value 3276800000: the asking price 3276800000 gives the price level "
+            "32768, which does not fit 16 bits (-32768 to 32767)\n" +
+            in + ":6: ragged row: 13 fields where the header has 12\n" + "brellix-housedb: 4 rows of " + in +
+            " would stop Brellix; " + (mDir / "out.mdb").string() + " was not written\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"in.csv"});
 }
+
+TEST_F(HousedbTool, ProblemsPastAHundredAreCountedNotListed) {
+    std::string csv = Header;
+    for (int i = 0; i < 130; ++i)
+        csv += "10,20,H,125000,3,2,1,1,0,1500,1995,\n";
+    const auto result = create(csv);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 102) << result.err;
+    EXPECT_NE(result.err.find(":101: column LotSize"), std::string::npos);
+    EXPECT_EQ(result.err.find(":102: column LotSize"), std::string::npos);
+    EXPECT_NE(result.err.find("\n... and 30 more problems\nbrellix-housedb: 130 rows of "), std::string::npos)
+        << result.err;
+}
+
+TEST_F(HousedbTool, MoreHousesThanBrellixLoadsAreRefusedWhereTheyStart) {
+    std::string csv = Header;
+    for (int i = 0; i < 32768 + 5; ++i)
+        csv += GoodRow + "\n";
+    const auto result = create(csv);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("in.csv:32769: the table holds more than 32767 houses"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("reading stopped here"), std::string::npos) << result.err;
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"in.csv"});
+}
+
+TEST_F(HousedbTool, ExactlyAsManyHousesAsBrellixLoadsAreWritten) {
+    std::string csv = Header;
+    for (int i = 0; i < 32767; ++i)
+        csv += GoodRow + "\n";
+    const auto result = create(csv);
+    EXPECT_EQ(result.status, 0) << result.err.substr(0, 500);
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 32767 rows\n");
+}
+
+TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem) {
+    const auto result = create(Header + GoodRow + "\n" +
+                               "10,20,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
+                               "10,20,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
+                               "10,20,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
+                               "10,20,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
+                               "10,20,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
+                               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"  // 8: X just off the map
+                               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n");   // 9: Y off it
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 8 rows, 7 warnings\n");
+    const std::string in = (mDir / "in.csv").string();
+    const std::vector<std::string> expected = {
+        in + ":3: warning: column Style, value \"h\": no Style check box stands for it (they stand for H, M "
+             "and C), so none can hide this house",
+        in + ":4: warning: column LotSize, value \"X\": no LotSize check box stands for it (they stand for "
+             "T, S "
+             "and L), so none can hide this house",
+        in +
+            ":5: warning: column AskingPrice, value 500000.01: the price slider runs from $0 to $500,000, so "
+            "it can never show this house",
+        in +
+            ":6: warning: column AskingPrice, value -1: the price slider runs from $0 to $500,000, so it can "
+            "never show this house",
+        in +
+            ":7: warning: column YearBuilt, value 1979: the year slider starts at 1980, so it can never show "
+            "this house",
+        in + ":8: warning: column X, value 640: the house lies off the 640 × 702 map (X 0 to 639)",
+        in + ":9: warning: column Y, value -1: the house lies off the 640 × 702 map (Y 0 to 701)",
+    };
+    std::string joined;
+    for (const std::string& line : expected)
+        joined += line + "\n";
+    EXPECT_EQ(result.err, joined);
+    EXPECT_EQ(run("mdb-export " + quoted(mDir / "out.mdb") + " Houses").out.substr(0, 7), "Number,");
+}
+
+struct SpreadsheetForm {
+    std::string label;
+    std::string csv;
+    int rows;
+    int warnedLine; // the line of the one row that warns (its Style is Q)
+};
+
+std::ostream& operator<<(std::ostream& os, const SpreadsheetForm& c) {
+    return os << c.label;
+}
+
+class HousedbToolReadsSpreadsheets : public HousedbTool,
+                                     public ::testing::WithParamInterface<SpreadsheetForm> {};
+
+TEST_P(HousedbToolReadsSpreadsheets, WritesEveryRowAndCountsLinesAsAnEditorDoes) {
+    const auto result = create(GetParam().csv);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, " +
+                              std::to_string(GetParam().rows) + " rows, 1 warning\n");
+    EXPECT_NE(result.err.find("in.csv:" + std::to_string(GetParam().warnedLine) + ": warning: column Style"),
+              std::string::npos)
+        << result.err;
+}
+
+const std::string Q = "10,20,Q,125000,3,2,1,1,0,1500,1995,S";
+const std::string H = Header.substr(0, Header.size() - 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, HousedbToolReadsSpreadsheets,
+    ::testing::Values(
+        SpreadsheetForm{"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF" + H + "\r\n" + GoodRow + "\r\n" + Q + "\r\n",
+                        2, 3},
+        SpreadsheetForm{"CarriageReturnsOnly", H + "\r" + GoodRow + "\r" + GoodRow + "\r" + Q + "\r", 3, 4},
+        SpreadsheetForm{"BlankLinesAtTheEnd", H + "\n" + Q + "\n" + GoodRow + "\n\n\r\n\n", 2, 2},
+        SpreadsheetForm{"EmptyRowsOfCommasAtTheEnd",
+                        H + "\r\n" + GoodRow + "\r\n" + Q + "\r\n,,,,,,,,,,,\r\n,,,,,,,,,,,\r\n", 2, 3},
+        SpreadsheetForm{"NoLineEndAfterTheLastRow", H + "\n" + GoodRow + "\n" + Q, 2, 3}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(HousedbTool, HugeAndControlCharacterValuesAreShownShortAndWhole) {
+    const std::string huge(100000, 'z');
+    const auto result = create(Header + "10,20,H,125000,3,2,1,1,0,1500,1995," + huge + "\n" + "10,20,H,1" +
+                               std::string(1, '\0') + "5,3,2,1,1,0,1500,1995,S\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(":2: column LotSize, value \"" + std::string(40, 'z') +
+                              "\" (cut to its first 40 characters): the value is longer than"),
+              std::string::npos)
+        << result.err.substr(0, 300);
+    EXPECT_EQ(result.err.find(std::string(41, 'z')), std::string::npos);
+    EXPECT_NE(result.err.find(":3: column AskingPrice, value \"1\\x005\": the value is not an amount"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("would stop Brellix"), std::string::npos)
+        << "the summary after the NUL got lost";
+}
+
+struct Refusal {
+    std::string label;
+    std::function<void(const test::ScratchDir&)> prepare; // makes "out" in the folder, beside in.csv
+    std::string reason;
+};
+
+std::ostream& operator<<(std::ostream& os, const Refusal& c) {
+    return os << c.label;
+}
+
+class HousedbToolRefusesOutput : public HousedbTool, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(HousedbToolRefusesOutput, LeavesInputAndOutputAsTheyWere) {
+    test::writeText(mDir / "in.csv", Header + GoodRow + "\n");
+    GetParam().prepare(mDir);
+    struct stat before {};
+    ASSERT_EQ(::lstat((mDir / "out").c_str(), &before), 0);
+    const std::vector<std::string> entries = mDir.entries();
+
+    const auto result = createFrom("out", "in.csv");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("brellix-housedb: cannot write " + (mDir / "out").string() + ": " +
+                              GetParam().reason),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(bytesOf("in.csv"), Header + GoodRow + "\n");
+    struct stat after {};
+    ASSERT_EQ(::lstat((mDir / "out").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(mDir.entries(), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, HousedbToolRefusesOutput,
+    ::testing::Values(
+        Refusal{"HardLinkToTheInput",
+                [](const test::ScratchDir& d) { std::filesystem::create_hard_link(d / "in.csv", d / "out"); },
+                "it is the input file"},
+        Refusal{"SymbolicLinkToTheInput",
+                [](const test::ScratchDir& d) { std::filesystem::create_symlink("in.csv", d / "out"); },
+                "it is the input file"},
+        Refusal{"Fifo", [](const test::ScratchDir& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); },
+                "it is a FIFO, not a regular file"},
+        Refusal{"Folder", [](const test::ScratchDir& d) { std::filesystem::create_directory(d / "out"); },
+                "it is a folder, not a regular file"},
+        Refusal{"DanglingLink",
+                [](const test::ScratchDir& d) { std::filesystem::create_symlink("nowhere.mdb", d / "out"); },
+                "it is a symbolic link to nowhere.mdb, which does not exist"}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(HousedbTool, TheSameFileByNameIsRefusedAndKept) {
+    test::writeText(mDir / "in.csv", Header + GoodRow + "\n");
+    const auto result = createFrom("in.csv", "in.csv");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("it is the input file"), std::string::npos) << result.err;
+    EXPECT_EQ(bytesOf("in.csv"), Header + GoodRow + "\n");
+}
+
+TEST_F(HousedbTool, AWriteThatFailsKeepsThePreviousDatabaseByteForByte) {
+    ASSERT_EQ(create(Header + GoodRow + "\n").status, 0);
+    const std::string previous = bytesOf("out.mdb");
+    std::string csv = Header;
+    for (int i = 0; i < 2000; ++i)
+        csv += GoodRow + "\n";
+    test::writeText(mDir / "in.csv", csv);
+    // Files may grow to 20 KB only, and the write gets EFBIG instead of the signal: a full disk, in effect.
+    const auto result = createFrom("out.mdb", "in.csv", "trap '' XFSZ; ulimit -f 20; ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(
+        result.err.find("brellix-housedb: cannot write " + (mDir / "out.mdb").string() + ": File too large"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(bytesOf("out.mdb"), previous);
+    EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
+}
+
+TEST_F(HousedbTool, ReplacingAFileKeepsItsPermissions) {
+    test::writeText(mDir / "out.mdb", "earlier");
+    std::filesystem::permissions(mDir / "out.mdb", std::filesystem::perms(0640));
+    ASSERT_EQ(create(Header + GoodRow + "\n").status, 0);
+    EXPECT_EQ(std::filesystem::status(mDir / "out.mdb").permissions(), std::filesystem::perms(0640));
+    EXPECT_NE(bytesOf("out.mdb"), "earlier");
+}
+
+TEST_F(HousedbTool, ASymbolicLinkedOutputReplacesTheFileItLeadsTo) {
+    std::filesystem::create_directory(mDir / "data");
+    test::writeText(mDir / "data" / "houses.mdb", "earlier");
+    std::filesystem::create_symlink("data/houses.mdb", mDir / "out.mdb");
+    ASSERT_EQ(create(Header + GoodRow + "\n").status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(mDir / "out.mdb"));
+    EXPECT_EQ(run("mdb-export " + quoted(mDir / "data" / "houses.mdb") + " Houses").status, 0);
+}
+
+struct Invocation {
+    std::string label;
+    std::string arguments;
+    int status;
+    bool toStandardOutput;
+    std::string text; // found at the start of that output
+};
+
+std::ostream& operator<<(std::ostream& os, const Invocation& c) {
+    return os << c.label;
+}
+
+class HousedbToolCommandLine : public HousedbTool, public ::testing::WithParamInterface<Invocation> {};
+
+TEST_P(HousedbToolCommandLine, AnswersAsCommandLineProgramsDo) {
+    const auto result = run(quoted(mTool) + GetParam().arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    const std::string& said = GetParam().toStandardOutput ? result.out : result.err;
+    const std::string& silent = GetParam().toStandardOutput ? result.err : result.out;
+    EXPECT_EQ(said.rfind(GetParam().text, 0), 0u) << said;
+    EXPECT_EQ(silent, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, HousedbToolCommandLine,
+    ::testing::Values(
+        Invocation{"Help", " --help", 0, true, "Usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{"Version", " --version", 0, true, "brellix-housedb (Brellix) " BRELLIX_VERSION "\n"},
+        Invocation{"Nothing", "", 2, false, "usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{"TooFewForCreate", " create only-one-argument", 2, false, "usage: brellix-housedb create"},
+        Invocation{"UnknownCommand", " convert a b", 2, false, "usage: brellix-housedb create"},
+        Invocation{"UnknownOption", " --colour", 2, false, "usage: brellix-housedb create"}),
+    [](const auto& info) { return info.param.label; });
 
 } // namespace
 } // namespace housedb

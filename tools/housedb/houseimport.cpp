@@ -1,0 +1,114 @@
+#include "houseimport.h"
+
+#include "housecsv.h"
+
+#include "app/data/housecheck.h"
+#include "platform/runtime/variant.h"
+
+#include <algorithm>
+
+namespace housedb {
+namespace {
+
+using platform::Variant;
+
+// The value Brellix's reader delivers for a cell of the Houses layout.
+Variant variantOf(const Cell& cell) {
+    if (const auto* flag = std::get_if<bool>(&cell))
+        return Variant(*flag);
+    if (const auto* number = std::get_if<std::int64_t>(&cell))
+        return Variant(static_cast<std::int16_t>(*number)); // the parser kept it within Integer
+    if (const auto* text = std::get_if<std::string>(&cell))
+        return Variant(*text);
+    if (const auto* price = std::get_if<CurrencyTicks>(&cell))
+        return Variant(platform::Currency::fromTicks(price->ticks));
+    return Variant::null();
+}
+
+class Import {
+public:
+    Import(std::istream& in, const std::string& fileName)
+        : mReader(in, fileName) {
+        mResult.table = housesTable();
+    }
+
+    HouseImport run() {
+        HouseCsvRow row;
+        for (int number = 1; mReader.next(row); ++number) {
+            if (!take(number, row))
+                break;
+        }
+        if (!mResult.loads())
+            mResult.table.rows = {};
+        return std::move(mResult);
+    }
+
+private:
+    void error(int line, const std::string& what) {
+        if (mResult.errors.size() < HouseImport::MaxReported)
+            mResult.errors.push_back(mReader.fileName() + ":" + std::to_string(line) + ": " + what);
+        ++mResult.errorCount;
+    }
+
+    void warning(int line, const std::string& what) {
+        if (mResult.warnings.size() < HouseImport::MaxReported)
+            mResult.warnings.push_back(mReader.fileName() + ":" + std::to_string(line) +
+                                       ": warning: " + what);
+        ++mResult.warningCount;
+    }
+
+    // false when reading has to stop here
+    bool take(int number, HouseCsvRow& row) {
+        const std::size_t before = mResult.errorCount;
+        for (const std::string& problem : row.problems)
+            error(row.line, problem);
+        std::vector<brellix::RejectedRow> rejected;
+        brellix::HouseRecord house;
+        const bool loads =
+            !row.cells.empty() &&
+            brellix::checkHouseRow(
+                number,
+                [&](const char* column) { return variantOf(row.cells[mResult.table.indexOf(column)]); },
+                house, rejected);
+        for (const brellix::RejectedRow& r : rejected) {
+            if (r.column.empty()) {
+                error(row.line, r.reason + "; Brellix loads at most 32767 houses, reading stopped here");
+                ++mResult.badRows;
+                mResult.stoppedAtLimit = true;
+                return false;
+            }
+            // A cell the CSV could not give has been named already; Null stands in for it.
+            if (!reportedAlready(row, r.column))
+                error(row.line, "column " + r.column + ", value " + r.value + ": " + r.reason);
+        }
+        if (mResult.errorCount != before) {
+            ++mResult.badRows;
+            mResult.table.rows = {};
+            return true;
+        }
+        if (loads) {
+            for (const brellix::SurprisingValue& s : brellix::surprisesOf(house))
+                warning(row.line, "column " + s.column + ", value " + s.value + ": " + s.why);
+        }
+        if (mResult.loads())
+            mResult.table.rows.push_back(std::move(row.cells));
+        return true;
+    }
+
+    static bool reportedAlready(const HouseCsvRow& row, const std::string& column) {
+        const std::string prefix = "column " + column + ",";
+        return std::any_of(row.problems.begin(), row.problems.end(),
+                           [&](const std::string& p) { return p.rfind(prefix, 0) == 0; });
+    }
+
+    HousesCsvReader mReader;
+    HouseImport mResult;
+};
+
+} // namespace
+
+HouseImport importHousesCsv(std::istream& in, const std::string& fileName) {
+    return Import(in, fileName).run();
+}
+
+} // namespace housedb
