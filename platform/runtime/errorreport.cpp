@@ -19,16 +19,18 @@ UnhandledErrorSink& installedSink() {
     return sink;
 }
 
-void showMessageBox(const std::string& text) {
+// False when no box can be shown, so that the text has to go to stderr instead.
+bool showMessageBox(const std::string& text) {
     // A box needs a widget application; before one exists (or in a console tool) stderr alone must do.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
+        return false;
     // Without a screen nobody could answer the box, and it would never return.
     if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        return;
+        return false;
     const QString title = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Brellix")
                                                                         : QCoreApplication::applicationName();
     QMessageBox::critical(nullptr, title, QString::fromStdString(text));
+    return true;
 }
 
 } // namespace
@@ -46,9 +48,11 @@ void reportUnhandledError(const std::exception& error) {
         sink(text);
         return;
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    showMessageBox(text);
+    // The box is the message; the same text on stderr as well would be said twice.
+    if (!showMessageBox(text)) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    }
     // _Exit, not exit: the event loop may not be running yet, and static destructors of a half-built
     // window must not run.
     std::fflush(nullptr);

@@ -10,9 +10,9 @@ namespace platform {
 // The text the user sees, e.g. "Run-time error '6': Overflow\n\n<message>".
 std::string unhandledErrorText(const std::exception& error);
 
-// Shows a critical message box (when a QApplication exists), writes the same text to stderr and ends
-// the process with status 1. With a sink installed, the sink receives the text instead and this
-// returns.
+// Shows a critical message box titled with the application's name when a widget application can show
+// one, and otherwise writes the text to stderr; then ends the process with status 1. With a sink installed,
+// the sink receives the text instead and this returns.
 void reportUnhandledError(const std::exception& error);
 
 // Runs an event handler; any exception it lets escape goes to reportUnhandledError.

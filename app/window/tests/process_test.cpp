@@ -1,5 +1,6 @@
 // The real program, started as a user would, on application folders with something wrong in them.
 #include "app/window/tests/windowfixture.h"
+#include "brellixversion.h"
 #include "platform/com/componentloader.h"
 
 #include <QProcess>
@@ -129,6 +130,128 @@ INSTANTIATE_TEST_SUITE_P(
                           {"Pennatrix.ocx", "Tallowmark.ocx"},
                           {"Run-time error '94'", "row 3", "Garage"}}),
     [](const ::testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built program itself with the environment changed: name=value sets, name= removes.
+ProgramRun runProgram(const QStringList& arguments, const std::vector<std::pair<QString, QString>>& changes,
+                      const Registry* registry = nullptr) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (registry)
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(registry->path()));
+    for (const auto& [name, value] : changes) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString((Registry::appDir() / "brellix").string()), arguments);
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+const std::vector<std::pair<QString, QString>> kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    std::string out; // the whole of standard output, or its first line when it ends in "..."
+    std::string err; // the first line of standard error
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandLineProcess : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineProcess, AnswersWithoutADisplay) {
+    const ProgramRun run = runProgram(GetParam().arguments, kNoDisplay);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    const std::string& out = GetParam().out;
+    if (out.size() > 3 && out.substr(out.size() - 3) == "...") {
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), out.substr(0, out.size() - 3));
+    } else {
+        EXPECT_EQ(run.out, out);
+    }
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().err);
+    if (!GetParam().err.empty()) {
+        EXPECT_NE(run.err.find("\nusage: brellix [--data DIR]"), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineProcess,
+    ::testing::Values(
+        CommandLineCase{"Help", {"--help"}, 0, "Usage: brellix [--data DIR]...", ""},
+        CommandLineCase{"Version", {"--version"}, 0, "brellix (Brellix) " BRELLIX_VERSION "\n", ""},
+        CommandLineCase{"UnknownOption", {"--colour", "red"}, 2, "", "brellix: unknown option --colour"},
+        CommandLineCase{"DataWithoutFolder", {"--data"}, 2, "", "brellix: --data needs a folder"},
+        CommandLineCase{"MissingDataFolder",
+                        {"--data", "/nonexistent/houses"},
+                        2,
+                        "",
+                        "brellix: the data folder /nonexistent/houses does not exist"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(DisplayProcess, WithoutADisplayNamedSaysSoInOneLine) {
+    const ProgramRun run = runProgram({}, kNoDisplay);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brellix: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; start "
+                       "Brellix in a desktop session, or under xvfb-run\n");
+}
+
+TEST(DisplayProcess, ADisplayThatCannotBeReachedIsOneLineAndStatusOne) {
+    // No X server listens on display 4711 here: the socket it would use does not exist.
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X4711"));
+    const ProgramRun run =
+        runProgram({}, {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "brellix: cannot open a display: could not connect to display :4711\n");
+}
+
+struct DataFolderCase {
+    const char* name;
+    std::function<void(AppFolder&)> prepare;
+    std::string missingFile;
+};
+
+void PrintTo(const DataFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DataFolderProcess : public ::testing::TestWithParam<DataFolderCase> {};
+
+TEST_P(DataFolderProcess, MessagesNameTheFilesOfTheDataFolder) {
+    AppFolder folder;
+    GetParam().prepare(folder);
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    const ProgramRun run = runProgram({"--data", QString::fromStdString(folder.path().string())},
+                                      {{"QT_QPA_PLATFORM", "offscreen"}}, &registry);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("Run-time error '53'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find((folder.path() / GetParam().missingFile).string()), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DataFolderProcess,
+    ::testing::Values(DataFolderCase{"NoMap", [](AppFolder& f) { f.writeHouses({House{}}); },
+                                     "zudurezmap640.jpg"},
+                      DataFolderCase{"NoDatabase", [](AppFolder& f) { f.writeMap(); }, "housedata.mdb"}),
+    [](const ::testing::TestParamInfo<DataFolderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brellix

@@ -1,0 +1,104 @@
+// The command line of brellix: parsing, the data folder it leads to, and the window opened on it.
+#include "app/window/commandline.h"
+#include "app/window/startup.h"
+#include "app/window/tests/windowfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace brellix {
+namespace {
+
+using Action = CommandLine::Action;
+using testing::AppFolder;
+using testing::House;
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> arguments; // "@dir" stands for an existing folder, "@file" for a file
+    Action action;
+    std::string problem; // for Refuse
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CommandLineParsing : public ::testing::TestWithParam<ParseCase> {
+protected:
+    QTemporaryDir mDir;
+};
+
+TEST_P(CommandLineParsing, GivesTheActionOrSaysWhatIsWrong) {
+    const std::string dir = mDir.path().toStdString();
+    const std::string file = dir + "/houses.csv";
+    std::ofstream(file) << "X,Y\n";
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        for (const auto& [mark, path] : {std::pair{"@dir", dir}, std::pair{"@file", file}}) {
+            if (const auto at = argument.find(mark); at != std::string::npos)
+                argument.replace(at, std::string(mark).size(), path);
+        }
+    }
+    std::string problem = GetParam().problem;
+    for (const auto& [mark, path] : {std::pair{"@dir", dir}, std::pair{"@file", file}}) {
+        if (const auto at = problem.find(mark); at != std::string::npos)
+            problem.replace(at, std::string(mark).size(), path);
+    }
+    const CommandLine parsed = parseCommandLine(arguments);
+    EXPECT_EQ(parsed.action, GetParam().action);
+    EXPECT_EQ(parsed.problem, problem);
+    if (parsed.action == Action::Run && !arguments.empty())
+        EXPECT_EQ(parsed.dataFolder, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineParsing,
+    ::testing::Values(
+        ParseCase{"Nothing", {}, Action::Run, ""},
+        ParseCase{"DataFolder", {"--data", "@dir"}, Action::Run, ""},
+        ParseCase{"DataFolderWithEquals", {"--data=@dir"}, Action::Run, ""},
+        ParseCase{"Help", {"--help"}, Action::ShowHelp, ""},
+        ParseCase{"HelpAfterData", {"--data", "@dir", "-h"}, Action::ShowHelp, ""},
+        ParseCase{"Version", {"--version"}, Action::ShowVersion, ""},
+        ParseCase{"DataWithoutFolder", {"--data"}, Action::Refuse, "--data needs a folder"},
+        ParseCase{"DataEmpty", {"--data="}, Action::Refuse, "--data needs a folder"},
+        ParseCase{"DataTwice", {"--data", "@dir", "--data", "@dir"}, Action::Refuse, "--data is given twice"},
+        ParseCase{"MissingFolder",
+                  {"--data", "@dir/none"},
+                  Action::Refuse,
+                  "the data folder @dir/none does not exist"},
+        ParseCase{
+            "FileForFolder", {"--data", "@file"}, Action::Refuse, "the data folder @file is not a folder"},
+        ParseCase{"UnknownOption", {"--colour"}, Action::Refuse, "unknown option --colour"},
+        ParseCase{"StrayArgument", {"houses.mdb"}, Action::Refuse, "unexpected argument houses.mdb"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST(DataFolder, IsTheApplicationFolderUnlessOneIsGiven) {
+    EXPECT_EQ(dataFolderFor(parseCommandLine({}), "/opt/brellix"), "/opt/brellix");
+    QTemporaryDir dir;
+    const std::filesystem::path relative =
+        std::filesystem::relative(dir.path().toStdString(), std::filesystem::current_path());
+    const CommandLine given = parseCommandLine({"--data", relative.string() + "/."});
+    ASSERT_EQ(given.action, Action::Run) << given.problem;
+    EXPECT_EQ(dataFolderFor(given, "/opt/brellix"), std::filesystem::path(dir.path().toStdString()) / "");
+}
+
+TEST(DataFolder, TheWindowOpensOnTheFilesOfTheFolderGiven) {
+    testing::registerComponents();
+    AppFolder folder;
+    folder.writeMap(testing::testMapPicture().scaled(320, 351));
+    folder.writeHouses({House{}, House{}, House{}});
+    const CommandLine commandLine = parseCommandLine({"--data", folder.path().string()});
+    ASSERT_EQ(commandLine.action, Action::Run) << commandLine.problem;
+
+    FrmMain form;
+    connectHandlers(form);
+    loadFrmMain(form, dataFolderFor(commandLine, "/nonexistent/application/folder"));
+    EXPECT_EQ(form.houseCount(), 3);
+    EXPECT_EQ(form.picMap->picture().size(), QSize(320, 351));
+}
+
+} // namespace
+} // namespace brellix
