@@ -5,7 +5,11 @@
 #include "maplayout.h"
 #include "mappainter.h"
 
+#include "brellixversion.h"
+
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTextStream>
@@ -25,7 +29,17 @@ struct HouseOptions {
 
 const char Usage[] = "usage: brellix-samplemap map OUT.jpg\n"
                      "       brellix-samplemap houses OUT.csv [--count N] [--seed S]\n"
-                     "       brellix-samplemap overlay OUT.png [--count N] [--seed S]\n";
+                     "       brellix-samplemap overlay OUT.png [--count N] [--seed S]\n"
+                     "Try 'brellix-samplemap --help' for more information.\n";
+
+// The picture format a file name asks for, by its suffix; refuses a name no writer here can honour.
+QByteArray mapFormatOf(const QString& fileName) {
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageWriter::supportedImageFormats().contains(suffix))
+        throw std::invalid_argument("cannot tell a picture format from the name " + fileName.toStdString() +
+                                    "; name the map .jpg, .png or .bmp");
+    return suffix;
+}
 
 HouseOptions parseHouseOptions(const QStringList& options) {
     HouseOptions parsed;
@@ -79,8 +93,12 @@ void run(const QString& command, const QString& output, const QStringList& optio
     if (command == "map" && !options.isEmpty())
         throw std::invalid_argument("map takes no options");
     const MapLayout layout;
-    if (command == "map")
-        return writeFile(output, encoded(MapPainter(layout).render(), "JPEG", JpegQuality));
+    if (command == "map") {
+        const QByteArray format = mapFormatOf(output);
+        const bool jpeg = format == "jpg" || format == "jpeg";
+        return writeFile(output,
+                         encoded(MapPainter(layout).render(), format.constData(), jpeg ? JpegQuality : -1));
+    }
     const HouseOptions parsed = parseHouseOptions(options);
     const auto houses = HouseGenerator(layout, parsed.seed).generate(parsed.count);
     if (command == "houses")
@@ -91,7 +109,31 @@ void run(const QString& command, const QString& output, const QStringList& optio
 
 } // namespace
 
-int runSampleMap(const QStringList& arguments, QTextStream& errors) {
+const char Help[] =
+    "Usage: brellix-samplemap map OUT.jpg\n"
+    "  or:  brellix-samplemap houses OUT.csv [--count N] [--seed S]\n"
+    "  or:  brellix-samplemap overlay OUT.png [--count N] [--seed S]\n"
+    "Draw Brellix's sample street map and generate sample houses on it, the same for the same seed.\n"
+    "\n"
+    "  map OUT        the 640 x 702 street map, in the format OUT's suffix names (.jpg, .png, .bmp)\n"
+    "  houses OUT     sample houses as a CSV file that brellix-housedb create reads\n"
+    "  overlay OUT    the map as PNG with every sample house drawn as a dot\n"
+    "  --count N      how many houses, 0 to 32767 (default 400)\n"
+    "  --seed S       the random seed, 0 to 4294967295\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when OUT cannot be written, 2 for wrong arguments.\n";
+
+int runSampleMap(const QStringList& arguments, QTextStream& errors, QTextStream& output) {
+    if (arguments == QStringList{"--help"}) {
+        output << Help;
+        return 0;
+    }
+    if (arguments == QStringList{"--version"}) {
+        output << "brellix-samplemap (Brellix) " BRELLIX_VERSION "\n";
+        return 0;
+    }
     if (arguments.size() < 2) {
         errors << Usage;
         return 2;

@@ -10,7 +10,8 @@ namespace brellix::samplemap {
 //   map OUT.jpg
 //   houses OUT.csv [--count N] [--seed S]
 //   overlay OUT.png [--count N] [--seed S]
+//   --help, --version (to output)
 // Returns the exit status; problems are written to errors. Needs a QGuiApplication.
-int runSampleMap(const QStringList& arguments, QTextStream& errors);
+int runSampleMap(const QStringList& arguments, QTextStream& errors, QTextStream& output);
 
 } // namespace brellix::samplemap

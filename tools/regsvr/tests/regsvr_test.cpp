@@ -1,3 +1,4 @@
+#include "brellixversion.h"
 #include "platform/com/registry.h"
 
 #include <QProcess>
@@ -88,8 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Failure{"noComponent", {NOEXPORTS_FILE}, 1, "lacks the export DllRegisterServer"},
                     Failure{"notLoadable", {"@text"}, 1, "Fake.ocx cannot be loaded"},
                     Failure{"noFile", {}, 2, "usage: brellix-regsvr [-u] FILE"},
-                    Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"}),
+                    Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"},
+                    Failure{"tooMany", {"-u", TALLY_FILE, TALLY_FILE}, 2, "usage: brellix-regsvr [-u] FILE"},
+                    Failure{"neverRegistered",
+                            {"-u", TALLY_FILE},
+                            1,
+                            "no class of " TALLY_FILE " is registered (registry "}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(RegsvrTest, UnregisteringTwiceSaysTheSecondTimeThatNothingIsRegistered) {
+    ASSERT_EQ(regsvr(mHome.path(), {TALLY_FILE}).exitCode, 0);
+    ASSERT_EQ(regsvr(mHome.path(), {"-u", TALLY_FILE}).exitCode, 0);
+    const Outcome again = regsvr(mHome.path(), {"-u", TALLY_FILE});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_THAT(again.err, HasSubstr("nothing to unregister"));
+    EXPECT_TRUE(again.out.empty()) << again.out;
+}
+
+struct Answer {
+    const char* name;
+    const char* argument;
+    const char* firstLine;
+};
+
+class RegsvrAnswer : public RegsvrTest, public testing::WithParamInterface<Answer> {};
+
+TEST_P(RegsvrAnswer, GoesToStandardOutputWithStatusZero) {
+    const Outcome outcome = regsvr(mHome.path(), {GetParam().argument});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n') + 1), GetParam().firstLine);
+    EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RegsvrAnswer,
+    testing::Values(Answer{"help", "--help", "Usage: brellix-regsvr [-u] FILE\n"},
+                    Answer{"version", "--version", "brellix-regsvr (Brellix) " BRELLIX_VERSION "\n"}),
+    [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 TEST_F(RegsvrTest, AFailedRegistrationExportIsReported) {
     // A plain file where the registry's folder belongs: the component's own export fails.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "brellixversion.h"
+
 // Runs the installed tool itself: repeatability has to hold from one process to the next.
 class TestSampleMapCli : public QObject {
     Q_OBJECT
@@ -18,6 +20,10 @@ private slots:
     void housesHonourCountAndSeed();
     void rejectsBadCommandLines_data();
     void rejectsBadCommandLines();
+    void mapIsWrittenInTheFormatItsNameSays_data();
+    void mapIsWrittenInTheFormatItsNameSays();
+    void helpAndVersionGoToStandardOutput_data();
+    void helpAndVersionGoToStandardOutput();
 
 private:
     int run(const QStringList& arguments);
@@ -97,7 +103,9 @@ void TestSampleMapCli::rejectsBadCommandLines_data() {
     QTest::newRow("negative count") << QStringList{"houses", "%1", "--count", "-1"};
     QTest::newRow("missing value") << QStringList{"houses", "%1", "--seed"};
     QTest::newRow("unknown option") << QStringList{"houses", "%1", "--colour", "red"};
-    QTest::newRow("options on map") << QStringList{"map", "%1", "--count", "3"};
+    QTest::newRow("options on map") << QStringList{"map", "%1.jpg", "--count", "3"};
+    QTest::newRow("map without a suffix") << QStringList{"map", "%1"};
+    QTest::newRow("map as text") << QStringList{"map", "%1.txt"};
 }
 
 void TestSampleMapCli::rejectsBadCommandLines() {
@@ -107,6 +115,45 @@ void TestSampleMapCli::rejectsBadCommandLines() {
         arguments[1] = arguments[1].arg(output);
     QCOMPARE(run(arguments), 2);
     QVERIFY(!QFile::exists(output));
+    QVERIFY(!QFile::exists(output + ".jpg"));
+    QVERIFY(!QFile::exists(output + ".txt"));
+}
+
+void TestSampleMapCli::mapIsWrittenInTheFormatItsNameSays_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "map.png" << QByteArray("png");
+    QTest::newRow("bmp") << "map.bmp" << QByteArray("bmp");
+    QTest::newRow("jpeg") << "map.jpeg" << QByteArray("jpeg");
+    QTest::newRow("upper-case JPG") << "MAP.JPG" << QByteArray("jpeg");
+}
+
+void TestSampleMapCli::mapIsWrittenInTheFormatItsNameSays() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QCOMPARE(run({"map", mFolder.filePath(name)}), 0);
+    QImageReader reader(mFolder.filePath(name));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().size(), QSize(640, 702));
+}
+
+void TestSampleMapCli::helpAndVersionGoToStandardOutput_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::newRow("help") << "--help" << QByteArray("Usage: brellix-samplemap map OUT.jpg");
+    QTest::newRow("version") << "--version" << QByteArray("brellix-samplemap (Brellix) " BRELLIX_VERSION);
+}
+
+void TestSampleMapCli::helpAndVersionGoToStandardOutput() {
+    QFETCH(QString, option);
+    QFETCH(QByteArray, firstLine);
+    QProcess process;
+    process.start(mTool, {option});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput().split('\n').first(), firstLine);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 QTEST_MAIN(TestSampleMapCli)
