@@ -1,15 +1,18 @@
-# The two set-up commands: `make run` starts Brellix on the sample data, `make test` runs every test.
+# `make` builds the program and prepares build/bin/; `make run` starts Brellix on the sample data and
+# `make test` runs every test, both after installing any missing Debian package (`make deps`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APP := $(BUILD)/bin
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build app run test bench test-sanitize test-long clean
+.PHONY: all deps configure build app run test bench test-sanitize test-long screenshot clean
+
+all: app
 
 deps:
 	@./deps/install.sh
 
-configure: deps
+configure:
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
 
 build: configure
@@ -19,13 +22,16 @@ build: configure
 app: build
 	@cmake --build $(BUILD) --target app_folder
 
-run: app
+run: deps
+	@$(MAKE) --no-print-directory app
 	$(APP)/brellix
 
-test: app
+test: deps
+	@$(MAKE) --no-print-directory app
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: app
+bench: deps
+	@$(MAKE) --no-print-directory app
 	@$(APP)/brellix-bench
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
@@ -38,6 +44,10 @@ test-sanitize:
 test-long: app
 	@$(BUILD)/tests/window_randomsession_tests --gtest_also_run_disabled_tests \
 		--gtest_filter='RandomSession.DISABLED_LongSessionKeepsEveryRule'
+
+# The README's screenshot, from the real program under Xvfb.
+screenshot: app
+	@./docs/make-screenshot.sh $(APP) docs/brellix.png
 
 clean:
 	rm -rf $(BUILD)

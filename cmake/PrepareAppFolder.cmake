@@ -1,9 +1,14 @@
 # cmake -DAPP_DIR=... -DWORK_DIR=... -P PrepareAppFolder.cmake
 # Sample data is generated only when missing, so a database the user put there is never overwritten.
+# A step's own report is shown only when it fails: the sample houses draw warnings from
+# brellix-housedb create that are true of them and say nothing to someone building the program.
 function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Preparing the application folder failed: ${ARGN}")
+    message(FATAL_ERROR "Preparing the application folder failed: ${ARGN}\n${out}${err}")
+  endif()
+  if(out)
+    message(STATUS "${out}")
   endif()
 endfunction()
 
