@@ -125,6 +125,25 @@ TEST_F(HousedbTool, CheckPassesAFileThatLoads) {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
 }
 
+TEST_F(HousedbTool, CheckWarnsAboutRowsThatLoadButCannotBeShown) {
+    TableData houses = housesTable();
+    houses.rows = {sampleHouseRow(1), sampleHouseRow(2), sampleHouseRow(3)};
+    houses.rows[1][houses.indexOf("Style")] = std::string("h");
+    houses.rows[2][houses.indexOf("YearBuilt")] = std::int64_t{1979};
+    writeDatabase(mDir / "odd.mdb", {houses});
+
+    const auto result = run(quoted(mTool) + " check " + quoted(mDir / "odd.mdb"));
+    EXPECT_EQ(result.status, 0);
+    const std::string file = (mDir / "odd.mdb").string();
+    EXPECT_EQ(result.err, file +
+                              ": row 2: warning: column Style, value \"h\": no Style check box stands for it "
+                              "(they stand for H, M and C), so none can hide this house\n" +
+                              file +
+                              ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
+                              "1980, so it can never show this house\n");
+    EXPECT_EQ(result.out, file + ": every row of Houses loads\n");
+}
+
 TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
     writeDatabase(mDir / "other.mdb", {TableData{"Streets", {{"Name", ColumnType::Text, 40}}, {}}});
 
