@@ -28,9 +28,8 @@ Variant variantOf(const Cell& cell) {
 class Import {
 public:
     Import(std::istream& in, const std::string& fileName)
-        : mReader(in, fileName) {
-        mResult.table = housesTable();
-    }
+        : mReader(in, fileName)
+        , mLayout(housesTable()) {}
 
     HouseImport run() {
         HouseCsvRow row;
@@ -38,8 +37,6 @@ public:
             if (!take(number, row))
                 break;
         }
-        if (!mResult.loads())
-            mResult.table.rows = {};
         return std::move(mResult);
     }
 
@@ -67,8 +64,7 @@ private:
         const bool loads =
             !row.cells.empty() &&
             brellix::checkHouseRow(
-                number,
-                [&](const char* column) { return variantOf(row.cells[mResult.table.indexOf(column)]); },
+                number, [&](const char* column) { return variantOf(row.cells[mLayout.indexOf(column)]); },
                 house, rejected);
         for (const brellix::RejectedRow& r : rejected) {
             if (r.column.empty()) {
@@ -81,18 +77,27 @@ private:
             if (!reportedAlready(row, r.column))
                 error(row.line, "column " + r.column + ", value " + r.value + ": " + r.reason);
         }
+        if (mResult.errorCount == before && mResult.loads())
+            store(row);
         if (mResult.errorCount != before) {
-            ++mResult.badRows;
-            mResult.table.rows = {};
+            // Nothing will be written now: the rows kept so far are let go.
+            if (mResult.badRows++ == 0)
+                mResult.table = RowByRowTable(mLayout);
             return true;
         }
         if (loads) {
             for (const brellix::SurprisingValue& s : brellix::surprisesOf(house))
                 warning(row.line, "column " + s.column + ", value " + s.value + ": " + s.why);
         }
-        if (mResult.loads())
-            mResult.table.rows.push_back(std::move(row.cells));
         return true;
+    }
+
+    void store(const HouseCsvRow& row) {
+        try {
+            mResult.table.add(row.cells);
+        } catch (const WriteError& e) {
+            error(row.line, std::string("the row cannot be stored: ") + e.what());
+        }
     }
 
     static bool reportedAlready(const HouseCsvRow& row, const std::string& column) {
@@ -102,6 +107,7 @@ private:
     }
 
     HousesCsvReader mReader;
+    TableData mLayout;
     HouseImport mResult;
 };
 

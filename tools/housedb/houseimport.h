@@ -13,11 +13,11 @@ namespace housedb {
 struct HouseImport {
     static constexpr std::size_t MaxReported = 100;
 
-    TableData table;                   // every row, when no row is bad; otherwise emptied
-    std::vector<std::string> errors;   // "file:line: ...", the first MaxReported problems
-    std::size_t errorCount = 0;        // every problem found
-    std::size_t badRows = 0;           // rows with at least one problem
-    std::vector<std::string> warnings; // "file:line: warning: ...", the first MaxReported
+    RowByRowTable table{housesTable()}; // every row, when no row is bad; otherwise emptied
+    std::vector<std::string> errors;    // "file:line: ...", the first MaxReported problems
+    std::size_t errorCount = 0;         // every problem found
+    std::size_t badRows = 0;            // rows with at least one problem
+    std::vector<std::string> warnings;  // "file:line: warning: ...", the first MaxReported
     std::size_t warningCount = 0;
     bool stoppedAtLimit = false; // more rows than Brellix loads: reading stopped there
 

@@ -82,23 +82,49 @@ void checkTableName(const std::string& name, std::set<std::string>& seen) {
         throw WriteError("table " + name + " appears twice");
 }
 
-PackedTable pack(const TableData& table, bool system) {
+// Rows, encoder and layout of a table whose rows arrive one by one.
+struct TableRows {
+    TableRows(const TableData& table, bool system)
+        : name(table.name)
+        , system(system)
+        , columnsOnly{table.name, table.columns, {}}
+        , layout(std::make_unique<TableLayout>(layoutOf(table)))
+        , encoder(std::make_unique<RowEncoder>(columnsOnly, *layout)) {}
+    TableRows(const TableRows&) = delete; // the encoder refers to columnsOnly
+    TableRows& operator=(const TableRows&) = delete;
+
+    void add(const std::vector<Cell>& cells) { rows.push_back(encoder->encode(cells, rows.size())); }
+
+    std::string name;
+    bool system;
+    TableData columnsOnly; // the encoder's view of the table: its name and columns
+    std::unique_ptr<TableLayout> layout;
+    std::unique_ptr<RowEncoder> encoder;
+    std::vector<Bytes> rows;
+};
+
+PackedTable pack(TableRows&& table) {
     PackedTable packed;
     packed.name = table.name;
-    packed.system = system;
-    packed.layout = layoutOf(table);
-    RowEncoder encoder(table, packed.layout);
-    packed.rows.reserve(table.rows.size());
-    for (std::size_t i = 0; i < table.rows.size(); ++i)
-        packed.rows.push_back(encoder.encode(i));
+    packed.system = table.system;
+    packed.layout = *table.layout;
+    packed.rows = std::move(table.rows);
     packed.rowsPerPage = rowsPerPage(packed.rows, table.name);
-    packed.longValues = std::move(encoder.longValues());
+    packed.longValues = std::move(table.encoder->longValues());
     packed.rowCount = static_cast<std::uint32_t>(packed.rows.size());
     for (const JetColumn& column : packed.layout.columns) {
         if (column.type == ColumnType::AutoNumber)
-            packed.nextAutoNumber = encoder.maxAutoNumber() + 1;
+            packed.nextAutoNumber = table.encoder->maxAutoNumber() + 1;
     }
     return packed;
+}
+
+PackedTable pack(const TableData& table, bool system) {
+    TableRows rows(table, system);
+    rows.rows.reserve(table.rows.size());
+    for (const std::vector<Cell>& cells : table.rows)
+        rows.add(cells);
+    return pack(std::move(rows));
 }
 
 TableData catalogTable(const std::vector<PackedTable>& tables) {
@@ -195,17 +221,7 @@ private:
     std::vector<Bytes> mPages;
 };
 
-} // namespace
-
-std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables) {
-    if (tables.size() > MaxTables)
-        throw WriteError("at most " + std::to_string(MaxTables) + " tables can be written");
-    std::set<std::string> names;
-    std::vector<PackedTable> packed;
-    for (const TableData& table : tables) {
-        checkTableName(table.name, names);
-        packed.push_back(pack(table, false));
-    }
+std::vector<std::uint8_t> imageOf(std::vector<PackedTable> packed) {
     // The catalog's rows need the user tables' page numbers, so its data pages come last; the size
     // of its definition does not depend on them.
     std::uint32_t next = CatalogPage + definitionPageCount(packCatalog(packed));
@@ -225,6 +241,48 @@ std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables) {
         file.putTable(packed[i], i + 1, mapRows);
     file.put(UsageMapPage, dataPage(mapRows, 0));
     return file.bytes();
+}
+
+} // namespace
+
+std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables) {
+    if (tables.size() > MaxTables)
+        throw WriteError("at most " + std::to_string(MaxTables) + " tables can be written");
+    std::set<std::string> names;
+    std::vector<PackedTable> packed;
+    for (const TableData& table : tables) {
+        checkTableName(table.name, names);
+        packed.push_back(pack(table, false));
+    }
+    return imageOf(std::move(packed));
+}
+
+struct RowByRowTable::Rows : TableRows {
+    using TableRows::TableRows;
+};
+
+RowByRowTable::RowByRowTable(const TableData& layout) {
+    std::set<std::string> names;
+    checkTableName(layout.name, names);
+    d = std::make_unique<Rows>(layout, false);
+}
+
+RowByRowTable::~RowByRowTable() = default;
+RowByRowTable::RowByRowTable(RowByRowTable&&) noexcept = default;
+RowByRowTable& RowByRowTable::operator=(RowByRowTable&&) noexcept = default;
+
+void RowByRowTable::add(const std::vector<Cell>& row) {
+    d->add(row);
+}
+
+std::size_t RowByRowTable::rowCount() const {
+    return d->rows.size();
+}
+
+std::vector<std::uint8_t> databaseImage(RowByRowTable table) {
+    std::vector<PackedTable> packed;
+    packed.push_back(pack(std::move(*table.d)));
+    return imageOf(std::move(packed));
 }
 
 void writeDatabase(const std::filesystem::path& out, const std::vector<TableData>& tables) {

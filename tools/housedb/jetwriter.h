@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +80,29 @@ void writeDatabase(const std::filesystem::path& out, const std::vector<TableData
 
 // The bytes writeDatabase writes, for a caller that writes the file itself.
 std::vector<std::uint8_t> databaseImage(const std::vector<TableData>& tables);
+
+// A table built row by row, each row turned into its stored form as it is added, so that a large
+// table is held in that compact form and never as cells.
+class RowByRowTable {
+public:
+    // The name and the columns of layout; its rows are ignored.
+    explicit RowByRowTable(const TableData& layout);
+    ~RowByRowTable();
+    RowByRowTable(RowByRowTable&&) noexcept;
+    RowByRowTable& operator=(RowByRowTable&&) noexcept;
+
+    // Throws WriteError as writeDatabase does for a cell that does not fit its column.
+    void add(const std::vector<Cell>& row);
+    std::size_t rowCount() const;
+
+private:
+    struct Rows;
+    std::unique_ptr<Rows> d;
+    friend std::vector<std::uint8_t> databaseImage(RowByRowTable table);
+};
+
+// The bytes of a database holding that one table.
+std::vector<std::uint8_t> databaseImage(RowByRowTable table);
 
 // The table Houses with its standard columns and no rows: Number AutoNumber, X Integer, Y Integer,
 // Style Text(1), AskingPrice Currency, Bedrooms Integer, FullBath Integer, HalfBath Integer,

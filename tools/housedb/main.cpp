@@ -63,10 +63,8 @@ int create(const fs::path& out, const fs::path& csv) {
                   << (fs::exists(target) ? " is left as it was" : " was not written") << "\n";
         return 1;
     }
-    const std::size_t rows = houses.table.rows.size();
-    std::vector<housedb::TableData> tables;
-    tables.push_back(std::move(houses.table));
-    housedb::replaceFile(target, housedb::databaseImage(tables));
+    const std::size_t rows = houses.table.rowCount();
+    housedb::replaceFile(target, housedb::databaseImage(std::move(houses.table)));
     std::cout << "wrote " << out.string() << ": table Houses, " << rows << " rows";
     if (houses.warningCount)
         std::cout << ", " << houses.warningCount << (houses.warningCount == 1 ? " warning" : " warnings");

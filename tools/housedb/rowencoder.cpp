@@ -200,7 +200,10 @@ RowEncoder::Encoded RowEncoder::encodeCell(const JetColumn& column, const Cell& 
 }
 
 Bytes RowEncoder::encode(std::size_t index) {
-    const std::vector<Cell>& cells = mTable.rows[index];
+    return encode(mTable.rows[index], index);
+}
+
+Bytes RowEncoder::encode(const std::vector<Cell>& cells, std::size_t index) {
     if (cells.size() != mLayout.columns.size())
         throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ": " +
                          std::to_string(cells.size()) + " cells for " +

@@ -23,6 +23,8 @@ public:
     // The row at index (0-based); a Null AutoNumber becomes index + 1. Throws WriteError naming
     // table, row (1-based), column and value.
     Bytes encode(std::size_t index);
+    // The same for cells that the table does not hold, to be the row at index.
+    Bytes encode(const std::vector<Cell>& cells, std::size_t index);
 
     // The largest AutoNumber value written so far, 0 if none.
     std::int64_t maxAutoNumber() const { return mMaxAutoNumber; }

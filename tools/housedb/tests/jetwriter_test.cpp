@@ -269,5 +269,56 @@ TEST_P(WriterRejects, NamesWhatDoesNotFitAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(BadInput, WriterRejects, ::testing::ValuesIn(errorCases),
                          [](const auto& info) { return info.param.label; });
 
+struct RowByRowCase {
+    const char* label;
+    int rows;
+    bool memo;
+};
+
+std::ostream& operator<<(std::ostream& os, const RowByRowCase& c) {
+    return os << c.label;
+}
+
+class RowByRow : public ::testing::TestWithParam<RowByRowCase> {};
+
+// The table built row by row is the same file, byte for byte, as the one written from all its cells.
+TEST_P(RowByRow, GivesTheBytesOfTheWholeTable) {
+    TableData table = housesTable();
+    if (GetParam().memo)
+        table.columns.push_back({"Notes", ColumnType::Memo});
+    for (int n = 1; n <= GetParam().rows; ++n) {
+        table.rows.push_back(sampleHouseRow(n));
+        if (n % 7 == 0)
+            table.rows.back()[0] = std::monostate{}; // AutoNumbers given by position
+        if (GetParam().memo)
+            table.rows.back().push_back(std::string(n % 3 == 0 ? 3000 : 10, 'm'));
+    }
+    RowByRowTable built(table);
+    for (const std::vector<Cell>& row : table.rows)
+        built.add(row);
+    EXPECT_EQ(built.rowCount(), table.rows.size());
+    const std::vector<std::uint8_t> whole = databaseImage(std::vector<TableData>{table});
+    EXPECT_TRUE(databaseImage(std::move(built)) == whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, RowByRow,
+                         ::testing::Values(RowByRowCase{"Empty", 0, false}, RowByRowCase{"Few", 5, false},
+                                           RowByRowCase{"AsManyAsBrellixLoads", 32767, false},
+                                           RowByRowCase{"LongMemos", 40, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RowByRowTable, RefusesACellAsTheWriterDoes) {
+    RowByRowTable built(housesTable());
+    std::vector<Cell> row = sampleHouseRow(1);
+    row[housesTable().indexOf("Style")] = std::string("too long");
+    try {
+        built.add(row);
+        FAIL() << "accepted";
+    } catch (const WriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("column Style"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(built.rowCount(), 0u);
+}
+
 } // namespace
 } // namespace housedb
