@@ -73,11 +73,11 @@ double parseNumber(const std::string& text) {
 
 bool parseBoolean(const std::string& text) {
     const std::string s = lower(text);
-    if (s == "1" || s == "true")
+    if (s == "1" || s == "true" || s == "yes")
         return true;
-    if (s == "0" || s == "false")
+    if (s == "0" || s == "false" || s == "no")
         return false;
-    throw std::invalid_argument("is not a Yes/No value (1, 0, true or false)");
+    throw std::invalid_argument("is not a Yes/No value (1, 0, true, false, yes or no)");
 }
 
 std::string parseText(const Column& column, const std::string& text) {

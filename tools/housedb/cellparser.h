@@ -7,7 +7,7 @@ namespace housedb {
 
 // The cell a CSV field gives for a column of that type:
 //   an empty unquoted field is Null (a Yes/No column rejects it, having no Null);
-//   Yes/No takes 1, 0, true or false in any case; Byte, Integer, Long and AutoNumber take an
+//   Yes/No takes 1, 0, true, false, yes or no in any case; Byte, Integer, Long and AutoNumber take an
 //   optional sign and digits within the type's range; Currency takes an optional sign, digits and at
 //   most four decimals after a point; Single, Double and DateTime (days since 1899-12-30) take a
 //   decimal number; Decimal takes an exact decimal; Text and Memo take the field as it is, a quoted

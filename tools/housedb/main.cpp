@@ -65,7 +65,7 @@ int create(const fs::path& out, const fs::path& csv) {
     }
     const std::size_t rows = houses.table.rowCount();
     housedb::replaceFile(target, housedb::databaseImage(std::move(houses.table)));
-    std::cout << "wrote " << out.string() << ": table Houses, " << rows << " rows";
+    std::cout << "wrote " << out.string() << ": table Houses, " << rows << (rows == 1 ? " row" : " rows");
     if (houses.warningCount)
         std::cout << ", " << houses.warningCount << (houses.warningCount == 1 ? " warning" : " warnings");
     std::cout << "\n";
