@@ -14,12 +14,6 @@ namespace {
 
 using platform::RuntimeError;
 
-// The window's controls, as its layout sets them up: what a loaded house must lie within to be shown.
-constexpr int kMapWidth = 640;
-constexpr int kMapHeight = 702;
-constexpr int kLeastYearOnSlider = 1980;
-constexpr std::int64_t kMostPriceOnSlider = 500'000;
-
 void checkCode(const std::string& column, const std::string& code, std::string_view codes,
                std::vector<SurprisingValue>& found) {
     if (code.size() == 1 && codes.find(code[0]) != std::string_view::npos)
@@ -62,7 +56,7 @@ std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
     checkCode("LotSize", house.LotSize, "TSL", found);
     const platform::Currency& price = house.AskingPrice;
     if (price < platform::Currency::fromTicks(0) ||
-        price > platform::Currency::fromTicks(kMostPriceOnSlider * 10'000))
+        price > platform::Currency::fromTicks(std::int64_t{kMostThousandsOnPriceSlider} * 1000 * 10'000))
         found.push_back({"AskingPrice", price.toText(),
                          "the price slider runs from $0 to $500,000, so it can never show this house"});
     if (house.YearBuilt < kLeastYearOnSlider)

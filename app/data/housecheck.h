@@ -24,6 +24,14 @@ struct SurprisingValue {
     std::string why;
 };
 
+// What the window can show: the size of the map picture the houses are placed on, and the year
+// slider's least value and the price slider's top as its layout and start-up set them (a window test
+// holds these two to the window's own).
+constexpr int kMapWidth = 640;
+constexpr int kMapHeight = 702;
+constexpr int kLeastYearOnSlider = 1980;
+constexpr int kMostThousandsOnPriceSlider = 500;
+
 // The value of the named column in the row being checked.
 using HouseFieldSource = std::function<platform::Variant(const char* column)>;
 

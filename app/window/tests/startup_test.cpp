@@ -1,3 +1,4 @@
+#include "app/data/housecheck.h"
 #include "app/window/programend.h"
 #include "app/window/startup.h"
 #include "app/window/tests/windowfixture.h"
@@ -52,6 +53,17 @@ TEST(StartUpTest, ControlsStandInTheirInitialState) {
     EXPECT_TRUE(form->sliderLevel->isHidden());
     EXPECT_TRUE(form->Label6->isHidden());
     EXPECT_FALSE(form->Label2->isHidden());
+}
+
+// brellix-housedb warns about houses by these figures; they must be the window's own.
+TEST(StartUpTest, WhatTheDataToolTakesTheWindowToShowIsWhatItShows) {
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({House{}});
+    auto form = testing::openWindow(folder);
+    EXPECT_EQ(form->sliderYearBuilt->minimum(), kLeastYearOnSlider);
+    EXPECT_EQ(form->sliderPrice.range(), kMostThousandsOnPriceSlider);
+    EXPECT_EQ(form->sliderPrice.rangeLeft(), 0);
 }
 
 TEST(StartUpTest, WindowHasItsFixedSizeTitleAndIcon) {
