@@ -49,7 +49,8 @@ void HousesCsvReader::fail(int line, const std::string& what) const {
 void HousesCsvReader::readHeader(const std::vector<CsvField>& header) {
     mSource.assign(mLayout.columns.size(), std::nullopt);
     if (mReader.recordFieldCount() > header.size())
-        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) + " columns; a house has 13");
+        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) +
+                    " columns, more than the 13 of a house");
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& name = header[i].text;
         const auto it = std::find_if(mLayout.columns.begin(), mLayout.columns.end(),

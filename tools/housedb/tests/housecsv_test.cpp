@@ -22,6 +22,11 @@ std::ostream& operator<<(std::ostream& os, const BadCsv& c) {
 
 const BadCsv badCsvs[] = {
     {"Empty", "", "1: the file is empty"},
+    {"OnlyAByteOrderMark", "\xEF\xBB\xBF", "1: the file is empty"},
+    {"HeaderOfThousandsOfColumns", std::string(3000, ',') + "\n",
+     "1: the header has 3001 columns, more than the 13"},
+    {"HugeUnknownColumn", std::string(5000, 'q') + "," + Header,
+     "1: column 1: unknown column \"" + std::string(40, 'q') + "\" (cut to its first 40 characters)"},
     {"MissingColumn", "X,Y,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt\n",
      "1: missing column LotSize"},
     {"UnknownColumn", "Pool," + Header, "1: column 1: unknown column \"Pool\""},
