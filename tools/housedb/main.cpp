@@ -51,6 +51,9 @@ void printReport(const std::vector<std::string>& lines, std::size_t count, const
 
 int create(const fs::path& out, const fs::path& csv) {
     const fs::path target = housedb::checkedOutput(out, csv);
+    std::error_code ignored;
+    if (fs::is_directory(csv, ignored))
+        throw std::runtime_error(csv.string() + ": is a folder; name the CSV file of the houses");
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         throw std::runtime_error(csv.string() + ": cannot be opened: " + std::strerror(errno));

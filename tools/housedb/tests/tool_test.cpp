@@ -355,6 +355,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "it is a symbolic link to nowhere.mdb, which does not exist"}),
     [](const auto& info) { return info.param.label; });
 
+TEST_F(HousedbTool, AnInputThatIsNoFileIsNamed) {
+    std::filesystem::create_directory(mDir / "houses");
+    for (const auto& [input, reason] :
+         {std::pair{"houses", ": is a folder"}, std::pair{"none.csv", ": cannot be opened"}}) {
+        const auto result = createFrom("out.mdb", input);
+        EXPECT_EQ(result.status, 1) << input;
+        EXPECT_EQ(result.err.rfind("brellix-housedb: " + (mDir / input).string() + reason, 0), 0u)
+            << result.err;
+    }
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{"houses"});
+}
+
 TEST_F(HousedbTool, TheSameFileByNameIsRefusedAndKept) {
     test::writeText(mDir / "in.csv", Header + GoodRow + "\n");
     const auto result = createFrom("in.csv", "in.csv");
