@@ -34,23 +34,23 @@ TEST_P(CommandLineParsing, GivesTheActionOrSaysWhatIsWrong) {
     const std::string dir = mDir.path().toStdString();
     const std::string file = dir + "/houses.csv";
     std::ofstream(file) << "X,Y\n";
-    std::vector<std::string> arguments = GetParam().arguments;
-    for (std::string& argument : arguments) {
+    const auto substituted = [&](std::string text) {
         for (const auto& [mark, path] : {std::pair{"@dir", dir}, std::pair{"@file", file}}) {
-            if (const auto at = argument.find(mark); at != std::string::npos)
-                argument.replace(at, std::string(mark).size(), path);
+            if (const auto at = text.find(mark); at != std::string::npos)
+                text.replace(at, std::string(mark).size(), path);
         }
-    }
-    std::string problem = GetParam().problem;
-    for (const auto& [mark, path] : {std::pair{"@dir", dir}, std::pair{"@file", file}}) {
-        if (const auto at = problem.find(mark); at != std::string::npos)
-            problem.replace(at, std::string(mark).size(), path);
-    }
+        return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(substituted(argument));
+
     const CommandLine parsed = parseCommandLine(arguments);
     EXPECT_EQ(parsed.action, GetParam().action);
-    EXPECT_EQ(parsed.problem, problem);
-    if (parsed.action == Action::Run && !arguments.empty())
+    EXPECT_EQ(parsed.problem, substituted(GetParam().problem));
+    if (parsed.action == Action::Run && !arguments.empty()) {
         EXPECT_EQ(parsed.dataFolder, dir);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
