@@ -61,8 +61,7 @@ private:
             error(row.line, problem);
         std::vector<brellix::RejectedRow> rejected;
         brellix::HouseRecord house;
-        const bool loads =
-            !row.cells.empty() &&
+        if (!row.cells.empty())
             brellix::checkHouseRow(
                 number, [&](const char* column) { return variantOf(row.cells[mLayout.indexOf(column)]); },
                 house, rejected);
@@ -85,10 +84,8 @@ private:
                 mResult.table = RowByRowTable(mLayout);
             return true;
         }
-        if (loads) {
-            for (const brellix::SurprisingValue& s : brellix::surprisesOf(house))
-                warning(row.line, "column " + s.column + ", value " + s.value + ": " + s.why);
-        }
+        for (const brellix::SurprisingValue& s : brellix::surprisesOf(house))
+            warning(row.line, "column " + s.column + ", value " + s.value + ": " + s.why);
         return true;
     }
 
