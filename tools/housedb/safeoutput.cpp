@@ -25,7 +25,7 @@ std::string kindOf(mode_t mode) {
         return "a folder";
     if (S_ISSOCK(mode))
         return "a socket";
-    return "not a regular file";
+    return "something else";
 }
 
 // Closes a descriptor on every way out.
