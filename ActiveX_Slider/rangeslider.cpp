@@ -1,10 +1,16 @@
 #include "rangeslider.h"
 
+#include "rangeslideraccessible.h"
+#include "thumbbox.h"
 #include "thumbpicture.h"
 
 #include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"
 #include "platform/runtime/rounding.h"
+
+#include <QAccessible>
+
+#include <optional>
 
 namespace pennatrix {
 
@@ -21,25 +27,52 @@ constexpr float kLineHeight = 120;
 const QColor kScrollBarColor(212, 208, 200);
 const QColor kWindowTextColor(0, 0, 0);
 
-PictureBox* thumb(PictureBox* frame, const char* name, float left, const QColor& back, const QColor& fore) {
-    auto* box = new PictureBox(frame);
+PictureBox* newThumb(PictureBox* frame, const char* name, float left, const QColor& back,
+                     const QColor& fore) {
+    auto* box = new ThumbBox(frame);
     box->setObjectName(name);
     box->setBorderStyle(PictureBox::BorderStyle::None);
     box->setBackColor(back);
     box->setForeColor(fore);
     box->setPicture(thumbPicture());
     box->setExtent(left, 0, kThumbWidth, 360);
+    box->setFocusPolicy(Qt::StrongFocus);
     return box;
+}
+
+std::optional<ThumbKey> thumbKeyOf(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        return ThumbKey::StepDown;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        return ThumbKey::StepUp;
+    case Qt::Key_PageDown:
+        return ThumbKey::PageDown;
+    case Qt::Key_PageUp:
+        return ThumbKey::PageUp;
+    case Qt::Key_Home:
+        return ThumbKey::Lowest;
+    case Qt::Key_End:
+        return ThumbKey::Highest;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
 RangeSlider::RangeSlider(QWidget* parent)
     : Container(parent) {
+    installRangeSliderAccessibility();
     setObjectName("rangeSlider");
     resize(sizeHint());
     createConstituents();
     initialize();
+    // The control's own tab order: picFrame takes no focus, then the left thumb, then the right.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(mPicLeft);
 }
 
 QSize RangeSlider::sizeHint() const {
@@ -52,14 +85,18 @@ void RangeSlider::createConstituents() {
     mPicFrame->setBackColor(kScrollBarColor);
     mPicFrame->setForeColor(kWindowTextColor);
     mPicFrame->setExtent(0, 0, 2280, 375);
-    mPicLeft = thumb(mPicFrame, "picLeft", 0, QColor(192, 192, 192), QColor(224, 224, 224));
-    mPicRight = thumb(mPicFrame, "picRight", 2040, QColor(192, 192, 192), QColor(192, 192, 192));
+    mPicLeft = newThumb(mPicFrame, "picLeft", 0, QColor(192, 192, 192), QColor(224, 224, 224));
+    mPicRight = newThumb(mPicFrame, "picRight", 2040, QColor(192, 192, 192), QColor(192, 192, 192));
     mLine1 = new Line(mPicFrame);
     mLine1->setColor(Qt::black);
     mLine1->setLineWidth(2);
     mLine1->setPoints(240, kLineHeight, 2160, kLineHeight);
     connect(mPicLeft, &Container::mouseMove, this, &RangeSlider::picLeftMouseMove);
     connect(mPicRight, &Container::mouseMove, this, &RangeSlider::picRightMouseMove);
+    connect(mPicLeft, &PictureBox::keyDown, this,
+            [this](int key, int) { thumbKeyDown(ThumbSide::Left, key); });
+    connect(mPicRight, &PictureBox::keyDown, this,
+            [this](int key, int) { thumbKeyDown(ThumbSide::Right, key); });
 }
 
 void RangeSlider::initialize() {
@@ -76,11 +113,40 @@ void RangeSlider::setRange(std::int16_t value) {
 }
 
 void RangeSlider::thumbsToValues() {
+    const std::int16_t leftBefore = mRangeLeft;
+    const std::int16_t rightBefore = mRangeRight;
     const double span = double(mPicFrame->extentWidth()) - kTwiceThumbWidth;
     mRangeLeft = platform::toInt16(double(mPicLeft->left()) / span * mRange);
     mRangeRight = platform::toInt16(double(mPicRight->left() - kThumbWidth) / span * mRange);
     if (mRangeRight > mRange)
         mRangeRight = static_cast<std::int16_t>(mRange);
+    announceValues(leftBefore, rightBefore);
+}
+
+void RangeSlider::announceValues(std::int16_t leftBefore, std::int16_t rightBefore) {
+    for (const auto& [side, before] :
+         {std::pair{ThumbSide::Left, leftBefore}, {ThumbSide::Right, rightBefore}}) {
+        if (thumbValue(side) == before)
+            continue;
+        QAccessibleValueChangeEvent event(thumb(side), int(thumbValue(side)));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void RangeSlider::moveThumbTowards(ThumbSide side, float left) {
+    const float x = left - thumb(side)->left();
+    if (side == ThumbSide::Left)
+        picLeftMouseMove(platform::controls::kLeftButton, 0, x, 0);
+    else
+        picRightMouseMove(platform::controls::kLeftButton, 0, x, 0);
+}
+
+void RangeSlider::thumbKeyDown(ThumbSide side, int key) {
+    const std::optional<ThumbKey> thumbKey = thumbKeyOf(key);
+    if (!thumbKey)
+        return;
+    const ThumbTrack track{mPicLeft->left(), mPicRight->left(), mPicFrame->extentWidth(), mRange};
+    moveThumbTowards(side, thumbKeyTarget(*thumbKey, side, track));
 }
 
 // x: the pointer's distance from the thumb's left edge, in twips.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "thumbkeys.h"
+
 #include "platform/controls/container.h"
 
 #include <cstdint>
@@ -39,6 +41,17 @@ public:
     platform::controls::PictureBox* picLeft() const { return mPicLeft; }
     platform::controls::PictureBox* picRight() const { return mPicRight; }
     platform::controls::Line* line1() const { return mLine1; }
+    platform::controls::PictureBox* thumb(ThumbSide side) const {
+        return side == ThumbSide::Left ? mPicLeft : mPicRight;
+    }
+
+    // The value a thumb reports: RangeLeft or RangeRight.
+    std::int16_t thumbValue(ThumbSide side) const {
+        return side == ThumbSide::Left ? mRangeLeft : mRangeRight;
+    }
+    // Moves a thumb towards Left = left exactly as one pointer move of the held thumb to there would:
+    // the same stops, values and one Changed.
+    void moveThumbTowards(ThumbSide side, float left);
 
     QSize sizeHint() const override;
 
@@ -48,6 +61,8 @@ private:
     void thumbsToValues();
     void picLeftMouseMove(int button, int shift, float x, float y);
     void picRightMouseMove(int button, int shift, float x, float y);
+    void thumbKeyDown(ThumbSide side, int key);
+    void announceValues(std::int16_t leftBefore, std::int16_t rightBefore);
     void raiseChanged();
 
     platform::controls::PictureBox* mPicFrame = nullptr;

@@ -15,9 +15,15 @@ ControlHost::ControlHost(Container* container, com::IControlWindow* control, con
     mWindow->move(0, 0);
     mWindow->show();
     setExtent(extent);
+    // Tab reaches the control's own stops in the control's own order, at the host's place.
+    if (mWindow->focusPolicy() != Qt::NoFocus) {
+        setFocusPolicy(mWindow->focusPolicy());
+        setFocusProxy(mWindow);
+    }
 }
 
 ControlHost::~ControlHost() {
+    setFocusProxy(nullptr);
     if (mWindow) {
         mWindow->hide();
         mWindow->setParent(nullptr);

@@ -16,6 +16,7 @@ class Container;
 // Places a windowed component control in a container: the control's window fills this host, which
 // has Left, Top, Width and Height in the container's units. The host holds a reference on the
 // control and hands the window back to it when the host goes, so the control ends its own window.
+// A window that takes the focus is the host's focus proxy: in a tab order the host stands for it.
 class ControlHost : public QWidget, public Placement {
     Q_OBJECT
 

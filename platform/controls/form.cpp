@@ -1,9 +1,12 @@
 #include "platform/controls/form.h"
 
+#include "platform/controls/controlsaccessible.h"
+
 namespace platform::controls {
 
 Form::Form(QWidget* parent)
     : Container(parent) {
+    installControlsAccessibility();
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
 }
 

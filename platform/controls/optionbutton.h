@@ -7,7 +7,8 @@
 namespace platform::controls {
 
 // An option button: exclusive with the other option buttons of its container. clickEvent is raised
-// when it becomes selected, by the user (mouse or keyboard) or by code setting Value to true.
+// when it becomes selected, by the user (mouse or keyboard) or by code setting Value to true. A group
+// is one tab stop, its selected button; the arrow keys move the selection within the group.
 class OptionButton : public QRadioButton, public Placement {
     Q_OBJECT
 
@@ -25,6 +26,9 @@ public:
 
 signals:
     void clickEvent();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace platform::controls

@@ -1,5 +1,6 @@
 #include "platform/controls/picturebox.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
 
@@ -52,8 +53,23 @@ void PictureBox::paintBackground(QPainter& painter, const QRect& exposed) {
 }
 
 void PictureBox::paintBorder(QPainter& painter, const QRect&) {
-    if (mBorderStyle == BorderStyle::None)
+    if (mBorderStyle == BorderStyle::None) {
+        if (hasFocus()) {
+            // Dotted inside the edge, over the picture: there is no border to show it on.
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
         return;
+    }
+    if (hasFocus()) {
+        // The border takes the highlight colour: the client area, and whatever it holds, stays as it is.
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        return;
+    }
     // The classic sunken edge: dark over light on the top and left, light over dark on the bottom and right.
     const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
@@ -68,6 +84,12 @@ void PictureBox::paintBorder(QPainter& painter, const QRect&) {
     };
     edge(outer, shadow, light);
     edge(inner, darkShadow, face);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    // Taken here, so that a picture box inside another does not hand its keys to the outer one.
+    event->accept();
+    emit keyDown(event->key(), shiftBits(event->modifiers()));
 }
 
 } // namespace platform::controls

@@ -10,7 +10,8 @@ namespace platform::controls {
 
 // A picture box: a container with a back colour (white unless set), an optional picture drawn
 // unscaled from the top-left corner of its client area, and an optional sunken border two pixels
-// wide (on by default, like the classic control). It clips its children to its client area.
+// wide (on by default, like the classic control). It clips its children to its client area. One that
+// takes the focus shows it on its border (inside its edge when it has none) and raises keyDown.
 class PictureBox : public Container, public Placement {
     Q_OBJECT
 
@@ -33,9 +34,14 @@ public:
 
     static constexpr int kBorderWidth = 2;
 
+signals:
+    // key: the toolkit's key code; shift: the classic Shift bits.
+    void keyDown(int key, int shift);
+
 protected:
     void paintBackground(QPainter& painter, const QRect& exposed) override;
     void paintBorder(QPainter& painter, const QRect& exposed) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor mBackColor = Qt::white;
