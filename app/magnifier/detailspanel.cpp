@@ -28,7 +28,7 @@ void showHouseDetails(FrmMain& form, std::int16_t index) {
     details.setSymbolSize(mapGlyph.symbolSize());
     details.setSymbolType(mapGlyph.symbolType());
     details.setPriceLevel(mapGlyph.priceLevel());
-    form.houseDetails->setVisible(true);
+    setDetailsGlyphVisible(form, true);
 
     const std::string values[10] = {
         house.Style,
@@ -43,7 +43,19 @@ void showHouseDetails(FrmMain& form, std::int16_t index) {
         booleanText(house.View),
     };
     for (int k = 0; k < 10; ++k)
-        form.lblDetails(k).setCaption(QString::fromStdString(values[k]));
+        setDetailsValue(form, k, QString::fromStdString(values[k]));
+}
+
+void setDetailsValue(FrmMain& form, int k, const QString& text) {
+    pc::Label& value = form.lblDetails(k);
+    value.setCaption(text);
+    const QString heading = form.lblDetailsHead(k).caption();
+    value.setAccessibleName(text.isEmpty() ? heading : heading + QLatin1Char(' ') + text);
+}
+
+void setDetailsGlyphVisible(FrmMain& form, bool visible) {
+    form.houseDetails->setVisible(visible);
+    form.houseDetailsFocus->follow();
 }
 
 void connectDetailsHandlers(FrmMain& form) {

@@ -20,6 +20,7 @@
 #include "platform/controls/picturebox.h"
 #include "platform/controls/shape.h"
 #include "platform/controls/sitearray.h"
+#include "platform/controls/sitefocus.h"
 #include "platform/controls/trackbar.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/jet/datacontrol.h"
@@ -134,6 +135,8 @@ public:
     // the one class factory that the registry leads to.
     glyph::HouseSymbolFactory glyphFactory;
     pc::WindowlessSite* houseDetails;
+    // The details glyph's stop in the tab order; it follows the glyph's Visible.
+    pc::SiteFocus* houseDetailsFocus;
     pc::SiteArray houseSymbol;
     pc::SiteArray zoomSymbol;
 
@@ -154,6 +157,9 @@ public:
 
 private:
     struct Layout;
+
+    void nameForScreenReaders();
+    void setTabStops();
 
     pc::ControlHost* mSliderPriceHost = nullptr;
     pc::ControlHost* mSliderFloorAreaHost = nullptr;

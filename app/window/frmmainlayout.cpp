@@ -191,6 +191,7 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape2(shape(Frame2, pc::Shape::Kind::Rectangle, 3960, 480, 615, 255, QColor(0, 192, 0), true))
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
     , houseDetails(glyphSite(glyphFactory, Frame8, 480, 360, 735, 615))
+    , houseDetailsFocus(new pc::SiteFocus(houseDetails))
     , houseSymbol("houseSymbol", glyphSite(glyphFactory, picMap, 1560, 2040, 495, 615),
                   glyphMaker(glyphFactory))
     , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
@@ -307,14 +308,53 @@ FrmMain::FrmMain(QWidget* parent)
     for (pc::Shape* s : {Shape3, Shape2, Shape1})
         s->sendToBack();
 
-    QWidget* tabOrder[] = {
-        &chkStyle(0),    &chkStyle(2),     &chkStyle(1),        sliderBedrooms, sliderFullBaths,
-        sliderHalfBaths, picMap,           optGarageEither,     optViewEither,  &chkSize(0),
-        &chkSize(1),     &chkSize(2),      &chkSize(3),         &chkSize(4),    chkTiny,
-        chkStdard,       chkLarge,         sliderYearBuilt,     cmdExit,        sliderSize,
-        zoomMap,         mSliderPriceHost, mSliderFloorAreaHost};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    nameForScreenReaders();
+    setTabStops();
+}
+
+// What a screen reader reads where no caption says it: the track bars and Show boxes by their row,
+// the option groups by their row's label, the range sliders by their filter, the two picture boxes.
+void FrmMain::nameForScreenReaders() {
+    const std::pair<QWidget*, const char*> names[] = {
+        {sliderBedrooms, "Bedrooms"},
+        {sliderFullBaths, "Full Baths"},
+        {sliderHalfBaths, "Half Baths"},
+        {sliderYearBuilt, "Year Built"},
+        {sliderSize, "Zoom Size"},
+        {sliderLevel, "Level"},
+        {&chkSize(0), "Size by Bedrooms"},
+        {&chkSize(1), "Size by Full Baths"},
+        {&chkSize(2), "Size by Half Baths"},
+        {&chkSize(3), "Size by Lot Size"},
+        {&chkSize(4), "Size by Floor Area"},
+        {Frame3, "Garage"},
+        {Frame4, "View"},
+        {mSliderPriceHost->window(), "Price"},
+        {mSliderFloorAreaHost->window(), "Floor Area"},
+        {picMap, "Map"},
+        {zoomMap, "Magnifier"},
+        {houseDetailsFocus, "House glyph"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QString::fromUtf8(name));
+}
+
+// The layout's tab order, each option group at its selected button and each range slider as its two
+// thumbs; the focus starts on the first stop and is drawn from the start.
+void FrmMain::setTabStops() {
+    for (pc::PictureBox* box : {picMap, zoomMap})
+        box->setFocusPolicy(Qt::StrongFocus);
+    QWidget* const order[] = {&chkStyle(0),      &chkStyle(2),    &chkStyle(1),     sliderBedrooms,
+                              sliderFullBaths,   sliderHalfBaths, picMap,           optGarageYes,
+                              optGarageNo,       optGarageEither, optViewYes,       optViewNo,
+                              optViewEither,     &chkSize(0),     &chkSize(1),      &chkSize(2),
+                              &chkSize(3),       &chkSize(4),     chkTiny,          chkStdard,
+                              chkLarge,          sliderYearBuilt, cmdExit,          sliderSize,
+                              houseDetailsFocus, zoomMap,         mSliderPriceHost, mSliderFloorAreaHost};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    order[0]->setFocus(Qt::TabFocusReason);
 }
 
 FrmMain::~FrmMain() = default;

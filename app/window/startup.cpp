@@ -57,9 +57,9 @@ void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house) {
 void emptyDetailsPanel(FrmMain& form) {
     for (int i = 0; i <= 9; ++i) {
         form.lblDetailsHead(i).setEnabled(false);
-        form.lblDetails(i).setCaption(QString());
+        setDetailsValue(form, i, QString());
     }
-    form.houseDetails->setVisible(false);
+    setDetailsGlyphVisible(form, false);
 }
 
 void setSliderScales(FrmMain& form) {
