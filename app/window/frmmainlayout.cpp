@@ -340,7 +340,7 @@ void FrmMain::nameForScreenReaders() {
 }
 
 // The layout's tab order, each option group at its selected button and each range slider as its two
-// thumbs; the focus starts on the first stop and is drawn from the start.
+// thumbs; the focus starts on the first stop.
 void FrmMain::setTabStops() {
     for (pc::PictureBox* box : {picMap, zoomMap})
         box->setFocusPolicy(Qt::StrongFocus);
@@ -353,7 +353,6 @@ void FrmMain::setTabStops() {
                               houseDetailsFocus, zoomMap,         mSliderPriceHost, mSliderFloorAreaHost};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    setAttribute(Qt::WA_KeyboardFocusChange);
     order[0]->setFocus(Qt::TabFocusReason);
 }
 

@@ -4,7 +4,8 @@
 
 namespace platform::controls {
 
-// A top-level window whose client area has a fixed size in pixels.
+// A top-level window whose client area has a fixed size in pixels. Whenever it is activated it draws
+// its focus, also before any key was pressed, so that a keyboard user sees where the keys go.
 class Form : public Container {
     Q_OBJECT
 
@@ -13,6 +14,9 @@ public:
 
     QSize clientSize() const { return size(); }
     void setClientSize(const QSize& pixels);
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 } // namespace platform::controls
