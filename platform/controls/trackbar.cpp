@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 namespace platform::controls {
@@ -45,6 +47,21 @@ void TrackBar::wheelEvent(QWheelEvent* event) {
 // The repeat timer steps the value while the user holds the button on the track.
 void TrackBar::timerEvent(QTimerEvent* event) {
     asUser([&] { QSlider::timerEvent(event); });
+}
+
+// The ticks in a pass of their own: Qt's Fusion style draws them in the highlight colour, as for a
+// focused slider, whenever drawing the groove missed its pixmap cache, so the first track bar of a
+// size in every new window looked focused.
+void TrackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    if (tickPosition() != QSlider::NoTicks) {
+        option.subControls = QStyle::SC_SliderTickmarks;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    }
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
 }
 
 TrackBar* TrackBar::clone() const {

@@ -4,6 +4,7 @@
 #include "app/window/tests/windowfixture.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,9 +70,14 @@ TEST_F(KeyboardTest, TheFocusStartsOnHouseAndIsDrawn) {
     EXPECT_NE(form->chkStyle(0).grab().toImage(), focused) << "House looks the same without the focus";
 }
 
-// The three room sliders look alike at rest; only the one with the focus may look otherwise.
+// The three room sliders look alike at rest; only the one with the focus may look otherwise. The
+// style's pixmap cache is emptied first, as in a new process: the first slider drawn once came out
+// with the focused look.
 TEST_F(KeyboardTest, OnlyTheFocusedControlIsDrawnAsFocused) {
     const auto image = [](QWidget* w) { return w->grab().toImage(); };
+    QPixmapCache::clear();
+    const QImage firstDrawn = image(form->sliderHalfBaths);
+    EXPECT_EQ(firstDrawn, image(form->sliderBedrooms));
     EXPECT_EQ(image(form->sliderHalfBaths), image(form->sliderBedrooms));
     EXPECT_EQ(image(form->sliderFullBaths), image(form->sliderBedrooms));
     EXPECT_EQ(image(&form->chkSize(2)), image(&form->chkSize(1)));
