@@ -50,7 +50,8 @@ void setDetailsValue(FrmMain& form, int k, const QString& text) {
     pc::Label& value = form.lblDetails(k);
     value.setCaption(text);
     const QString heading = form.lblDetailsHead(k).caption();
-    value.setAccessibleName(text.isEmpty() ? heading : heading + QLatin1Char(' ') + text);
+    // An empty value says nothing: its heading, read on its own, says it already.
+    value.setAccessibleName(text.isEmpty() ? QString() : heading + QLatin1Char(' ') + text);
 }
 
 void setDetailsGlyphVisible(FrmMain& form, bool visible) {

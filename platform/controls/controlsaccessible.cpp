@@ -44,6 +44,8 @@ QAccessibleInterface* controlInterface(const QString& className, QObject* object
     if (className == QLatin1String("platform::controls::PictureBox") ||
         className == QLatin1String("platform::controls::SiteFocus"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (className == QLatin1String("platform::controls::Form"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("platform::controls::ControlHost"))
         return new ControlHostAccessible(widget);
     return nullptr;

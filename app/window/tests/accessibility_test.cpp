@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ColorFrame", CONTROL(f.Frame1), QAccessible::Grouping, "Color"},
         NameCase{"ShapeFrame", CONTROL(f.Frame2), QAccessible::Grouping, "Shape"},
         NameCase{"Exit", CONTROL(f.cmdExit), QAccessible::Button, "Exit"},
+        NameCase{"Window", CONTROL(&f), QAccessible::Window,
+                 "Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"},
         NameCase{"Map", CONTROL(f.picMap), QAccessible::Graphic, "Map"},
         NameCase{"Magnifier", CONTROL(f.zoomMap), QAccessible::Graphic, "Magnifier"},
         NameCase{"Price", CONTROL(f.sliderPriceHost()->window()), QAccessible::Grouping, "Price"},
@@ -154,7 +156,7 @@ TEST_F(AccessibilityTest, TheMapSaysHowManyHousesAreShownAfterEveryPass) {
 }
 
 TEST_F(AccessibilityTest, DetailsValuesReadWithTheirHeadings) {
-    EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QStringLiteral("Price:"));
+    EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QString()) << "empty before any request";
     showHouseDetails(*form, 3);
     const char* const expected[10] = {
         "Style: C",    "Price: $150000", "Year Built: 1990", "Lot Size: Standard", "Floor Area: 2000 sq. ft.",
