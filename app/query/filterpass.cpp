@@ -5,8 +5,6 @@
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 
-#include <algorithm>
-
 namespace brellix {
 
 namespace {
@@ -47,7 +45,7 @@ FilterControlsState readFilterControls(const FrmMain& f) {
 namespace {
 
 // What a screen reader hears of the map; Qt announces a change of the description.
-void describeMap(FrmMain& form, std::size_t shown, std::int16_t count) {
+void describeMap(FrmMain& form, int shown, std::int16_t count) {
     form.picMap->setAccessibleDescription(QStringLiteral("%1 of %2 houses shown").arg(shown).arg(count));
 }
 
@@ -60,12 +58,10 @@ void applyFilters(FrmMain& form) {
         return describeMap(form, 0, 0);
     // Every house is tested afresh and both its glyphs written; the results live only in this pass.
     std::vector<std::uint8_t> visible(std::size_t(count), 0);
-    matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
+    const int shown = matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
     form.houseSymbol.setVisibleRun(1, visible);
     form.zoomSymbol.setVisibleRun(1, visible);
-    describeMap(form,
-                visible.size() - std::size_t(std::count(visible.begin(), visible.end(), std::uint8_t{0})),
-                count);
+    describeMap(form, shown, count);
 }
 
 void connectFilterHandlers(FrmMain& form) {

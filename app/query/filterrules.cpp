@@ -51,8 +51,8 @@ FilterBounds boundsOf(const FilterControlsState& c) {
     return b;
 }
 
-void matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-                 uint8_t* visible) {
+int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                uint8_t* visible) {
     const FilterBounds b = bounds;
     const int16_t* yearBuilt = houses.yearBuilt.data() + first;
     const int16_t* halfBath = houses.halfBath.data() + first;
@@ -66,6 +66,11 @@ void matchHouses(const HouseFilterColumns& houses, int first, int count, const F
                                   traits[i], b)
                          ? 1
                          : 0;
+    // Counted in a pass of its own: the loop above stays as it was, and this one is vector code too.
+    int passed = 0;
+    for (int i = 0; i < count; ++i)
+        passed += visible[i];
+    return passed;
 }
 
 bool passesFilters(const HouseRecord& house, const FilterControlsState& controls) {

@@ -67,9 +67,9 @@ inline bool passesBounds(const HouseFilterFields& h, const FilterBounds& b) {
                         h.traits, b);
 }
 
-// Visible of houses first .. first + count - 1, one byte each, into visible.
-void matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-                 uint8_t* visible);
+// Visible of houses first .. first + count - 1, one byte each, into visible; returns how many pass.
+int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                uint8_t* visible);
 
 // Whether the house passes every test: thresholds and intervals (inclusive), style, lot size,
 // garage and view. Codes are compared as whole strings, case-sensitively.
