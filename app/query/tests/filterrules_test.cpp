@@ -169,3 +169,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace brellix
+
+namespace brellix {
+namespace {
+
+// Every house counted once, over runs that end inside and outside a vector's width, from a first
+// house that is not the table's first.
+TEST(MatchHousesTest, WritesEachHousesVisibleAndCountsThoseThatPass) {
+    HouseFilterColumns columns;
+    columns.resize(100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        HouseFilterFields fields;
+        fields.yearBuilt = 1990;
+        fields.floorArea = 1000;
+        fields.priceThousands = 100;
+        fields.bedrooms = int16_t((i * 7) % 5);
+        columns.set(i, fields);
+    }
+    FilterBounds bounds;
+    bounds.leastBedrooms = 3;
+    bounds.floorAreaRight = 5500;
+    bounds.priceRight = 500;
+    for (const int count : {0, 1, 15, 16, 17, 63, 99}) {
+        std::vector<uint8_t> visible(std::size_t(count), 7);
+        const int passed = matchHouses(columns, 1, count, bounds, visible.data());
+        int expected = 0;
+        for (int k = 0; k < count; ++k) {
+            const bool passes = columns.bedrooms[std::size_t(1 + k)] >= 3;
+            expected += passes ? 1 : 0;
+            ASSERT_EQ(visible[std::size_t(k)], passes ? 1 : 0) << "house " << 1 + k << " of " << count;
+        }
+        EXPECT_EQ(passed, expected) << count << " houses";
+    }
+}
+
+} // namespace
+} // namespace brellix
