@@ -7,7 +7,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 appdir="$(cd "$1" && pwd)"
 shift
-exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+# A registry of its own, holding the components of that folder: the user's may name other builds.
+export XDG_DATA_HOME="$(mktemp -d)"
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+for component in Pennatrix Tallowmark; do
+    "$appdir/brellix-regsvr" "$appdir/$component.ocx" >/dev/null
+done
+xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$0/brellix" &
     brellix=$!

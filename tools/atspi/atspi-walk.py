@@ -14,7 +14,7 @@ def find_application(name, timeout=20.0):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             child = desktop.getChildAtIndex(i)
-            if child is not None and child.name == name:
+            if child is not None and child.name.lower() == name.lower():
                 return child
         time.sleep(0.2)
     sys.exit("no application %r on the accessibility bus" % name)
