@@ -1,8 +1,8 @@
 #include "glyph/tallowmark/housesymbol.h"
 
 #include "glyph/tallowmark/glyphrenderer.h"
-#include "glyph/tallowmark/slabstorage.h"
 #include "platform/com/dispatchtable.h"
+#include "platform/runtime/objectpool.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <array>
@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kLeftButton = 1;
 
-SlabStorage& glyphStorage() {
+platform::ObjectPool& glyphStorage() {
     // Never destroyed: a glyph released while statics are torn down still has its storage.
-    static SlabStorage& storage = *new SlabStorage(sizeof(HouseSymbol), 4096);
+    static platform::ObjectPool& storage = *new platform::ObjectPool(sizeof(HouseSymbol), 4096);
     return storage;
 }
 

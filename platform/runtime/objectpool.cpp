@@ -1,9 +1,9 @@
-#include "glyph/tallowmark/slabstorage.h"
+#include "platform/runtime/objectpool.h"
 
 #include <algorithm>
 #include <new>
 
-namespace tallowmark {
+namespace platform {
 
 namespace {
 
@@ -16,15 +16,13 @@ std::size_t slotSizeFor(std::size_t objectSize) {
 
 } // namespace
 
-SlabStorage::SlabStorage(std::size_t objectSize, std::size_t objectsPerBlock)
+ObjectPool::ObjectPool(std::size_t objectSize, std::size_t objectsPerBlock)
     : mSlotSize(slotSizeFor(objectSize))
     , mSlotsPerBlock(std::max<std::size_t>(1, objectsPerBlock)) {}
 
-void* SlabStorage::allocate() {
-#ifdef TALLOWMARK_EACH_OBJECT_ALONE
-    return ::operator new(mSlotSize);
-#else
-    const std::lock_guard lock(mMutex);
+void* ObjectPool::allocate() {
+    if constexpr (kEachObjectAlone)
+        return ::operator new(mSlotSize);
     if (mFree) {
         FreeSlot* slot = mFree;
         mFree = slot->next;
@@ -38,18 +36,15 @@ void* SlabStorage::allocate() {
     void* slot = mNext;
     mNext += mSlotSize;
     return slot;
-#endif
 }
 
-void SlabStorage::release(void* object) noexcept {
+void ObjectPool::release(void* object) noexcept {
     if (!object)
         return;
-#ifdef TALLOWMARK_EACH_OBJECT_ALONE
-    ::operator delete(object);
-#else
-    const std::lock_guard lock(mMutex);
-    mFree = new (object) FreeSlot{mFree};
-#endif
+    if constexpr (kEachObjectAlone)
+        ::operator delete(object);
+    else
+        mFree = new (object) FreeSlot{mFree};
 }
 
-} // namespace tallowmark
+} // namespace platform
