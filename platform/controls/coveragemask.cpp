@@ -12,10 +12,11 @@ std::uint64_t bitsOf(int first, int last) {
     return upTo & ~((std::uint64_t(1) << first) - 1);
 }
 
-// The part of r inside area, in columns and rows from area's top-left corner; false when none is.
+// Columns and rows counted from an area's top-left corner.
 struct Span {
     int x0, x1, y0, y1; // inclusive
 };
+
 // The first and last of a mirrored range swapped, as QRect::normalized does.
 inline void normalize(int& first, int& last) {
     if (last < first - 1) {
@@ -25,6 +26,7 @@ inline void normalize(int& first, int& last) {
     }
 }
 
+// The part of r inside area, in columns and rows from area's top-left corner; false when none is.
 inline bool spanInside(const QRect& r, const QRect& area, Span& span) {
     // QRect's own intersection and normalisation are calls into the library; this is the hottest
     // test of a paint.

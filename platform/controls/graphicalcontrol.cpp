@@ -1,10 +1,10 @@
 #include "platform/controls/graphicalcontrol.h"
 
-#include "platform/controls/container.h"
+#include "platform/controls/controlparent.h"
 
 namespace platform::controls {
 
-GraphicalControl::GraphicalControl(Container* container)
+GraphicalControl::GraphicalControl(ControlParent* container)
     : mContainer(container) {
     mContainer->attachGraphical(this);
 }

@@ -9,18 +9,18 @@ class QPainter;
 
 namespace platform::controls {
 
-class Container;
+class ControlParent;
 
 // A lightweight control: no widget of its own; its container paints it in its paint pass, in the
 // container's back-to-front order and below the container's child widgets. The container owns it.
 class GraphicalControl {
 public:
-    explicit GraphicalControl(Container* container);
+    explicit GraphicalControl(ControlParent* container);
     virtual ~GraphicalControl();
     GraphicalControl(const GraphicalControl&) = delete;
     GraphicalControl& operator=(const GraphicalControl&) = delete;
 
-    Container* container() const { return mContainer; }
+    ControlParent* container() const { return mContainer; }
 
     bool isVisible() const { return mVisible; }
     void setVisible(bool visible);
@@ -31,16 +31,15 @@ public:
     // The pixels it may paint, in the container's widget coordinates.
     virtual QRect paintBounds() const = 0;
     virtual void paint(QPainter& painter, const QRect& exposed) = 0;
+    // The container calls it when its unit changes: the control is re-expressed, nothing moves.
+    virtual void convertUnits(ScaleMode from, ScaleMode to) = 0;
 
 protected:
     // A change of look: the container repaints once, and only when this control shows.
     void changed();
 
 private:
-    friend class Container;
-    virtual void convertUnits(ScaleMode from, ScaleMode to) = 0;
-
-    Container* mContainer;
+    ControlParent* mContainer;
     bool mVisible = true;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/controls/image.h"
 
-#include "platform/controls/container.h"
+#include "platform/controls/controlparent.h"
 
 #include <QPainter>
 
 namespace platform::controls {
 
-Image::Image(Container* container)
+Image::Image(ControlParent* container)
     : BoxControl(container) {}
 
 void Image::setPicture(const QImage& picture) {

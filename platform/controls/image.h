@@ -12,7 +12,7 @@ namespace platform::controls {
 // container; only the exposed part is painted.
 class Image final : public BoxControl {
 public:
-    explicit Image(Container* container);
+    explicit Image(ControlParent* container);
 
     const QImage& picture() const { return mPicture; }
     void setPicture(const QImage& picture);

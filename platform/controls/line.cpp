@@ -1,6 +1,6 @@
 #include "platform/controls/line.h"
 
-#include "platform/controls/container.h"
+#include "platform/controls/controlparent.h"
 
 #include <QPainter>
 
@@ -8,7 +8,7 @@
 
 namespace platform::controls {
 
-Line::Line(Container* container)
+Line::Line(ControlParent* container)
     : GraphicalControl(container) {}
 
 void Line::setX1(float x) {

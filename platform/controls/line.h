@@ -10,7 +10,7 @@ namespace platform::controls {
 // A straight line from (X1, Y1) to (X2, Y2) in the container's units; its width is in pixels.
 class Line final : public GraphicalControl {
 public:
-    explicit Line(Container* container);
+    explicit Line(ControlParent* container);
 
     float x1() const { return float(mFrom.x()); }
     float y1() const { return float(mFrom.y()); }

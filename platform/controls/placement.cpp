@@ -1,6 +1,6 @@
 #include "platform/controls/placement.h"
 
-#include "platform/controls/container.h"
+#include "platform/controls/controlparent.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -12,8 +12,8 @@ Placement::Placement(QWidget* self)
     mSelf->setGeometry(0, 0, 0, 0);
 }
 
-Container* Placement::container() const {
-    return qobject_cast<Container*>(mSelf->parentWidget());
+ControlParent* Placement::container() const {
+    return dynamic_cast<ControlParent*>(mSelf->parentWidget());
 }
 
 void Placement::setLeft(float left) {
@@ -52,14 +52,14 @@ void Placement::convertUnits(ScaleMode from, ScaleMode to) {
 }
 
 void Placement::applyGeometry() {
-    const Container* owner = container();
+    const ControlParent* owner = container();
     const QRect box = pixelBox(owner ? owner->unitsToWidget(mExtent) : mExtent);
     const QSize oldSize = mSelf->size();
     mSelf->setGeometry(box);
     if (owner) {
         const QRect client = owner->clientRect();
         // Without a border the toolkit's own clipping to the parent is enough.
-        if (client == owner->rect() || client.contains(box))
+        if (owner->unitFrame().margin == 0 || client.contains(box))
             mSelf->clearMask();
         else if (box.intersects(client))
             mSelf->setMask(QRegion((client & box).translated(-box.topLeft())));

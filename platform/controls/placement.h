@@ -8,7 +8,7 @@ class QWidget;
 
 namespace platform::controls {
 
-class Container;
+class ControlParent;
 
 // Left, Top, Width and Height of a windowed control in its container's units, kept as single
 // precision exactly as set; the widget's geometry is the rounded pixel box. A part that falls outside
@@ -32,7 +32,12 @@ public:
     void setExtent(const QRectF& extent);
 
     // The container this control sits in, or nullptr when its parent is no container.
-    Container* container() const;
+    ControlParent* container() const;
+
+    // The container calls these: its unit changed (the extent is re-expressed, nothing moves), or
+    // its client area did (the widget is placed and masked anew).
+    void convertUnits(ScaleMode from, ScaleMode to);
+    void applyGeometry();
 
 protected:
     explicit Placement(QWidget* self);
@@ -46,11 +51,6 @@ protected:
     void copyPlacementFrom(const Placement& original);
 
 private:
-    friend class Container;
-
-    void convertUnits(ScaleMode from, ScaleMode to);
-    void applyGeometry();
-
     QWidget* mSelf;
     QRectF mExtent;
 };

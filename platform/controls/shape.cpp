@@ -6,7 +6,7 @@
 
 namespace platform::controls {
 
-Shape::Shape(Container* container)
+Shape::Shape(ControlParent* container)
     : BoxControl(container) {}
 
 void Shape::setKind(Kind kind) {

@@ -12,7 +12,7 @@ class Shape final : public BoxControl {
 public:
     enum class Kind { Rectangle, Square, Oval, Circle };
 
-    explicit Shape(Container* container);
+    explicit Shape(ControlParent* container);
 
     Kind kind() const { return mKind; }
     void setKind(Kind kind);

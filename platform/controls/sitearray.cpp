@@ -3,7 +3,6 @@
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/typeinfo.h"
-#include "platform/controls/container.h"
 #include "platform/controls/controlarrayrules.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
@@ -17,7 +16,7 @@ SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFacto
     : mName(std::move(name))
     , mFactory(std::move(factory))
     , mElements{element0}
-    , mContainer(element0->container())
+    , mTable(&element0->table())
     , mIds{element0->id()} {
     element0->setIndex(0);
 }
@@ -38,7 +37,7 @@ WindowlessSite& SiteArray::load(int index) {
         throw RuntimeError(ErrorKind::ObjectRequired,
                            "Object required: no control was created for " + subscriptText(index));
     WindowlessSite* site =
-        original.container()->addSite(instance.control, instance.dispatch, original.extent());
+        WindowlessSite::create(original.table(), instance.control, instance.dispatch, original.extent());
     // The site holds its own references now.
     instance.control->release();
     if (instance.dispatch)
@@ -66,7 +65,7 @@ void SiteArray::extendRun() {
 void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) const {
     const std::size_t count = visible.size();
     if (count > 0 && first >= 1 && std::size_t(first) + count <= mRunEnd) {
-        mContainer->setSiteRunVisible(mIds[std::size_t(first)], visible.data(), count);
+        mTable->setRunVisible(mIds[std::size_t(first)], visible.data(), count);
         return;
     }
     std::size_t loaded = 0;
@@ -75,7 +74,7 @@ void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) 
         loaded = std::size_t(std::find(mIds.begin() + first, mIds.begin() + std::ptrdiff_t(end), kNoSite) -
                              (mIds.begin() + first));
     }
-    mContainer->setSitesVisible(mIds.data() + (loaded ? first : 0), visible.data(), loaded);
+    mTable->setVisible(mIds.data() + (loaded ? first : 0), visible.data(), loaded);
     if (loaded < visible.size())
         (*this)(first + int(loaded));
 }
@@ -90,7 +89,7 @@ void SiteArray::unload(int index) {
         mElements.pop_back();
         mIds.pop_back();
     }
-    site.container()->removeSite(&site);
+    site.destroy();
 }
 
 void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) const {

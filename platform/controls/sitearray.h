@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/container.h"
+#include "platform/controls/sitetable.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +51,7 @@ public:
     void setVisible(int index, bool visible) const {
         if (index < 0 || std::size_t(index) >= mIds.size() || mIds[std::size_t(index)] == kNoSite)
             (*this)(index);
-        mContainer->setSiteVisible(mIds[std::size_t(index)], visible);
+        mTable->setVisible(mIds[std::size_t(index)], visible);
     }
     // setVisible(first + k, visible[k] != 0) for every k, in that order.
     void setVisibleRun(int first, std::span<const std::uint8_t> visible) const;
@@ -66,17 +66,20 @@ private:
     std::string subscriptText(int index) const;
     void copyProperties(com::IDispatch* from, com::IDispatch* to) const;
 
+    void extendRun();
+
+    static constexpr SiteTable::Id kNoSite = ~SiteTable::Id(0);
+
     std::string mName;
     WindowlessFactory mFactory;
     std::vector<WindowlessSite*> mElements;
-    // Element i's site id in mContainer, where every element lives, or kNoSite.
-    static constexpr std::uint32_t kNoSite = ~std::uint32_t(0);
-    Container* mContainer;
-    std::vector<std::uint32_t> mIds;
+    // The table of the container where every element lives.
+    SiteTable* mTable;
+    // Element i's site id in mTable, or kNoSite.
+    std::vector<SiteTable::Id> mIds;
     // Elements 1 .. mRunEnd - 1 are loaded with consecutive site ids: a pass writing all of them
     // needs no check of each id.
     std::size_t mRunEnd = 1;
-    void extendRun();
 };
 
 } // namespace platform::controls

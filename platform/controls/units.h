@@ -53,4 +53,21 @@ inline QRect pixelBox(const QRectF& pixels) {
             roundToPixel(pixels.height())};
 }
 
+// Where a container's units lie in its widget pixels: measured in its scale mode from the corner of
+// its client area, margin pixels in from the widget's edge.
+struct UnitFrame {
+    ScaleMode mode = ScaleMode::Twips;
+    int margin = 0;
+
+    float toPixels(float units) const { return controls::toPixels(units, mode); }
+    float fromPixels(float pixels) const { return controls::fromPixels(pixels, mode); }
+    QRectF toWidget(const QRectF& units) const {
+        return {toPixels(float(units.x())) + margin, toPixels(float(units.y())) + margin,
+                toPixels(float(units.width())), toPixels(float(units.height()))};
+    }
+    QPointF toUnits(const QPointF& widgetPixels) const {
+        return {fromPixels(float(widgetPixels.x() - margin)), fromPixels(float(widgetPixels.y() - margin))};
+    }
+};
+
 } // namespace platform::controls

@@ -1,22 +1,42 @@
 #include "platform/controls/windowlesssite.h"
 
 #include "platform/com/dispatch.h"
-#include "platform/controls/container.h"
+
+#include <new>
 
 namespace platform::controls {
 
-static_assert(sizeof(WindowlessSite) <= 64 && alignof(WindowlessSite) <= 64, "a site fills one storage cell");
+static_assert(sizeof(WindowlessSite) <= SiteTable::kSiteObjectSize &&
+                  alignof(WindowlessSite) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "a site fits the table's memory for one");
 
-WindowlessSite::WindowlessSite(Container* container, com::IWindowlessControl* control,
-                               com::IDispatch* dispatch, const QRectF& extent, std::uint32_t id)
-    : mContainer(container)
+WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl* control,
+                                       com::IDispatch* dispatch, const QRectF& extent) {
+    void* memory = table.allocateSite();
+    WindowlessSite* site = nullptr;
+    try {
+        site = new (memory) WindowlessSite(table, control, dispatch, extent);
+    } catch (...) {
+        table.releaseSite(memory);
+        throw;
+    }
+    control->setSite(site);
+    return site;
+}
+
+void WindowlessSite::destroy() {
+    SiteTable& table = *mTable;
+    table.remove(mId);
+    this->~WindowlessSite();
+    table.releaseSite(this);
+}
+
+WindowlessSite::WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
+                               const QRectF& extent)
+    : mTable(&table)
     , mControl(control)
     , mDispatch(dispatch)
-    , mLeft(float(extent.x()))
-    , mTop(float(extent.y()))
-    , mWidth(float(extent.width()))
-    , mHeight(float(extent.height()))
-    , mId(id) {
+    , mId(table.add(this, control, SiteExtent::of(extent))) {
     mControl->addRef();
     if (mDispatch)
         mDispatch->addRef();
@@ -30,78 +50,50 @@ WindowlessSite::~WindowlessSite() {
 }
 
 void WindowlessSite::setLeft(float left) {
-    if (left == mLeft)
+    SiteExtent e = mTable->extent(mId);
+    if (left == e.left)
         return;
-    mLeft = left;
-    extentChanged();
+    e.left = left;
+    mTable->setExtent(mId, e);
 }
 
 void WindowlessSite::setTop(float top) {
-    if (top == mTop)
+    SiteExtent e = mTable->extent(mId);
+    if (top == e.top)
         return;
-    mTop = top;
-    extentChanged();
+    e.top = top;
+    mTable->setExtent(mId, e);
 }
 
 void WindowlessSite::setExtentWidth(float width) {
-    if (width == mWidth)
+    SiteExtent e = mTable->extent(mId);
+    if (width == e.width)
         return;
-    mWidth = width;
-    extentChanged();
+    e.width = width;
+    mTable->setExtent(mId, e);
 }
 
 void WindowlessSite::setExtentHeight(float height) {
-    if (height == mHeight)
+    SiteExtent e = mTable->extent(mId);
+    if (height == e.height)
         return;
-    mHeight = height;
-    extentChanged();
+    e.height = height;
+    mTable->setExtent(mId, e);
 }
 
 void WindowlessSite::setExtent(const QRectF& extent) {
     if (extent == this->extent())
         return;
-    mLeft = float(extent.x());
-    mTop = float(extent.y());
-    mWidth = float(extent.width());
-    mHeight = float(extent.height());
-    extentChanged();
+    mTable->setExtent(mId, SiteExtent::of(extent));
 }
 
 void WindowlessSite::moveTo(float left, float top) {
-    if (left == mLeft && top == mTop)
+    SiteExtent e = mTable->extent(mId);
+    if (left == e.left && top == e.top)
         return;
-    mLeft = left;
-    mTop = top;
-    extentChanged();
-}
-
-void WindowlessSite::extentChanged() {
-    mContainer->siteExtentChanged(this);
-    if (isVisible())
-        mContainer->markDirty();
-}
-
-void WindowlessSite::bringToFront() {
-    mContainer->raiseSite(this, true);
-}
-void WindowlessSite::sendToBack() {
-    mContainer->raiseSite(this, false);
-}
-
-QRect WindowlessSite::pixelRect() const {
-    return pixelBox(mContainer->unitsToWidget(extent()));
-}
-
-void WindowlessSite::invalidate() {
-    mContainer->siteLookChanged(mId);
-    if (isVisible())
-        mContainer->markDirty();
-}
-
-void WindowlessSite::invalidateArea(QSize box, const QRect& painted, const QRect& opaque) {
-    mContainer->siteAreaChanged(mId, box, painted, opaque);
-    if (isVisible())
-        mContainer->markDirty();
+    e.left = left;
+    e.top = top;
+    mTable->setExtent(mId, e);
 }
 
 } // namespace platform::controls

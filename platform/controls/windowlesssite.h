@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/com/controlhosting.h"
-#include "platform/controls/container.h"
+#include "platform/controls/sitetable.h"
 
 #include <QRect>
 #include <QRectF>
 
-#include <cstddef>
 #include <cstdint>
 
 namespace platform::com {
@@ -16,27 +15,34 @@ class IDispatch;
 namespace platform::controls {
 
 // The container's side of one windowless control: its position and extent in the container's units,
-// Visible, Index and its place in the z-order. Setters that change nothing do nothing; a change that
-// shows on the screen (or the control's invalidate()) only marks the container for one repaint.
-// Created by Container::addSite, owned by the container.
+// Visible, Index and its place in the z-order, all kept in the container's site table. Setters that
+// change nothing do nothing; a change that shows on the screen (or the control's invalidate()) only
+// asks the container for one repaint.
 class WindowlessSite final : public com::IControlSite {
 public:
+    // Hosts control in table in front of the other sites and gives it this site. The site holds a
+    // reference on the control and on its dispatch (which may be null).
+    static WindowlessSite* create(SiteTable& table, com::IWindowlessControl* control,
+                                  com::IDispatch* dispatch, const QRectF& extent);
+    // Takes the site out of its table, lets go of the control and frees the site.
+    void destroy();
+
     WindowlessSite(const WindowlessSite&) = delete;
     WindowlessSite& operator=(const WindowlessSite&) = delete;
 
-    Container* container() const { return mContainer; }
+    SiteTable& table() const { return *mTable; }
     com::IWindowlessControl* control() const { return mControl; }
     com::IDispatch* dispatch() const { return mDispatch; }
 
-    float left() const { return mLeft; }
-    float top() const { return mTop; }
-    float extentWidth() const { return mWidth; }
-    float extentHeight() const { return mHeight; }
-    QRectF extent() const { return {mLeft, mTop, mWidth, mHeight}; }
-    bool isVisible() const { return mContainer->isSiteVisible(mId); }
+    float left() const { return mTable->extent(mId).left; }
+    float top() const { return mTable->extent(mId).top; }
+    float extentWidth() const { return mTable->extent(mId).width; }
+    float extentHeight() const { return mTable->extent(mId).height; }
+    QRectF extent() const { return mTable->extent(mId).rect(); }
+    bool isVisible() const { return mTable->isVisible(mId); }
     std::int16_t index() const { return mIndex; }
-    // The key of this site's state in its container, fixed while the site lives.
-    std::uint32_t id() const { return mId; }
+    // The key of this site's state in its table, fixed while the site lives.
+    SiteTable::Id id() const { return mId; }
 
     void setLeft(float left);
     void setTop(float top);
@@ -45,37 +51,30 @@ public:
     void setExtent(const QRectF& extent);
     // Left and Top at once: one change of the box instead of two.
     void moveTo(float left, float top);
-    void setVisible(bool visible) { mContainer->setSiteVisible(mId, visible); }
+    void setVisible(bool visible) { mTable->setVisible(mId, visible); }
     void setIndex(std::int16_t index) { mIndex = index; }
 
-    void bringToFront();
-    void sendToBack();
+    void bringToFront() { mTable->raise(mId, true); }
+    void sendToBack() { mTable->raise(mId, false); }
 
     // The control's box in the container's widget pixels, rounded like a widget's geometry.
-    QRect pixelRect() const;
+    QRect pixelRect() const { return mTable->box(mId); }
 
-    void invalidate() override;
-    void invalidateArea(QSize box, const QRect& painted, const QRect& opaque) override;
+    void invalidate() override { mTable->lookChanged(mId); }
+    void invalidateArea(QSize box, const QRect& painted, const QRect& opaque) override {
+        mTable->areaChanged(mId, box, painted, opaque);
+    }
 
 private:
-    friend class Container;
-
-    WindowlessSite(Container* container, com::IWindowlessControl* control, com::IDispatch* dispatch,
-                   const QRectF& extent, std::uint32_t id);
+    WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
+                   const QRectF& extent);
     ~WindowlessSite();
 
-    void extentChanged();
-
-    Container* mContainer;
+    SiteTable* mTable;
     com::IWindowlessControl* mControl;
     com::IDispatch* mDispatch;
-    float mLeft;
-    float mTop;
-    float mWidth;
-    float mHeight;
-    std::uint32_t mId;
+    SiteTable::Id mId;
     std::int16_t mIndex = 0;
-    std::size_t mSlot = 0;
 };
 
 } // namespace platform::controls

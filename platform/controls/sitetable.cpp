@@ -1,0 +1,254 @@
+#include "platform/controls/sitetable.h"
+
+#include "platform/com/controlhosting.h"
+
+#include <algorithm>
+
+namespace platform::controls {
+
+namespace {
+
+// QRect::intersects without the call into the library for boxes of positive size; empty and mirrored
+// boxes go by the library's rules.
+inline bool overlaps(const QRect& a, const QRect& b) {
+    const bool ordinary =
+        (a.right() >= a.left()) & (a.bottom() >= a.top()) & (b.right() >= b.left()) & (b.bottom() >= b.top());
+    if (!ordinary) [[unlikely]]
+        return a.intersects(b);
+    return (a.left() <= b.right()) & (b.left() <= a.right()) & (a.top() <= b.bottom()) &
+           (b.top() <= a.bottom());
+}
+
+constexpr std::size_t kSitesPerBlock = 1024;
+
+} // namespace
+
+SiteTable::SiteTable(std::function<void()> requestRepaint)
+    : mRequestRepaint(std::move(requestRepaint))
+    , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
+
+void SiteTable::setScaleMode(ScaleMode mode) {
+    const ScaleMode from = mFrame.mode;
+    if (mode == from)
+        return;
+    mFrame.mode = mode;
+    bool shows = false;
+    for (const Slot& slot : mOrder) {
+        if (!slot.site)
+            continue;
+        SiteExtent& extent = mExtents[slot.id];
+        const QRectF converted = convertUnits(extent.rect(), from, mode);
+        if (!(converted == extent.rect())) {
+            extent = SiteExtent::of(converted);
+            shows |= isVisible(slot.id);
+        }
+        placeBox(slot.id);
+    }
+    if (shows)
+        mRequestRepaint();
+}
+
+void SiteTable::setClientMargin(int pixels) {
+    mFrame.margin = pixels;
+    for (const Slot& slot : mOrder)
+        if (slot.site)
+            placeBox(slot.id);
+}
+
+SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* control,
+                             const SiteExtent& extent) {
+    Id id = Id(mVisible.size());
+    if (mFreeIds.empty()) {
+        mVisible.push_back(1);
+        mPlaces.emplace_back();
+        mBoxes.emplace_back();
+        mExtents.emplace_back();
+        mAreaKnown.push_back(0);
+    } else {
+        id = mFreeIds.back();
+        mFreeIds.pop_back();
+        mVisible[id] = 1;
+    }
+    Place& place = mPlaces[id];
+    place = {};
+    place.control = control;
+    place.site = site;
+    void* coverage = nullptr;
+    if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
+        place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
+        // The site's reference on the control keeps this interface alive.
+        place.coverage->release();
+    }
+    mAreaKnown[id] = 0;
+    mExtents[id] = extent;
+    mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
+    place.slot = mOrder.size();
+    mOrder.push_back({site, id});
+    mRequestRepaint();
+    return id;
+}
+
+void SiteTable::remove(Id id) {
+    leaveHole(id);
+    mPlaces[id] = {};
+    mFreeIds.push_back(id);
+    if (isVisible(id))
+        mRequestRepaint();
+}
+
+// Holes are swept in bulk so that removing every element of a large array stays linear.
+void SiteTable::leaveHole(Id id) {
+    mOrder[mPlaces[id].slot] = {};
+    ++mHoles;
+    if (mHoles > 64 && mHoles * 2 > mOrder.size())
+        compact();
+}
+
+void SiteTable::compact() {
+    std::erase_if(mOrder, [](const Slot& slot) { return !slot.site; });
+    for (std::size_t slot = 0; slot < mOrder.size(); ++slot)
+        mPlaces[mOrder[slot].id].slot = slot;
+    mHoles = 0;
+}
+
+void SiteTable::raise(Id id, bool toFront) {
+    WindowlessSite* site = mPlaces[id].site;
+    leaveHole(id);
+    if (toFront) {
+        mPlaces[id].slot = mOrder.size();
+        mOrder.push_back({site, id});
+    } else {
+        mOrder.insert(mOrder.begin(), {site, id});
+        compact();
+    }
+    if (isVisible(id))
+        mRequestRepaint();
+}
+
+std::vector<WindowlessSite*> SiteTable::backToFront() const {
+    std::vector<WindowlessSite*> sites;
+    sites.reserve(count());
+    for (const Slot& slot : mOrder)
+        if (slot.site)
+            sites.push_back(slot.site);
+    return sites;
+}
+
+void SiteTable::placeBox(Id id) {
+    QRect& box = mBoxes[id];
+    const QRect moved = pixelBox(mFrame.toWidget(mExtents[id].rect()));
+    // The area is relative to the box: a move keeps it.
+    if (moved.size() != box.size())
+        mAreaKnown[id] = 0;
+    box = moved;
+}
+
+void SiteTable::setExtent(Id id, const SiteExtent& extent) {
+    mExtents[id] = extent;
+    placeBox(id);
+    if (isVisible(id))
+        mRequestRepaint();
+}
+
+void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count) {
+    std::uint8_t changed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint8_t& flag = mVisible[ids[k]];
+        const std::uint8_t now = visible[k] != 0;
+        changed |= flag ^ now;
+        flag = now;
+    }
+    if (changed)
+        mRequestRepaint();
+}
+
+void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count) {
+    std::uint8_t* flags = mVisible.data() + firstId;
+    std::uint8_t changed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t now = visible[k] != 0;
+        changed |= flags[k] ^ now;
+        flags[k] = now;
+    }
+    if (changed)
+        mRequestRepaint();
+}
+
+void SiteTable::lookChanged(Id id) {
+    mAreaKnown[id] = 0;
+    if (isVisible(id))
+        mRequestRepaint();
+}
+
+void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
+    Place& place = mPlaces[id];
+    // An area for another box than the one the site has now is of no use: ask when painting.
+    const bool fits = place.coverage && box == mBoxes[id].size();
+    if (fits) {
+        place.painted = painted;
+        place.opaque = opaque;
+    }
+    mAreaKnown[id] = fits;
+    if (isVisible(id))
+        mRequestRepaint();
+}
+
+WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
+    const QPoint point = widgetPixels.toPoint();
+    for (auto it = mOrder.rbegin(); it != mOrder.rend(); ++it) {
+        if (!it->site || !mVisible[it->id])
+            continue;
+        const QRect& box = mBoxes[it->id];
+        if (box.contains(point) &&
+            mPlaces[it->id].control->hitTest(widgetPixels - QPointF(box.topLeft()), QRectF(box)))
+            return it->site;
+    }
+    return nullptr;
+}
+
+// The sites that show in the exposed area, front to back, without a branch per site: which of tens of
+// thousands are visible follows no pattern a branch predictor could learn.
+void SiteTable::collectCandidates(const QRect& exposed) {
+    if (mCandidates.size() < mOrder.size())
+        mCandidates.resize(mOrder.size());
+    std::uint32_t* candidate = mCandidates.data();
+    std::size_t candidates = 0;
+    for (std::size_t slot = mOrder.size(); slot-- > 0;) {
+        const Slot& s = mOrder[slot];
+        candidate[candidates] = std::uint32_t(slot);
+        candidates +=
+            std::size_t((s.site != nullptr) & (mVisible[s.id] != 0) & overlaps(mBoxes[s.id], exposed));
+    }
+    mCandidateCount = candidates;
+}
+
+const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect& exposed, bool cullCovered) {
+    collectCandidates(exposed);
+    mShown.clear();
+    if (!cullCovered) {
+        for (std::size_t k = 0; k < mCandidateCount; ++k) {
+            const Id id = mOrder[mCandidates[k]].id;
+            mShown.push_back({mPlaces[id].control, mBoxes[id]});
+        }
+        return mShown;
+    }
+    mCoverage.reset(exposed);
+    for (std::size_t k = 0; k < mCandidateCount; ++k) {
+        const Id id = mOrder[mCandidates[k]].id;
+        const QRect& box = mBoxes[id];
+        Place& place = mPlaces[id];
+        if (place.coverage) {
+            if (!mAreaKnown[id]) {
+                place.coverage->paintedArea(box.size(), place.painted, place.opaque);
+                mAreaKnown[id] = 1;
+            }
+            if (mCoverage.covers(place.painted.translated(box.topLeft())))
+                continue;
+            mCoverage.claim(place.opaque.translated(box.topLeft()));
+        }
+        mShown.push_back({place.control, box});
+    }
+    return mShown;
+}
+
+} // namespace platform::controls

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/controls/coveragemask.h"
+#include "platform/controls/units.h"
+#include "platform/runtime/objectpool.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform::com {
+class IWindowlessControl;
+class IWindowlessCoverage;
+} // namespace platform::com
+
+namespace platform::controls {
+
+class WindowlessSite;
+
+// A site's Left, Top, Width and Height in its container's units, single precision exactly as set.
+struct SiteExtent {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+
+    QRectF rect() const { return {left, top, width, height}; }
+    static SiteExtent of(const QRectF& r) {
+        return {float(r.x()), float(r.y()), float(r.width()), float(r.height())};
+    }
+};
+
+// The windowless sites of one container and everything the container knows of them, with no widget:
+// their ids and front-to-back order, extent, box in widget pixels, Visible, where each paints, and
+// the memory of the site objects. It answers the two questions of a paint and a press: which sites
+// show in an area, front to back, and which one is on top at a point. Every change that shows on the
+// screen calls the repaint request; a setter that changes nothing is the caller's to skip.
+class SiteTable {
+public:
+    using Id = std::uint32_t;
+
+    // A site to draw: its control and its box in widget pixels.
+    struct ShownSite {
+        com::IWindowlessControl* control;
+        QRect box;
+    };
+
+    explicit SiteTable(std::function<void()> requestRepaint);
+    SiteTable(const SiteTable&) = delete;
+    SiteTable& operator=(const SiteTable&) = delete;
+
+    // Where the extents lie in widget pixels. A new scale mode re-expresses every extent in the new
+    // unit (nothing moves); a new margin moves every box.
+    const UnitFrame& frame() const { return mFrame; }
+    void setScaleMode(ScaleMode mode);
+    void setClientMargin(int pixels);
+
+    // Memory for one site object, which is made in it before add and released after remove;
+    // windowlesssite.cpp checks that a site fits.
+    static constexpr std::size_t kSiteObjectSize = 64;
+    void* allocateSite() { return mSiteMemory.allocate(); }
+    void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
+
+    // Takes a site in, Visible, in front of the others; the id is the key of its state until remove.
+    // The control is asked once whether it knows its coverage.
+    Id add(WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent);
+    void remove(Id id);
+    // Whether site is the one with that id here.
+    bool holds(Id id, const WindowlessSite* site) const {
+        return id < mPlaces.size() && mPlaces[id].site == site;
+    }
+    std::size_t count() const { return mOrder.size() - mHoles; }
+    void raise(Id id, bool toFront);
+    // Every site, back to front.
+    std::vector<WindowlessSite*> backToFront() const;
+
+    const SiteExtent& extent(Id id) const { return mExtents[id]; }
+    void setExtent(Id id, const SiteExtent& extent);
+    // The box in widget pixels, rounded like a widget's geometry.
+    const QRect& box(Id id) const { return mBoxes[id]; }
+
+    bool isVisible(Id id) const { return mVisible[id] != 0; }
+    void setVisible(Id id, bool visible) {
+        if (isVisible(id) == visible)
+            return;
+        mVisible[id] = visible;
+        mRequestRepaint();
+    }
+    // setVisible(ids[k], visible[k] != 0) for k from 0 to count - 1.
+    void setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count);
+    // The same for the sites with ids firstId .. firstId + count - 1.
+    void setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count);
+
+    // The control's look changed: where it paints is asked again at the next paint.
+    void lookChanged(Id id);
+    // The same from a control that says at once where it paints in a box of that size.
+    void areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque);
+
+    // The visible sites that touch exposed, front to back. With cullCovered, a site whose every painted
+    // pixel lies under opaque pixels of sites in front of it is left out: it would not change the picture.
+    const std::vector<ShownSite>& shownFrontToBack(const QRect& exposed, bool cullCovered);
+    // The visible site on top at a point in widget pixels whose control claims the point.
+    WindowlessSite* topmostAt(const QPointF& widgetPixels) const;
+
+private:
+    struct Slot {
+        WindowlessSite* site = nullptr; // null: a hole left by a removed or raised site
+        Id id = 0;
+    };
+    // Where a site paints, from its coverage interface when it has one: the pixels it touches and those
+    // it covers opaque, relative to its box.
+    struct Place {
+        QRect painted;
+        QRect opaque;
+        com::IWindowlessCoverage* coverage = nullptr;
+        com::IWindowlessControl* control = nullptr;
+        WindowlessSite* site = nullptr;
+        std::size_t slot = 0;
+    };
+
+    void placeBox(Id id);
+    void leaveHole(Id id);
+    void compact();
+    void collectCandidates(const QRect& exposed);
+
+    std::function<void()> mRequestRepaint;
+    UnitFrame mFrame;
+    std::vector<Slot> mOrder; // back to front
+    std::size_t mHoles = 0;
+    std::vector<Id> mFreeIds;
+    // By id, dense, so that passes over every site stream a few bytes each; the boxes apart from the
+    // rest, since every paint tests them all.
+    std::vector<std::uint8_t> mVisible;
+    std::vector<QRect> mBoxes;
+    std::vector<SiteExtent> mExtents;
+    std::vector<Place> mPlaces;
+    // Whether painted and opaque are current; dense, since a change of size or look for every site
+    // clears it for every site.
+    std::vector<std::uint8_t> mAreaKnown;
+    // Sites made one after another lie one after another.
+    ObjectPool mSiteMemory;
+    // Painting: the slots that show in the exposed area front to back, what is drawn, and the pixels
+    // already claimed in front.
+    std::vector<std::uint32_t> mCandidates;
+    std::size_t mCandidateCount = 0;
+    std::vector<ShownSite> mShown;
+    CoverageMask mCoverage;
+};
+
+} // namespace platform::controls

@@ -1,0 +1,295 @@
+// The site table without any widget: order, ids, Visible, boxes, culling and hit tests.
+#include "platform/controls/sitetable.h"
+#include "platform/controls/windowlesssite.h"
+#include "platform/runtime/objectpool.h"
+#include "testglyph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace platform::controls;
+using platform::com::Guid;
+using platform::com::HResult;
+
+namespace {
+
+// A control that paints the box, or only an opaque middle of it, and says so through the coverage
+// interface; it counts how often it was asked.
+class CoverGlyph final : public platform::com::IWindowlessControl, public platform::com::IWindowlessCoverage {
+public:
+    explicit CoverGlyph(bool opaque)
+        : mOpaque(opaque) {}
+
+    HResult queryInterface(const Guid& iid, void** object) override {
+        if (iid == IWindowlessControl::iid || iid == IUnknown::iid)
+            *object = static_cast<IWindowlessControl*>(this);
+        else if (iid == IWindowlessCoverage::iid)
+            *object = static_cast<IWindowlessCoverage*>(this);
+        else
+            return HResult::NoInterface;
+        addRef();
+        return HResult::Ok;
+    }
+    std::uint32_t addRef() override { return ++mRefs; }
+    std::uint32_t release() override {
+        const std::uint32_t left = --mRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    void setSite(platform::com::IControlSite*) override {}
+    void draw(QPainter&, const QRectF&) override {}
+    bool hitTest(const QPointF&, const QRectF&) override { return true; }
+    void mousePress(int, int, const QPointF&) override {}
+    void paintedArea(QSize box, QRect& painted, QRect& opaque) override {
+        ++asked;
+        painted = QRect(QPoint(0, 0), box);
+        opaque = mOpaque ? painted : QRect();
+    }
+
+    int asked = 0;
+
+private:
+    ~CoverGlyph() = default;
+
+    bool mOpaque;
+    std::uint32_t mRefs = 1;
+};
+
+// A table in pixels with the sites it made; counts the repaints it asked for.
+struct TableFixture : testing::Test {
+    SiteTable table{[this] { ++repaints; }};
+    int repaints = 0;
+
+    TableFixture() { table.setScaleMode(ScaleMode::Pixels); }
+    ~TableFixture() override {
+        for (WindowlessSite* site : table.backToFront())
+            site->destroy();
+    }
+
+    template <class Control> WindowlessSite* add(Control* control, QRectF extent) {
+        WindowlessSite* site = WindowlessSite::create(table, control, nullptr, extent);
+        control->release();
+        return site;
+    }
+    WindowlessSite* add(QRectF extent) { return add(new TestGlyph(Qt::red), extent); }
+
+    std::vector<platform::com::IWindowlessControl*> shown(QRect area, bool cull) {
+        std::vector<platform::com::IWindowlessControl*> controls;
+        for (const SiteTable::ShownSite& s : table.shownFrontToBack(area, cull))
+            controls.push_back(s.control);
+        return controls;
+    }
+};
+
+using SiteTableTest = TableFixture;
+
+TEST_F(SiteTableTest, SitesStandFrontToBackAsAddedAndRaised) {
+    WindowlessSite* a = add({0, 0, 10, 10});
+    WindowlessSite* b = add({5, 5, 10, 10});
+    WindowlessSite* c = add({8, 8, 10, 10});
+    const QRect all(0, 0, 50, 50);
+    using Controls = std::vector<platform::com::IWindowlessControl*>;
+    EXPECT_EQ(shown(all, false), (Controls{c->control(), b->control(), a->control()}));
+    a->bringToFront();
+    EXPECT_EQ(shown(all, false), (Controls{a->control(), c->control(), b->control()}));
+    c->sendToBack();
+    EXPECT_EQ(shown(all, false), (Controls{a->control(), b->control(), c->control()}));
+    EXPECT_EQ(table.backToFront(), (std::vector<WindowlessSite*>{c, b, a}));
+    // Only the sites that touch the area show.
+    EXPECT_EQ(shown(QRect(0, 0, 4, 4), false), (Controls{a->control()}));
+}
+
+TEST_F(SiteTableTest, ARemovedSitesIdIsGivenAgainAndItsOldSiteIsNoLongerHeld) {
+    WindowlessSite* a = add({0, 0, 10, 10});
+    WindowlessSite* b = add({0, 0, 10, 10});
+    const SiteTable::Id idOfA = a->id();
+    EXPECT_NE(a->id(), b->id());
+    a->setVisible(false);
+    a->destroy();
+    EXPECT_EQ(table.count(), 1u);
+    EXPECT_FALSE(table.holds(idOfA, a));
+    WindowlessSite* c = add({20, 20, 10, 10});
+    EXPECT_EQ(c->id(), idOfA);
+    // The id's state is the new site's: Visible again, its own box.
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->pixelRect(), QRect(20, 20, 10, 10));
+    EXPECT_TRUE(table.holds(c->id(), c));
+}
+
+// Removing most of many sites sweeps the holes; what stays keeps its order and is found at its place.
+TEST_F(SiteTableTest, OrderSurvivesRemovingMostSites) {
+    std::vector<WindowlessSite*> sites;
+    for (int n = 0; n < 300; ++n)
+        sites.push_back(add(QRectF(n, 0, 1, 1)));
+    std::vector<WindowlessSite*> kept;
+    for (int n = 0; n < 300; ++n) {
+        if (n % 7 == 0)
+            kept.push_back(sites[std::size_t(n)]);
+        else
+            sites[std::size_t(n)]->destroy();
+    }
+    kept.front()->bringToFront();
+    std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+    EXPECT_EQ(table.backToFront(), kept);
+    EXPECT_EQ(table.count(), kept.size());
+    for (WindowlessSite* site : kept)
+        EXPECT_EQ(table.topmostAt(QPointF(site->left() + 0.25, 0.25)), site) << "site at " << site->left();
+    EXPECT_EQ(table.topmostAt(QPointF(1.25, 0.25)), nullptr);
+}
+
+TEST_F(SiteTableTest, TheTopmostVisibleSiteThatClaimsThePointIsFound) {
+    WindowlessSite* back = add({0, 0, 40, 40});
+    WindowlessSite* holed = add(new TestGlyph(Qt::blue, true), {0, 0, 40, 40});
+    WindowlessSite* hidden = add({0, 0, 10, 10});
+    hidden->setVisible(false);
+    EXPECT_EQ(table.topmostAt(QPointF(5, 5)), holed);
+    // The middle of the holed glyph falls through to the one behind it.
+    EXPECT_EQ(table.topmostAt(QPointF(20, 20)), back);
+    EXPECT_EQ(table.topmostAt(QPointF(45, 20)), nullptr);
+    hidden->setVisible(true);
+    EXPECT_EQ(table.topmostAt(QPointF(5, 5)), hidden);
+}
+
+// Visible written one by one, by a list of ids and by a run: a repaint only when a flag changed.
+struct VisibleWrite {
+    std::string name;
+    void (*write)(SiteTable&, const std::vector<SiteTable::Id>&, const std::vector<std::uint8_t>&);
+};
+
+void PrintTo(const VisibleWrite& write, std::ostream* out) {
+    *out << write.name;
+}
+
+class SiteTableVisibleTest : public TableFixture, public testing::WithParamInterface<VisibleWrite> {};
+
+TEST_P(SiteTableVisibleTest, ARepaintIsAskedOnlyWhenAFlagChanges) {
+    std::vector<WindowlessSite*> sites;
+    std::vector<SiteTable::Id> ids;
+    for (int n = 0; n < 6; ++n) {
+        sites.push_back(add(QRectF(n * 10, 0, 10, 10)));
+        ids.push_back(sites.back()->id());
+    }
+    repaints = 0;
+    const std::vector<std::uint8_t> pattern{1, 0, 1, 0, 0, 2};
+    GetParam().write(table, ids, pattern);
+    EXPECT_GE(repaints, 1);
+    for (std::size_t k = 0; k < sites.size(); ++k)
+        EXPECT_EQ(sites[k]->isVisible(), pattern[k] != 0) << "site " << k;
+    repaints = 0;
+    GetParam().write(table, ids, pattern);
+    EXPECT_EQ(repaints, 0) << "the same flags again changed nothing";
+    EXPECT_EQ(shown(QRect(0, 0, 60, 10), false).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SiteTableVisibleTest,
+                         testing::Values(VisibleWrite{"OneByOne",
+                                                      [](SiteTable& t, const std::vector<SiteTable::Id>& ids,
+                                                         const std::vector<std::uint8_t>& v) {
+                                                          for (std::size_t k = 0; k < ids.size(); ++k)
+                                                              t.setVisible(ids[k], v[k] != 0);
+                                                      }},
+                                         VisibleWrite{"ById",
+                                                      [](SiteTable& t, const std::vector<SiteTable::Id>& ids,
+                                                         const std::vector<std::uint8_t>& v) {
+                                                          t.setVisible(ids.data(), v.data(), ids.size());
+                                                      }},
+                                         VisibleWrite{"Run",
+                                                      [](SiteTable& t, const std::vector<SiteTable::Id>& ids,
+                                                         const std::vector<std::uint8_t>& v) {
+                                                          t.setRunVisible(ids.front(), v.data(), ids.size());
+                                                      }}),
+                         [](const testing::TestParamInfo<VisibleWrite>& info) { return info.param.name; });
+
+TEST_F(SiteTableTest, ASiteWhollyUnderOpaqueSitesInFrontIsLeftOut) {
+    auto* under = new CoverGlyph(true);
+    auto* peeking = new CoverGlyph(true);
+    auto* lid = new CoverGlyph(true);
+    auto* glass = new CoverGlyph(false);
+    add(under, {12, 12, 6, 6});
+    add(peeking, {25, 5, 10, 10});
+    add(lid, {10, 10, 20, 20});
+    add(glass, {0, 0, 40, 40});
+    const QRect all(0, 0, 40, 40);
+    using Controls = std::vector<platform::com::IWindowlessControl*>;
+    // The see-through one in front hides nothing; the lid hides the one under it, not the one peeking out.
+    EXPECT_EQ(shown(all, true), (Controls{glass, lid, peeking}));
+    EXPECT_EQ(shown(all, false), (Controls{glass, lid, peeking, under}));
+    // Asked once per box size; a move keeps the answer, a resize or a new look does not.
+    EXPECT_EQ(under->asked, 1);
+    table.backToFront()[0]->moveTo(14, 14);
+    shown(all, true);
+    EXPECT_EQ(under->asked, 1);
+    table.backToFront()[0]->setExtentWidth(7);
+    shown(all, true);
+    EXPECT_EQ(under->asked, 2);
+    table.backToFront()[0]->invalidate();
+    shown(all, true);
+    EXPECT_EQ(under->asked, 3);
+}
+
+TEST_F(SiteTableTest, AnAreaToldForAnotherBoxSizeIsAskedAgain) {
+    auto* glyph = new CoverGlyph(true);
+    WindowlessSite* site = add(glyph, {0, 0, 10, 10});
+    shown(QRect(0, 0, 20, 20), true);
+    ASSERT_EQ(glyph->asked, 1);
+    site->invalidateArea(QSize(10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10));
+    shown(QRect(0, 0, 20, 20), true);
+    EXPECT_EQ(glyph->asked, 1) << "the area told fits the box";
+    site->invalidateArea(QSize(12, 12), QRect(0, 0, 12, 12), QRect(0, 0, 12, 12));
+    shown(QRect(0, 0, 20, 20), true);
+    EXPECT_EQ(glyph->asked, 2) << "an area for another size is of no use";
+}
+
+// Extents stay as set; boxes follow the unit and the margin.
+TEST_F(SiteTableTest, BoxesFollowTheUnitAndTheMargin) {
+    WindowlessSite* site = add({3, 4, 33, 41});
+    EXPECT_EQ(site->pixelRect(), QRect(3, 4, 33, 41));
+    table.setClientMargin(2);
+    EXPECT_EQ(site->pixelRect(), QRect(5, 6, 33, 41));
+    EXPECT_EQ(site->extent(), QRectF(3, 4, 33, 41));
+    repaints = 0;
+    table.setScaleMode(ScaleMode::Twips);
+    EXPECT_EQ(site->extent(), QRectF(45, 60, 495, 615));
+    EXPECT_EQ(site->pixelRect(), QRect(5, 6, 33, 41)) << "a new unit moves nothing";
+    site->moveTo(22.5f, 7.4f);
+    // 1.5 and 0.49 pixels from the client corner, rounded like a widget's geometry.
+    EXPECT_EQ(site->pixelRect(), QRect(4, 2, 33, 41));
+    EXPECT_EQ(site->left(), 22.5f);
+    EXPECT_GE(repaints, 1);
+}
+
+TEST_F(SiteTableTest, AHiddenSiteChangesWithoutARepaint) {
+    WindowlessSite* site = add({0, 0, 10, 10});
+    site->setVisible(false);
+    repaints = 0;
+    site->moveTo(5, 5);
+    site->invalidate();
+    site->bringToFront();
+    EXPECT_EQ(repaints, 0);
+    site->setVisible(true);
+    EXPECT_EQ(repaints, 1);
+}
+
+// The sanitizer build gives every site its own allocation, so a site used after it went is caught.
+TEST(SiteTableDeathTest, TheSanitizerBuildReportsADanglingSite) {
+    if (!platform::ObjectPool::kEachObjectAlone)
+        GTEST_SKIP() << "only the sanitizer build gives each site its own allocation";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SiteTable table([] {});
+            auto* glyph = new TestGlyph(Qt::red);
+            WindowlessSite* site = WindowlessSite::create(table, glyph, nullptr, QRectF(0, 0, 5, 5));
+            glyph->release();
+            site->destroy();
+            site->setIndex(3);
+        },
+        "heap-use-after-free");
+}
+
+} // namespace
