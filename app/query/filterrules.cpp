@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace brellix {
-
-std::optional<int16_t> priceInThousands(platform::Currency askingPrice) {
-    return priceInThousandsOf(askingPrice);
-}
 
 namespace {
 
@@ -71,10 +68,6 @@ int matchHouses(const HouseFilterColumns& houses, int first, int count, const Fi
     for (int i = 0; i < count; ++i)
         passed += visible[i];
     return passed;
-}
-
-bool passesFilters(const HouseRecord& house, const FilterControlsState& controls) {
-    return passesBounds(filterFieldsOf(house), boundsOf(controls));
 }
 
 } // namespace brellix

@@ -3,7 +3,6 @@
 #include "app/data/houserecord.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace brellix {
 
@@ -30,10 +29,6 @@ struct FilterControlsState {
     bool viewNo = false;
 };
 
-// The asking price in thousands, rounded halves to even; nullopt when it does not fit 16 bits,
-// which no interval of the price slider can hold.
-std::optional<int16_t> priceInThousands(platform::Currency askingPrice);
-
 // The controls of one pass in the form the packed fields of a house are tested against, with the
 // same results: the 32-bit track-bar values held at the 16-bit edge (a value above it passes no house,
 // so it hides every house through the traits), and every code, flag and missing price to hide as one
@@ -52,8 +47,9 @@ struct FilterBounds {
 
 FilterBounds boundsOf(const FilterControlsState& controls);
 
-// passesFilters for a pass's bounds and one house's packed fields; every test is evaluated, without
-// branches, so that a loop over many houses runs as vector code.
+// Whether a house passes every test of a pass: thresholds and intervals (inclusive), style, lot size,
+// garage and view, read from its packed fields. Every test is evaluated, without branches, so that a
+// loop over many houses runs as vector code.
 inline bool passesBounds(int16_t yearBuilt, int16_t halfBath, int16_t fullBath, int16_t bedrooms,
                          int16_t floorArea, int16_t priceThousands, uint16_t traits, const FilterBounds& b) {
     return (yearBuilt >= b.leastYearBuilt) & (halfBath >= b.leastHalfBaths) & (fullBath >= b.leastFullBaths) &
@@ -62,17 +58,8 @@ inline bool passesBounds(int16_t yearBuilt, int16_t halfBath, int16_t fullBath, 
            ((traits & b.hiddenTraits) == 0);
 }
 
-inline bool passesBounds(const HouseFilterFields& h, const FilterBounds& b) {
-    return passesBounds(h.yearBuilt, h.halfBath, h.fullBath, h.bedrooms, h.floorArea, h.priceThousands,
-                        h.traits, b);
-}
-
 // Visible of houses first .. first + count - 1, one byte each, into visible; returns how many pass.
 int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
                 uint8_t* visible);
-
-// Whether the house passes every test: thresholds and intervals (inclusive), style, lot size,
-// garage and view. Codes are compared as whole strings, case-sensitively.
-bool passesFilters(const HouseRecord& house, const FilterControlsState& controls);
 
 } // namespace brellix

@@ -4,7 +4,7 @@
 #include "app/magnifier/detailspanel.h"
 #include "app/magnifier/magnifier.h"
 #include "app/query/filterpass.h"
-#include "app/query/glyphsizes.h"
+#include "app/query/sizepass.h"
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 #include "app/window/programend.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace brellix {
 namespace {
 
@@ -15,7 +18,7 @@ struct ThousandsCase {
 class PriceInThousandsTest : public testing::TestWithParam<ThousandsCase> {};
 
 TEST_P(PriceInThousandsTest, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
-    EXPECT_EQ(priceInThousands(Currency::fromDouble(GetParam().dollars)), GetParam().thousands)
+    EXPECT_EQ(priceInThousandsOf(Currency::fromDouble(GetParam().dollars)), GetParam().thousands)
         << "asking price " << GetParam().dollars;
 }
 
@@ -39,6 +42,18 @@ HouseRecord standardHouse() {
     return h;
 }
 
+// Whether a filter pass shows the house: its record packed as the loader packs it, matched as a pass
+// matches every house.
+bool shownByAPass(const HouseRecord& house, const FilterControlsState& controls) {
+    HouseFilterColumns packed;
+    packed.resize(3);
+    packed.set(1, filterFieldsOf(house));
+    std::uint8_t visible[1] = {7};
+    matchHouses(packed, 1, 1, boundsOf(controls), visible);
+    EXPECT_LE(visible[0], 1) << "Visible is one byte, 0 or 1";
+    return visible[0] != 0;
+}
+
 FilterControlsState everythingAdmitted() {
     FilterControlsState c;
     c.leastYearBuilt = 1980;
@@ -52,16 +67,16 @@ TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest) {
     c.admitHouse = c.admitMobile = c.admitCondo = false;
     c.admitTiny = c.admitStandard = c.admitLarge = false;
     HouseRecord h = standardHouse();
-    EXPECT_FALSE(passesFilters(h, c));
+    EXPECT_FALSE(shownByAPass(h, c));
     h.Style = "h";
     h.LotSize = "";
-    EXPECT_TRUE(passesFilters(h, c));
+    EXPECT_TRUE(shownByAPass(h, c));
 }
 
 TEST(PassesFiltersTest, AThresholdFailureHidesWhateverTheBoxesSay) {
     FilterControlsState c = everythingAdmitted();
     c.leastBedrooms = 4;
-    EXPECT_FALSE(passesFilters(standardHouse(), c));
+    EXPECT_FALSE(shownByAPass(standardHouse(), c));
 }
 
 TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden) {
@@ -70,7 +85,7 @@ TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden) {
     FilterControlsState c = everythingAdmitted();
     c.priceLeft = -32768;
     c.priceRight = 32767;
-    EXPECT_FALSE(passesFilters(h, c));
+    EXPECT_FALSE(shownByAPass(h, c));
 }
 
 // One change to the standard house or to the controls that admit everything, and whether it passes.
@@ -90,7 +105,7 @@ TEST_P(FilterCaseTest, EachTestHidesExactlyWhatItNames) {
     HouseRecord h = standardHouse();
     FilterControlsState c = everythingAdmitted();
     GetParam().change(h, c);
-    EXPECT_EQ(passesFilters(h, c), GetParam().passes);
+    EXPECT_EQ(shownByAPass(h, c), GetParam().passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                        h.AskingPrice = Currency::fromDouble(-32768400.0), c.priceLeft = -32768;
                    },
                    true}));
+
+// A pass over part of the houses writes one byte for each of them, house first at visible[0].
+TEST(MatchHousesTest, WritesExactlyTheHousesAskedFor) {
+    HouseRecord small = standardHouse();
+    small.Bedrooms = 1;
+    const HouseRecord houses[] = {standardHouse(), standardHouse(), small, standardHouse(), small};
+    HouseFilterColumns packed;
+    packed.resize(6);
+    for (std::size_t i = 1; i <= 5; ++i)
+        packed.set(i, filterFieldsOf(houses[i - 1]));
+    FilterControlsState c = everythingAdmitted();
+    c.leastBedrooms = 2;
+    std::uint8_t visible[5] = {9, 9, 9, 9, 9};
+    matchHouses(packed, 2, 3, boundsOf(c), visible);
+    EXPECT_EQ(std::vector<std::uint8_t>(visible, visible + 5), (std::vector<std::uint8_t>{1, 0, 1, 9, 9}));
+}
 
 } // namespace
 } // namespace brellix

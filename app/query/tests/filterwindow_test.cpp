@@ -1,7 +1,7 @@
 // The filter pass and its handlers in the real window, on a fixture in which each criterion alone
 // decides at least one house.
 #include "app/query/filterpass.h"
-#include "app/query/glyphsizes.h"
+#include "app/query/sizepass.h"
 #include "app/window/tests/windowfixture.h"
 #include "glyph/housesymbolref.h"
 

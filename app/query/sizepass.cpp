@@ -1,6 +1,6 @@
-#include "app/query/glyphsizes.h"
+#include "app/query/sizepass.h"
 
-#include "app/query/symbolsizes.h"
+#include "app/query/sizerules.h"
 #include "app/window/frmmain.h"
 #include "glyph/housesymbolref.h"
 #include "platform/runtime/errorreport.h"

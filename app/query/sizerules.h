@@ -10,10 +10,6 @@ namespace brellix {
 // Which "Show" boxes are in state 1, in the order Bedrooms, Full Baths, Half Baths, Lot Size, Floor Area.
 using ShowBoxes = std::array<bool, 5>;
 
-// The glyph size that encodes the checked attributes: the mean of their terms divided by 4,
-// or 1 when no box is checked.
-double symbolSizeOf(const HouseRecord& house, const ShowBoxes& boxes);
-
 // The boxes of one pass with their weight (1 / 4 / number checked; 0 when none is checked).
 struct SizeRule {
     ShowBoxes boxes{};
@@ -21,7 +17,8 @@ struct SizeRule {
 };
 SizeRule sizeRuleOf(const ShowBoxes& boxes);
 
-// The same size read from house i's packed fields, which a pass over every house reads faster.
+// The glyph size of house i that encodes the checked attributes, read from its packed fields: the
+// mean of their terms divided by 4, or 1 when no box is checked.
 double symbolSizeOf(const HouseFilterColumns& houses, std::size_t i, const SizeRule& rule);
 
 } // namespace brellix
