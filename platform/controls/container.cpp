@@ -115,6 +115,7 @@ void Container::removeSite(WindowlessSite* site) {
 
 void Container::paintEvent(QPaintEvent* event) {
     mRepaintPending = false;
+    mSites.repainted();
     QPainter painter(this);
     const QRect exposed = event->rect();
     paintBackground(painter, exposed);

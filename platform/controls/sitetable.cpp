@@ -45,7 +45,7 @@ void SiteTable::setScaleMode(ScaleMode mode) {
         placeBox(slot.id);
     }
     if (shows)
-        mRequestRepaint();
+        requestRepaint();
 }
 
 void SiteTable::setClientMargin(int pixels) {
@@ -64,6 +64,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         mBoxes.emplace_back();
         mExtents.emplace_back();
         mAreaKnown.push_back(0);
+        mSlots.push_back(0);
     } else {
         id = mFreeIds.back();
         mFreeIds.pop_back();
@@ -72,7 +73,6 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     Place& place = mPlaces[id];
     place = {};
     place.control = control;
-    place.site = site;
     void* coverage = nullptr;
     if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
         place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
@@ -82,9 +82,9 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     mAreaKnown[id] = 0;
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
-    place.slot = mOrder.size();
+    mSlots[id] = mOrder.size();
     mOrder.push_back({site, id});
-    mRequestRepaint();
+    requestRepaint();
     return id;
 }
 
@@ -93,12 +93,12 @@ void SiteTable::remove(Id id) {
     mPlaces[id] = {};
     mFreeIds.push_back(id);
     if (isVisible(id))
-        mRequestRepaint();
+        requestRepaint();
 }
 
 // Holes are swept in bulk so that removing every element of a large array stays linear.
 void SiteTable::leaveHole(Id id) {
-    mOrder[mPlaces[id].slot] = {};
+    mOrder[mSlots[id]] = {};
     ++mHoles;
     if (mHoles > 64 && mHoles * 2 > mOrder.size())
         compact();
@@ -107,22 +107,22 @@ void SiteTable::leaveHole(Id id) {
 void SiteTable::compact() {
     std::erase_if(mOrder, [](const Slot& slot) { return !slot.site; });
     for (std::size_t slot = 0; slot < mOrder.size(); ++slot)
-        mPlaces[mOrder[slot].id].slot = slot;
+        mSlots[mOrder[slot].id] = slot;
     mHoles = 0;
 }
 
 void SiteTable::raise(Id id, bool toFront) {
-    WindowlessSite* site = mPlaces[id].site;
+    WindowlessSite* site = mOrder[mSlots[id]].site;
     leaveHole(id);
     if (toFront) {
-        mPlaces[id].slot = mOrder.size();
+        mSlots[id] = mOrder.size();
         mOrder.push_back({site, id});
     } else {
         mOrder.insert(mOrder.begin(), {site, id});
         compact();
     }
     if (isVisible(id))
-        mRequestRepaint();
+        requestRepaint();
 }
 
 std::vector<WindowlessSite*> SiteTable::backToFront() const {
@@ -147,7 +147,7 @@ void SiteTable::setExtent(Id id, const SiteExtent& extent) {
     mExtents[id] = extent;
     placeBox(id);
     if (isVisible(id))
-        mRequestRepaint();
+        requestRepaint();
 }
 
 void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count) {
@@ -159,7 +159,7 @@ void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size
         flag = now;
     }
     if (changed)
-        mRequestRepaint();
+        requestRepaint();
 }
 
 void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count) {
@@ -171,13 +171,13 @@ void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size
         flags[k] = now;
     }
     if (changed)
-        mRequestRepaint();
+        requestRepaint();
 }
 
 void SiteTable::lookChanged(Id id) {
     mAreaKnown[id] = 0;
     if (isVisible(id))
-        mRequestRepaint();
+        requestRepaint();
 }
 
 void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
@@ -190,7 +190,7 @@ void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect&
     }
     mAreaKnown[id] = fits;
     if (isVisible(id))
-        mRequestRepaint();
+        requestRepaint();
 }
 
 WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {

@@ -52,6 +52,8 @@ public:
     };
 
     explicit SiteTable(std::function<void()> requestRepaint);
+    // The container painted: the next change asks for a repaint again.
+    void repainted() { mRepaintAsked = false; }
     SiteTable(const SiteTable&) = delete;
     SiteTable& operator=(const SiteTable&) = delete;
 
@@ -73,7 +75,7 @@ public:
     void remove(Id id);
     // Whether site is the one with that id here.
     bool holds(Id id, const WindowlessSite* site) const {
-        return id < mPlaces.size() && mPlaces[id].site == site;
+        return id < mSlots.size() && mSlots[id] < mOrder.size() && mOrder[mSlots[id]].site == site;
     }
     std::size_t count() const { return mOrder.size() - mHoles; }
     void raise(Id id, bool toFront);
@@ -90,7 +92,7 @@ public:
         if (isVisible(id) == visible)
             return;
         mVisible[id] = visible;
-        mRequestRepaint();
+        requestRepaint();
     }
     // setVisible(ids[k], visible[k] != 0) for k from 0 to count - 1.
     void setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count);
@@ -120,16 +122,22 @@ private:
         QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
         com::IWindowlessControl* control = nullptr;
-        WindowlessSite* site = nullptr;
-        std::size_t slot = 0;
     };
 
+    // Once until the next paint: a pass over every site asks once, not once a site.
+    void requestRepaint() {
+        if (mRepaintAsked)
+            return;
+        mRepaintAsked = true;
+        mRequestRepaint();
+    }
     void placeBox(Id id);
     void leaveHole(Id id);
     void compact();
     void collectCandidates(const QRect& exposed);
 
     std::function<void()> mRequestRepaint;
+    bool mRepaintAsked = false;
     UnitFrame mFrame;
     std::vector<Slot> mOrder; // back to front
     std::size_t mHoles = 0;
@@ -140,6 +148,7 @@ private:
     std::vector<QRect> mBoxes;
     std::vector<SiteExtent> mExtents;
     std::vector<Place> mPlaces;
+    std::vector<std::size_t> mSlots; // where each id stands in mOrder
     // Whether painted and opaque are current; dense, since a change of size or look for every site
     // clears it for every site.
     std::vector<std::uint8_t> mAreaKnown;

@@ -77,6 +77,11 @@ struct TableFixture : testing::Test {
         return site;
     }
     WindowlessSite* add(QRectF extent) { return add(new TestGlyph(Qt::red), extent); }
+    // What the container does when it paints.
+    void paint() {
+        table.repainted();
+        repaints = 0;
+    }
 
     std::vector<platform::com::IWindowlessControl*> shown(QRect area, bool cull) {
         std::vector<platform::com::IWindowlessControl*> controls;
@@ -174,13 +179,13 @@ TEST_P(SiteTableVisibleTest, ARepaintIsAskedOnlyWhenAFlagChanges) {
         sites.push_back(add(QRectF(n * 10, 0, 10, 10)));
         ids.push_back(sites.back()->id());
     }
-    repaints = 0;
+    paint();
     const std::vector<std::uint8_t> pattern{1, 0, 1, 0, 0, 2};
     GetParam().write(table, ids, pattern);
-    EXPECT_GE(repaints, 1);
+    EXPECT_EQ(repaints, 1) << "one repaint for the whole pass";
     for (std::size_t k = 0; k < sites.size(); ++k)
         EXPECT_EQ(sites[k]->isVisible(), pattern[k] != 0) << "site " << k;
-    repaints = 0;
+    paint();
     GetParam().write(table, ids, pattern);
     EXPECT_EQ(repaints, 0) << "the same flags again changed nothing";
     EXPECT_EQ(shown(QRect(0, 0, 60, 10), false).size(), 3u);
@@ -252,7 +257,7 @@ TEST_F(SiteTableTest, BoxesFollowTheUnitAndTheMargin) {
     table.setClientMargin(2);
     EXPECT_EQ(site->pixelRect(), QRect(5, 6, 33, 41));
     EXPECT_EQ(site->extent(), QRectF(3, 4, 33, 41));
-    repaints = 0;
+    paint();
     table.setScaleMode(ScaleMode::Twips);
     EXPECT_EQ(site->extent(), QRectF(45, 60, 495, 615));
     EXPECT_EQ(site->pixelRect(), QRect(5, 6, 33, 41)) << "a new unit moves nothing";
@@ -260,13 +265,13 @@ TEST_F(SiteTableTest, BoxesFollowTheUnitAndTheMargin) {
     // 1.5 and 0.49 pixels from the client corner, rounded like a widget's geometry.
     EXPECT_EQ(site->pixelRect(), QRect(4, 2, 33, 41));
     EXPECT_EQ(site->left(), 22.5f);
-    EXPECT_GE(repaints, 1);
+    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(SiteTableTest, AHiddenSiteChangesWithoutARepaint) {
     WindowlessSite* site = add({0, 0, 10, 10});
     site->setVisible(false);
-    repaints = 0;
+    paint();
     site->moveTo(5, 5);
     site->invalidate();
     site->bringToFront();
