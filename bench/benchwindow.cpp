@@ -24,7 +24,8 @@ BenchWindow::BenchWindow(const BenchFolder& folder)
     connectHandlers(*mForm);
     loadFrmMain(*mForm, folder.path());
     mImage = QImage(mForm->size(), QImage::Format_ARGB32_Premultiplied);
-    mPriceThumb = mForm->sliderPriceHost()->window()->findChild<QWidget*>("picRight");
+    // The price slider is the one control hosted in its frame.
+    mPriceThumb = mForm->Frame1->findChild<QWidget*>("picRight");
     if (!mPriceThumb)
         throw std::runtime_error("the price slider has no right thumb");
     sendMouse(mPriceThumb, QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton);

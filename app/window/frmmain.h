@@ -145,10 +145,6 @@ public:
     // Unloads element index of the map glyphs.
     void unloadHouseSymbol(std::int16_t index);
 
-    // The hosts of the two range sliders, for tests that drive them with the mouse.
-    pc::ControlHost* sliderPriceHost() const { return mSliderPriceHost; }
-    pc::ControlHost* sliderFloorAreaHost() const { return mSliderFloorAreaHost; }
-
     // Handlers of the component controls' events, one per event; each runs inside runGuarded.
     std::function<void(std::int16_t left, std::int16_t right)> sliderPriceChanged;
     std::function<void(std::int16_t left, std::int16_t right)> sliderFloorAreaChanged;
@@ -156,8 +152,6 @@ public:
     std::function<void(std::int16_t index)> zoomSymbolDetailsRequested;
 
 private:
-    struct Layout;
-
     void nameForScreenReaders();
     void setTabStops();
 

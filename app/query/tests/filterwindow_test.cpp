@@ -182,7 +182,7 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButto
 }
 
 TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEveryStep) {
-    QWidget* thumb = form->sliderPriceHost()->window()->findChild<QWidget*>(QStringLiteral("picRight"));
+    QWidget* thumb = testing::priceSliderThumb(*form, "picRight");
     ASSERT_NE(thumb, nullptr);
     sendMouse(thumb, QEvent::MouseButtonPress, QPointF(2, 5), Qt::LeftButton, Qt::LeftButton);
     std::string lastLabel = form->lblPriceHigh->caption().toStdString();
@@ -204,7 +204,7 @@ TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEverySte
 }
 
 TEST_F(FilterWindowTest, FloorAreaLabelsReadTheSlider) {
-    QWidget* thumb = form->sliderFloorAreaHost()->window()->findChild<QWidget*>(QStringLiteral("picLeft"));
+    QWidget* thumb = testing::floorAreaSliderThumb(*form, "picLeft");
     ASSERT_NE(thumb, nullptr);
     sendMouse(thumb, QEvent::MouseButtonPress, QPointF(2, 5), Qt::LeftButton, Qt::LeftButton);
     sendMouse(thumb, QEvent::MouseMove, QPointF(40, 5), Qt::NoButton, Qt::LeftButton);

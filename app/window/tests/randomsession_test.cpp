@@ -307,8 +307,9 @@ private:
     void dragThumb() {
         const bool price = mRandom.percent(50);
         const bool left = mRandom.percent(50);
-        pc::ControlHost* host = price ? form().sliderPriceHost() : form().sliderFloorAreaHost();
-        QWidget* thumb = host->window()->findChild<QWidget*>(left ? "picLeft" : "picRight");
+        const char* name = left ? "picLeft" : "picRight";
+        QWidget* thumb =
+            price ? testing::priceSliderThumb(form(), name) : testing::floorAreaSliderThumb(form(), name);
         ASSERT_NE(thumb, nullptr);
         std::ostringstream what;
         what << "drag the " << (left ? "left" : "right") << " thumb of " << (price ? "price" : "floor area")

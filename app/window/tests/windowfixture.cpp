@@ -96,4 +96,12 @@ std::vector<int> visibleHouses(const FrmMain& form) {
     return visible;
 }
 
+QWidget* priceSliderThumb(const FrmMain& form, const char* name) {
+    return form.Frame1->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QWidget* floorAreaSliderThumb(const FrmMain& form, const char* name) {
+    return form.Frame5->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
 } // namespace brellix::testing

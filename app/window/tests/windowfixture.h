@@ -59,6 +59,11 @@ housedb::TableData housesTableOf(const std::vector<House>& houses);
 // Builds the window, connects its handlers and runs its Load handler on folder. Errors propagate.
 std::unique_ptr<FrmMain> openWindow(const AppFolder& folder);
 
+// A thumb ("picLeft" or "picRight") of the price or the floor-area range slider, the one slider in its
+// frame; nullptr when there is none.
+QWidget* priceSliderThumb(const FrmMain& form, const char* name);
+QWidget* floorAreaSliderThumb(const FrmMain& form, const char* name);
+
 // Indexes 1 .. houseCount whose map glyph is visible; checks that the magnifier glyph agrees.
 std::vector<int> visibleHouses(const FrmMain& form);
 
