@@ -88,8 +88,7 @@ void connectFilterHandlers(FrmMain& form) {
         applyFilters(*f);
     };
 
-    form.chkStyle.onEvent(&pc::CheckBox::clickEvent,
-                          [f](std::int16_t) { platform::runGuarded([f] { applyFilters(*f); }); });
+    form.chkStyle.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) { applyFilters(*f); });
     for (pc::CheckBox* box : {form.chkTiny, form.chkStdard, form.chkLarge})
         onEvent(box, &pc::CheckBox::clickEvent, [f] { applyFilters(*f); });
     for (pc::OptionButton* option : {form.optGarageYes, form.optGarageNo, form.optGarageEither,

@@ -3,7 +3,6 @@
 #include "app/query/sizerules.h"
 #include "app/window/frmmain.h"
 #include "glyph/housesymbolref.h"
-#include "platform/runtime/errorreport.h"
 
 namespace brellix {
 
@@ -24,8 +23,7 @@ void updateSymbolSizes(FrmMain& form) {
 
 void connectSizeHandlers(FrmMain& form) {
     FrmMain* f = &form;
-    form.chkSize.onEvent(&pc::CheckBox::clickEvent,
-                         [f](std::int16_t) { platform::runGuarded([f] { updateSymbolSizes(*f); }); });
+    form.chkSize.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) { updateSymbolSizes(*f); });
 }
 
 } // namespace brellix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controlarrayrules.h"
+#include "platform/runtime/errorreport.h"
 
 #include <QObject>
 #include <QWidget>
@@ -15,7 +16,8 @@ namespace platform::controls {
 // A control array of windowed controls addressed as name(index). Element 0 exists from design time;
 // load(i) makes element i as T::clone() of element 0 (same container, extent and properties, hidden,
 // in front of its siblings); unload(i) removes it. Handlers connected with onEvent receive the
-// element's index first, for the elements loaded now and later.
+// element's index first, for the elements loaded now and later; a run-time error a handler lets
+// escape goes to the one place that reports it instead of unwinding through the event loop.
 template <class T> class ControlArray {
 public:
     ControlArray(std::string name, T* element0)
@@ -62,8 +64,9 @@ public:
     // handler(std::int16_t index, the signal's arguments...)
     template <class Signal, class Handler> void onEvent(Signal signal, Handler handler) {
         auto connector = [signal, handler](T* element, std::int16_t index) {
-            QObject::connect(element, signal, element,
-                             [handler, index](auto&&... args) { handler(index, args...); });
+            QObject::connect(element, signal, element, [handler, index](auto&&... args) {
+                platform::runGuarded([&] { handler(index, args...); });
+            });
         };
         for (std::size_t i = 0; i < mElements.size(); ++i)
             if (mElements[i])

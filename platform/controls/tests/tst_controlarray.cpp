@@ -4,6 +4,7 @@
 #include "platform/controls/controlhost.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
+#include "platform/runtime/errorreport.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <QPointer>
@@ -43,6 +44,7 @@ private slots:
     void subscriptErrorsNameArrayAndIndex_data();
     void subscriptErrorsNameArrayAndIndex();
     void eventsPassTheIndexFirst();
+    void anErrorInAHandlerIsReportedNotThrown();
     void hostPlacesComponentWindow();
 };
 
@@ -124,6 +126,25 @@ void ControlArrayTest::eventsPassTheIndexFirst() {
     boxes(1).show();
     QTest::mouseClick(&boxes(1), Qt::LeftButton, {}, QPoint(6, 8));
     QCOMPARE(raised, (std::vector<std::int16_t>{4, 0, 1}));
+}
+
+void ControlArrayTest::anErrorInAHandlerIsReportedNotThrown() {
+    Frame frame;
+    auto* zero = new CheckBox(&frame);
+    ControlArray<CheckBox> boxes("chkStyle", zero);
+    boxes.onEvent(&CheckBox::clickEvent, [](std::int16_t index) {
+        throw platform::RuntimeError(platform::ErrorKind::Overflow, "element " + std::to_string(index));
+    });
+    boxes.load(2);
+    std::vector<std::string> reported;
+    platform::setUnhandledErrorSink([&reported](const std::string& text) { reported.push_back(text); });
+    boxes(2).setValue(1);
+    boxes(0).setValue(1);
+    platform::setUnhandledErrorSink(nullptr);
+    QCOMPARE(reported.size(), std::size_t(2));
+    QVERIFY2(QString::fromStdString(reported[0]).contains("Overflow"), reported[0].c_str());
+    QVERIFY2(QString::fromStdString(reported[0]).contains("element 2"), reported[0].c_str());
+    QVERIFY2(QString::fromStdString(reported[1]).contains("element 0"), reported[1].c_str());
 }
 
 void ControlArrayTest::hostPlacesComponentWindow() {
