@@ -32,23 +32,6 @@ void GraphicalControl::changed() {
         mContainer->markDirty();
 }
 
-void BoxControl::setLeft(float left) {
-    setExtent(left, top(), extentWidth(), extentHeight());
-}
-void BoxControl::setTop(float top) {
-    setExtent(left(), top, extentWidth(), extentHeight());
-}
-void BoxControl::setExtentWidth(float width) {
-    setExtent(left(), top(), width, extentHeight());
-}
-void BoxControl::setExtentHeight(float height) {
-    setExtent(left(), top(), extentWidth(), height);
-}
-
-void BoxControl::setExtent(float left, float top, float width, float height) {
-    setExtent(QRectF(left, top, width, height));
-}
-
 void BoxControl::setExtent(const QRectF& extent) {
     if (extent == mExtent)
         return;

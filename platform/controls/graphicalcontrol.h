@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/extentproperties.h"
 #include "platform/controls/units.h"
 
 #include <QRect>
@@ -44,21 +45,12 @@ private:
 };
 
 // A graphical control that occupies a box: Left, Top, Width, Height in the container's units.
-class BoxControl : public GraphicalControl {
+class BoxControl : public GraphicalControl, public ExtentProperties<BoxControl> {
 public:
     using GraphicalControl::GraphicalControl;
 
-    float left() const { return float(mExtent.x()); }
-    float top() const { return float(mExtent.y()); }
-    float extentWidth() const { return float(mExtent.width()); }
-    float extentHeight() const { return float(mExtent.height()); }
     QRectF extent() const { return mExtent; }
-
-    void setLeft(float left);
-    void setTop(float top);
-    void setExtentWidth(float width);
-    void setExtentHeight(float height);
-    void setExtent(float left, float top, float width, float height);
+    using ExtentProperties::setExtent;
     void setExtent(const QRectF& extent);
 
     // The rounded box in the container's widget pixels.

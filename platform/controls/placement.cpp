@@ -16,23 +16,6 @@ ControlParent* Placement::container() const {
     return dynamic_cast<ControlParent*>(mSelf->parentWidget());
 }
 
-void Placement::setLeft(float left) {
-    setExtent(left, top(), extentWidth(), extentHeight());
-}
-void Placement::setTop(float top) {
-    setExtent(left(), top, extentWidth(), extentHeight());
-}
-void Placement::setExtentWidth(float width) {
-    setExtent(left(), top(), width, extentHeight());
-}
-void Placement::setExtentHeight(float height) {
-    setExtent(left(), top(), extentWidth(), height);
-}
-
-void Placement::setExtent(float left, float top, float width, float height) {
-    setExtent(QRectF(left, top, width, height));
-}
-
 void Placement::setExtent(const QRectF& extent) {
     if (extent == mExtent)
         return;

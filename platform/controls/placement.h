@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/extentproperties.h"
 #include "platform/controls/units.h"
 
 #include <QRectF>
@@ -13,22 +14,13 @@ class ControlParent;
 // Left, Top, Width and Height of a windowed control in its container's units, kept as single
 // precision exactly as set; the widget's geometry is the rounded pixel box. A part that falls outside
 // the container's client area is masked off, so a border is never painted over.
-class Placement {
+class Placement : public ExtentProperties<Placement> {
 public:
     Placement(const Placement&) = delete;
     Placement& operator=(const Placement&) = delete;
 
-    float left() const { return float(mExtent.x()); }
-    float top() const { return float(mExtent.y()); }
-    float extentWidth() const { return float(mExtent.width()); }
-    float extentHeight() const { return float(mExtent.height()); }
     QRectF extent() const { return mExtent; }
-
-    void setLeft(float left);
-    void setTop(float top);
-    void setExtentWidth(float width);
-    void setExtentHeight(float height);
-    void setExtent(float left, float top, float width, float height);
+    using ExtentProperties::setExtent;
     void setExtent(const QRectF& extent);
 
     // The container this control sits in, or nullptr when its parent is no container.

@@ -49,38 +49,6 @@ WindowlessSite::~WindowlessSite() {
     mControl->release();
 }
 
-void WindowlessSite::setLeft(float left) {
-    SiteExtent e = mTable->extent(mId);
-    if (left == e.left)
-        return;
-    e.left = left;
-    mTable->setExtent(mId, e);
-}
-
-void WindowlessSite::setTop(float top) {
-    SiteExtent e = mTable->extent(mId);
-    if (top == e.top)
-        return;
-    e.top = top;
-    mTable->setExtent(mId, e);
-}
-
-void WindowlessSite::setExtentWidth(float width) {
-    SiteExtent e = mTable->extent(mId);
-    if (width == e.width)
-        return;
-    e.width = width;
-    mTable->setExtent(mId, e);
-}
-
-void WindowlessSite::setExtentHeight(float height) {
-    SiteExtent e = mTable->extent(mId);
-    if (height == e.height)
-        return;
-    e.height = height;
-    mTable->setExtent(mId, e);
-}
-
 void WindowlessSite::setExtent(const QRectF& extent) {
     if (extent == this->extent())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/controlhosting.h"
+#include "platform/controls/extentproperties.h"
 #include "platform/controls/sitetable.h"
 
 #include <QRect>
@@ -18,7 +19,7 @@ namespace platform::controls {
 // Visible, Index and its place in the z-order, all kept in the container's site table. Setters that
 // change nothing do nothing; a change that shows on the screen (or the control's invalidate()) only
 // asks the container for one repaint.
-class WindowlessSite final : public com::IControlSite {
+class WindowlessSite final : public com::IControlSite, public ExtentProperties<WindowlessSite> {
 public:
     // Hosts control in table in front of the other sites and gives it this site. The site holds a
     // reference on the control and on its dispatch (which may be null).
@@ -34,20 +35,13 @@ public:
     com::IWindowlessControl* control() const { return mControl; }
     com::IDispatch* dispatch() const { return mDispatch; }
 
-    float left() const { return mTable->extent(mId).left; }
-    float top() const { return mTable->extent(mId).top; }
-    float extentWidth() const { return mTable->extent(mId).width; }
-    float extentHeight() const { return mTable->extent(mId).height; }
     QRectF extent() const { return mTable->extent(mId).rect(); }
     bool isVisible() const { return mTable->isVisible(mId); }
     std::int16_t index() const { return mIndex; }
     // The key of this site's state in its table, fixed while the site lives.
     SiteTable::Id id() const { return mId; }
 
-    void setLeft(float left);
-    void setTop(float top);
-    void setExtentWidth(float width);
-    void setExtentHeight(float height);
+    using ExtentProperties::setExtent;
     void setExtent(const QRectF& extent);
     // Left and Top at once: one change of the box instead of two.
     void moveTo(float left, float top);
