@@ -94,29 +94,7 @@ private:
 
 } // namespace
 
-extern "C" {
-
-HResult DllRegisterServer() {
-    return registerComponent(tallyLibrary(), modulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
-}
-HResult DllUnregisterServer() {
-    return unregisterComponent(tallyLibrary());
-}
-HResult DllGetClassObject(const Guid* clsid, const Guid* iid, void** object) {
-    if (!clsid || !iid)
-        return HResult::Pointer;
-    return classObject<Tally>(*clsid, *iid, object);
-}
-HResult DllCanUnloadNow() {
-    return canUnloadNow();
-}
-const TypeLibrary* DllGetTypeLibrary() {
-    return &tallyLibrary();
-}
-const char* DllGetVersionInfo(const char* key) {
-    const std::string_view k = key ? key : "";
-    if (k == "FileVersion" || k == "ProductVersion")
-        return "1.00";
-    return k == "ProductName" || k == "InternalName" ? "Comtally" : nullptr;
-}
+const ComponentDescription& platform::com::thisComponent() {
+    static const ComponentDescription component{tallyLibrary, classObject<Tally>, {}};
+    return component;
 }
