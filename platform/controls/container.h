@@ -11,8 +11,7 @@
 
 namespace platform::com {
 class IDispatch;
-class IWindowlessControl;
-} // namespace platform::com
+}
 
 namespace platform::controls {
 

@@ -10,8 +10,7 @@
 
 namespace platform::com {
 class IDispatch;
-class IWindowlessControl;
-} // namespace platform::com
+}
 
 namespace platform::controls {
 

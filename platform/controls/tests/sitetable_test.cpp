@@ -1,4 +1,5 @@
 // The site table without any widget: order, ids, Visible, boxes, culling and hit tests.
+#include "platform/com/comobject.h"
 #include "platform/controls/sitetable.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/objectpool.h"
@@ -12,35 +13,19 @@
 #include <vector>
 
 using namespace platform::controls;
-using platform::com::Guid;
-using platform::com::HResult;
 
 namespace {
 
 // A control that paints the box, or only an opaque middle of it, and says so through the coverage
 // interface; it counts how often it was asked.
-class CoverGlyph final : public platform::com::IWindowlessControl, public platform::com::IWindowlessCoverage {
+class CoverGlyph final : public platform::com::ComObjectBase<false, platform::com::IWindowlessControl,
+                                                             platform::com::IWindowlessCoverage> {
 public:
     explicit CoverGlyph(bool opaque)
-        : mOpaque(opaque) {}
+        : mOpaque(opaque) {
+        addRef(); // the maker's reference, which the fixture hands over as it does TestGlyph's
+    }
 
-    HResult queryInterface(const Guid& iid, void** object) override {
-        if (iid == IWindowlessControl::iid || iid == IUnknown::iid)
-            *object = static_cast<IWindowlessControl*>(this);
-        else if (iid == IWindowlessCoverage::iid)
-            *object = static_cast<IWindowlessCoverage*>(this);
-        else
-            return HResult::NoInterface;
-        addRef();
-        return HResult::Ok;
-    }
-    std::uint32_t addRef() override { return ++mRefs; }
-    std::uint32_t release() override {
-        const std::uint32_t left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     void setSite(platform::com::IControlSite*) override {}
     void draw(QPainter&, const QRectF&) override {}
     bool hitTest(const QPointF&, const QRectF&) override { return true; }
@@ -54,10 +39,7 @@ public:
     int asked = 0;
 
 private:
-    ~CoverGlyph() = default;
-
     bool mOpaque;
-    std::uint32_t mRefs = 1;
 };
 
 // A table in pixels with the sites it made; counts the repaints it asked for.
