@@ -45,9 +45,6 @@ public:
     float scaleWidth() const { return fromPixels(float(clientRect().width())); }
     float scaleHeight() const { return fromPixels(float(clientRect().height())); }
 
-    // Lightweight controls, back to front.
-    const std::vector<GraphicalControl*>& graphicalControls() const { return mGraphicals; }
-
     // The windowless sites and all their state.
     SiteTable& sites() { return mSites; }
     const SiteTable& sites() const { return mSites; }
@@ -58,7 +55,6 @@ public:
     void removeSite(WindowlessSite* site);
     // The visible site drawn on top at a point in widget pixels whose control claims the point.
     WindowlessSite* siteAt(const QPointF& widgetPixels) const { return mSites.topmostAt(widgetPixels); }
-    std::size_t siteCount() const { return mSites.count(); }
 
     void markDirty() final;
 

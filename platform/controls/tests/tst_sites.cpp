@@ -242,12 +242,12 @@ void SitesTest::unloadReleasesTheControl() {
     });
     WindowlessSite& one = symbols.load(1);
     one.setVisible(true);
-    QCOMPARE(box->siteCount(), std::size_t(2));
+    QCOMPARE(box->sites().count(), std::size_t(2));
     QVERIFY(glyph->references() > 1);
     symbols.unload(1);
     QCOMPARE(glyph->references(), 1u);
     QCOMPARE(glyph->site(), nullptr);
-    QCOMPARE(box->siteCount(), std::size_t(1));
+    QCOMPARE(box->sites().count(), std::size_t(1));
     QCOMPARE(box->siteAt(QPointF(5, 5)), &symbols(0));
     glyph->release();
 }
@@ -266,7 +266,7 @@ void SitesTest::manyUnloadsKeepTheOrder() {
     for (int i = 1; i <= 300; ++i)
         if (i % 4 != 0 && i != 7 && i != 9)
             symbols.unload(i);
-    QCOMPARE(box->siteCount(), std::size_t(1 + 75 + 2));
+    QCOMPARE(box->sites().count(), std::size_t(1 + 75 + 2));
     for (int i = 1; i <= 300; ++i)
         QCOMPARE(box->siteAt(boxOf(i).center()), symbols.at(i));
     // Stacked on the box of 8: 9 was brought to the front, 7 sent to the back.
