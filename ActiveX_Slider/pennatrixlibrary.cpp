@@ -2,6 +2,8 @@
 
 #include "pennatrixids.h"
 
+#include "platform/com/controllibrary.h"
+
 namespace pennatrix {
 
 namespace {
@@ -9,48 +11,18 @@ namespace {
 using namespace platform::com;
 using platform::VariantType;
 
-MemberInfo propertyGet(DispId id, const char* name) {
-    return {id, name, MemberKind::PropertyGet, VariantType::Integer, {}};
-}
-
-MemberInfo propertyPut(DispId id, const char* name, const char* parameter) {
-    return {
-        id, name, MemberKind::PropertyPut, VariantType::Integer, {{parameter, VariantType::Integer, false}}};
-}
-
-TypeInfo defaultInterface() {
-    return {kRangeSliderIid,
-            "_rangeSlider",
-            kTypeDual | kTypeHidden | kTypeDispatchable,
-            {propertyGet(kDispRange, "Range"), propertyPut(kDispRange, "Range", "New_Range"),
-             propertyGet(kDispRangeLeft, "RangeLeft"), propertyPut(kDispRangeLeft, "RangeLeft", "new_left"),
-             propertyGet(kDispRangeRight, "RangeRight"),
-             propertyPut(kDispRangeRight, "RangeRight", "new_right")}};
-}
-
-TypeInfo eventInterface() {
-    return {kRangeSliderEventsIid,
-            "__rangeSlider",
-            kTypeHidden | kTypeDispatchable,
-            {{kDispChanged,
-              "Changed",
-              MemberKind::Method,
-              VariantType::Empty,
-              {{"Left", VariantType::Integer, true}, {"Right", VariantType::Integer, true}}}}};
-}
-
 TypeLibrary build() {
-    TypeLibrary library;
-    library.libId = kLibId;
-    library.name = "Pennatrix";
-    library.majorVersion = 1;
-    library.minorVersion = 0;
-    library.lcid = 0x409;
-    library.flags = kLibControl;
-    library.interfaces = {defaultInterface(), eventInterface()};
-    library.classes = {{kRangeSliderClsid, "rangeSlider", kRangeSliderProgId, kTypeControl | kTypeCanCreate,
-                        kRangeSliderIid, kRangeSliderEventsIid}};
-    return library;
+    ControlClassInfo slider{kLibId,          "Pennatrix", kRangeSliderClsid,     "rangeSlider",
+                            kRangeSliderIid, {},          kRangeSliderEventsIid, {}};
+    addProperty(slider.members, kDispRange, "Range", VariantType::Integer, "New_Range");
+    addProperty(slider.members, kDispRangeLeft, "RangeLeft", VariantType::Integer, "new_left");
+    addProperty(slider.members, kDispRangeRight, "RangeRight", VariantType::Integer, "new_right");
+    slider.events = {{kDispChanged,
+                      "Changed",
+                      MemberKind::Method,
+                      VariantType::Empty,
+                      {{"Left", VariantType::Integer, true}, {"Right", VariantType::Integer, true}}}};
+    return controlLibrary(std::move(slider));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/com/componentexports.h"
 #include "platform/com/componentserver.h"
 #include "platform/com/connectionpointimpl.h"
+#include "platform/com/controllibrary.h"
 #include "platform/com/dispatchtable.h"
 #include "tallyids.h"
 
@@ -16,32 +17,16 @@ using platform::VariantType;
 
 const TypeLibrary& tallyLibrary() {
     static const TypeLibrary library = [] {
-        TypeLibrary lib;
-        lib.libId = tally::kLibId;
-        lib.name = "Comtally";
-        lib.flags = kLibControl;
-        lib.interfaces.push_back(
-            {tally::kDefaultIid,
-             "_tally",
-             kTypeDual | kTypeHidden | kTypeDispatchable,
-             {{tally::kCount, "Count", MemberKind::PropertyGet, VariantType::Integer, {}},
-              {tally::kCount,
-               "Count",
-               MemberKind::PropertyPut,
-               VariantType::Integer,
-               {{"newCount", VariantType::Integer, false}}},
-              {tally::kBump, "Bump", MemberKind::Method, VariantType::Empty, {}}}});
-        lib.interfaces.push_back({tally::kEventIid,
-                                  "__tally",
-                                  kTypeHidden | kTypeDispatchable,
-                                  {{tally::kBumped,
-                                    "Bumped",
-                                    MemberKind::Method,
-                                    VariantType::Empty,
-                                    {{"Count", VariantType::Integer, true}}}}});
-        lib.classes.push_back({tally::kClsid, "tally", "Comtally.tally", kTypeControl | kTypeCanCreate,
-                               tally::kDefaultIid, tally::kEventIid});
-        return lib;
+        ControlClassInfo counter{tally::kLibId,      "Comtally", tally::kClsid,    "tally",
+                                 tally::kDefaultIid, {},         tally::kEventIid, {}};
+        addProperty(counter.members, tally::kCount, "Count", VariantType::Integer, "newCount");
+        counter.members.push_back({tally::kBump, "Bump", MemberKind::Method, VariantType::Empty, {}});
+        counter.events = {{tally::kBumped,
+                           "Bumped",
+                           MemberKind::Method,
+                           VariantType::Empty,
+                           {{"Count", VariantType::Integer, true}}}};
+        return controlLibrary(std::move(counter));
     }();
     return library;
 }

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ObjectPoolTest,
                                     std::to_string(info.param.objectsPerBlock);
                          });
 
+// A null release must not enter the free slots: the next allocation would hand out null.
 TEST(ObjectPool, ReleasingNothingIsHarmless) {
     ObjectPool pool(16, 4);
     pool.release(nullptr);
