@@ -6,8 +6,8 @@
 
 namespace platform::controls {
 
-SiteFocus::SiteFocus(WindowlessSite* site)
-    : QWidget(site->container())
+SiteFocus::SiteFocus(QWidget* container, WindowlessSite* site)
+    : QWidget(container)
     , mSite(site) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);

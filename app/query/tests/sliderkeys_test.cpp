@@ -72,7 +72,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
         }
         pc::ControlHost* host(Slider s) const {
-            return s == Slider::Price ? form->sliderPriceHost() : form->sliderFloorAreaHost();
+            return s == Slider::Price ? testing::priceSliderHost(*form) : testing::floorAreaSliderHost(*form);
         }
         const RangeSliderRef& ref(Slider s) const {
             return s == Slider::Price ? form->sliderPrice : form->sliderFloorArea;

@@ -95,14 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"},
         NameCase{"Map", CONTROL(f.picMap), QAccessible::Graphic, "Map"},
         NameCase{"Magnifier", CONTROL(f.zoomMap), QAccessible::Graphic, "Magnifier"},
-        NameCase{"Price", CONTROL(f.sliderPriceHost()->window()), QAccessible::Grouping, "Price"},
-        NameCase{"PriceFrom", CONTROL(thumb(f.sliderPriceHost(), "picLeft")), QAccessible::Slider,
+        NameCase{"Price", CONTROL(testing::priceSliderHost(f)->window()), QAccessible::Grouping, "Price"},
+        NameCase{"PriceFrom", CONTROL(thumb(testing::priceSliderHost(f), "picLeft")), QAccessible::Slider,
                  "Price from"},
-        NameCase{"PriceTo", CONTROL(thumb(f.sliderPriceHost(), "picRight")), QAccessible::Slider, "Price to"},
-        NameCase{"FloorAreaFrom", CONTROL(thumb(f.sliderFloorAreaHost(), "picLeft")), QAccessible::Slider,
-                 "Floor Area from"},
-        NameCase{"FloorAreaTo", CONTROL(thumb(f.sliderFloorAreaHost(), "picRight")), QAccessible::Slider,
-                 "Floor Area to"}),
+        NameCase{"PriceTo", CONTROL(thumb(testing::priceSliderHost(f), "picRight")), QAccessible::Slider,
+                 "Price to"},
+        NameCase{"FloorAreaFrom", CONTROL(thumb(testing::floorAreaSliderHost(f), "picLeft")),
+                 QAccessible::Slider, "Floor Area from"},
+        NameCase{"FloorAreaTo", CONTROL(thumb(testing::floorAreaSliderHost(f), "picRight")),
+                 QAccessible::Slider, "Floor Area to"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccessibilityTest, TheOptionButtonsBelongToTheirNamedGroups) {
@@ -116,10 +117,10 @@ TEST_F(AccessibilityTest, TheThumbsReadTheirValuesOnTheirScales) {
     const struct {
         QWidget* thumb;
         int value, maximum;
-    } thumbs[] = {{thumb(form->sliderPriceHost(), "picLeft"), 0, 500},
-                  {thumb(form->sliderPriceHost(), "picRight"), 500, 500},
-                  {thumb(form->sliderFloorAreaHost(), "picLeft"), 0, 5500},
-                  {thumb(form->sliderFloorAreaHost(), "picRight"), 5500, 5500}};
+    } thumbs[] = {{thumb(testing::priceSliderHost(*form), "picLeft"), 0, 500},
+                  {thumb(testing::priceSliderHost(*form), "picRight"), 500, 500},
+                  {thumb(testing::floorAreaSliderHost(*form), "picLeft"), 0, 5500},
+                  {thumb(testing::floorAreaSliderHost(*form), "picRight"), 5500, 5500}};
     for (const auto& t : thumbs) {
         QAccessibleValueInterface* value = of(t.thumb)->valueInterface();
         ASSERT_NE(value, nullptr);

@@ -44,9 +44,11 @@ protected:
             f.chkStdard,       f.chkLarge,     f.sliderYearBuilt, f.cmdExit,        f.sliderSize};
         if (detailsShown)
             order.push_back(f.houseDetailsFocus);
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 f.zoomMap, thumb(f.sliderPriceHost(), "picLeft"), thumb(f.sliderPriceHost(), "picRight"),
-                 thumb(f.sliderFloorAreaHost(), "picLeft"), thumb(f.sliderFloorAreaHost(), "picRight")})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{f.zoomMap, thumb(testing::priceSliderHost(f), "picLeft"),
+                                             thumb(testing::priceSliderHost(f), "picRight"),
+                                             thumb(testing::floorAreaSliderHost(f), "picLeft"),
+                                             thumb(testing::floorAreaSliderHost(f), "picRight")})
             order.push_back(w);
         return order;
     }

@@ -104,4 +104,12 @@ QWidget* floorAreaSliderThumb(const FrmMain& form, const char* name) {
     return form.Frame5->findChild<QWidget*>(QString::fromLatin1(name));
 }
 
+platform::controls::ControlHost* priceSliderHost(const FrmMain& form) {
+    return form.Frame1->findChild<platform::controls::ControlHost*>();
+}
+
+platform::controls::ControlHost* floorAreaSliderHost(const FrmMain& form) {
+    return form.Frame5->findChild<platform::controls::ControlHost*>();
+}
+
 } // namespace brellix::testing

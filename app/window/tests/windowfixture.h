@@ -63,6 +63,9 @@ std::unique_ptr<FrmMain> openWindow(const AppFolder& folder);
 // frame; nullptr when there is none.
 QWidget* priceSliderThumb(const FrmMain& form, const char* name);
 QWidget* floorAreaSliderThumb(const FrmMain& form, const char* name);
+// The host of the price or the floor-area range slider, the one host in its frame.
+platform::controls::ControlHost* priceSliderHost(const FrmMain& form);
+platform::controls::ControlHost* floorAreaSliderHost(const FrmMain& form);
 
 // Indexes 1 .. houseCount whose map glyph is visible; checks that the magnifier glyph agrees.
 std::vector<int> visibleHouses(const FrmMain& form);
