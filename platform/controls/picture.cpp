@@ -1,8 +1,9 @@
 #include "platform/controls/picture.h"
 
+#include "platform/runtime/regularfile.h"
 #include "platform/runtime/runtimeerror.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 
 namespace platform::controls {
@@ -52,14 +53,39 @@ private:
                                                      why.toStdString() + ")");
 }
 
+// The header gives the size before a single pixel is decoded; a picture is held at 4 bytes a pixel.
+void refuseOversized(const std::string& path, const QSize& size) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (!size.isValid() || pixels <= maxPicturePixels)
+        return;
+    const qint64 megabytes = (pixels * 4 + (1 << 20) - 1) >> 20;
+    throw RuntimeError(
+        ErrorKind::BadFileFormat,
+        "Invalid picture: \"" + path + "\" is too large: " + std::to_string(size.width()) + " x " +
+            std::to_string(size.height()) + " pixels would take " + std::to_string(megabytes) +
+            " MB decoded, and a picture may have at most " + std::to_string(maxPicturePixels) + " pixels (" +
+            std::to_string(maxPicturePixels * 4 >> 20) + " MB, for instance 4096 x 2048); scale it down");
+}
+
 } // namespace
 
 QImage loadPicture(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (!QFileInfo(file).isFile())
+    RegularFile opened(path);
+    if (opened.problem() == FileProblem::Missing)
         throw RuntimeError(ErrorKind::FileNotFound,
                            "File not found: the picture \"" + path + "\" does not exist");
-    QImageReader reader(file);
+    if (!opened.isOpen())
+        throw RuntimeError(ErrorKind::FileNotFound,
+                           "the picture \"" + path + "\" " + opened.describeProblem());
+    // The name stays with the file so that the reader takes its suffix as the first guess of the format.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(opened.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        invalidPicture(path, file.errorString());
+    opened.release();
+    QImageReader reader(&file);
+    refuseOversized(path, reader.size());
+    // Should the header not tell the size, the decoder still refuses to allocate more than the limit.
+    reader.setAllocationLimit(int(maxPicturePixels * 4 / (1024 * 1024)));
     QImage picture;
     QString warning;
     {
@@ -68,7 +94,7 @@ QImage loadPicture(const std::string& path) {
         warning = warnings.first();
     }
     if (picture.isNull())
-        invalidPicture(path, reader.errorString());
+        invalidPicture(path, warning.isEmpty() ? reader.errorString() : warning);
     if (!warning.isEmpty())
         invalidPicture(path, "it is damaged: " + warning);
     return picture.convertToFormat(QImage::Format_RGB32);

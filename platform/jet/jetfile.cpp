@@ -1,13 +1,14 @@
 #include "platform/jet/jetfile.h"
 
+#include "platform/runtime/regularfile.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::jet {
 namespace {
@@ -23,20 +24,26 @@ constexpr size_t versionOffset = 0x14;
 } // namespace
 
 void checkJetFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    const RegularFile file(path);
+    if (file.problem() == FileProblem::Missing)
         throw RuntimeError(ErrorKind::FileNotFound, "could not find the database file " + path);
-    if (std::filesystem::is_directory(status))
-        throw RuntimeError(ErrorKind::FileNotFound, "the database " + path + " is a folder, not a file");
+    if (!file.isOpen())
+        throw RuntimeError(ErrorKind::FileNotFound, "the database " + path + " " + file.describeProblem());
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw RuntimeError(ErrorKind::FileNotFound,
-                           "the database file " + path + " cannot be read: " + std::strerror(errno));
     std::array<char, 0x800> header{};
-    in.read(header.data(), header.size());
-    const std::string_view start(header.data(), static_cast<size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (got < header.size()) {
+        const ssize_t n = read(file.fd(), header.data() + got, header.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw RuntimeError(ErrorKind::FileNotFound,
+                               "the database " + path + " cannot be read: " + std::strerror(errno));
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    const std::string_view start(header.data(), got);
 
     if (start.substr(0, aceSignature.size()) == aceSignature)
         badFormat(path, "is an Access 2007 or later (ACCDB) file, which the Jet 4.0 provider cannot open");
@@ -49,7 +56,8 @@ void checkJetFile(const std::string& path) {
                             "; the Jet 4.0 provider opens Jet 3 and Jet 4 files only");
     // Page 2 holds the table catalog's definition; a file shorter than three pages cannot have one.
     const uintmax_t pageSize = version == 0 ? 2048 : 4096;
-    if (std::filesystem::file_size(path, error) < 3 * pageSize)
+    struct stat status {};
+    if (fstat(file.fd(), &status) != 0 || static_cast<uintmax_t>(status.st_size) < 3 * pageSize)
         badFormat(path, "is damaged: it is too short to hold a table catalog");
 }
 

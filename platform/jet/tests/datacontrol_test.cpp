@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using platform::Currency;
@@ -185,7 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFileCase{"Missing", [](const std::string&) {}, ErrorKind::FileNotFound, "could not find"},
         BadFileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
-                    ErrorKind::FileNotFound, "is a folder"},
+                    ErrorKind::FileNotFound, "is a directory, not a file"},
+        // Opening a named pipe waits for a writer: refused before it is opened, or this case never ends.
+        BadFileCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                    ErrorKind::FileNotFound, "is a named pipe, not a file"},
+        BadFileCase{"Device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                    ErrorKind::FileNotFound, "is a device, not a file"},
+        BadFileCase{"SymlinkLoop",
+                    [](const std::string& p) {
+                        std::filesystem::create_symlink(p + ".other", p);
+                        std::filesystem::create_symlink(p, p + ".other");
+                    },
+                    ErrorKind::FileNotFound, "is a symbolic link that leads round in a loop"},
         BadFileCase{"Empty", [](const std::string& p) { writeBytes(p, ""); }, ErrorKind::BadFileFormat,
                     "not a Jet database"},
         BadFileCase{"Text", [](const std::string& p) { writeBytes(p, "Number,X,Y\n1,2,3\n"); },

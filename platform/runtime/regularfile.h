@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// What a path names once symbolic links are followed, when it is not a readable regular file.
+enum class FileProblem {
+    None,
+    Missing, // nothing there, or a symbolic link to nothing
+    Directory,
+    NamedPipe,
+    Device,
+    Socket,
+    SymlinkLoop, // symbolic links that lead round in a loop
+    NameTooLong,
+    Unreadable // there, but open() refused it (no permission, for instance)
+};
+
+// A file opened for reading only when the path names a regular file. Anything else is refused before
+// it is opened: opening a named pipe waits for a writer for ever, and opening a device may touch
+// hardware. The kind is checked again on the opened descriptor, so a file swapped meanwhile is refused
+// too.
+class RegularFile {
+public:
+    explicit RegularFile(const std::string& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return mFd >= 0; }
+    // The descriptor (O_CLOEXEC), -1 unless open; it stays this object's to close.
+    int fd() const { return mFd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release();
+
+    FileProblem problem() const { return mProblem; }
+    // What the path is instead of a readable file, as the words that follow its name in a message:
+    // "is a named pipe, not a file". Empty when open.
+    std::string describeProblem() const;
+
+private:
+    int mFd = -1;
+    FileProblem mProblem = FileProblem::None;
+    int mError = 0;
+};
+
+} // namespace platform
