@@ -7,9 +7,23 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRELLIX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRELLIX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if BRELLIX_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace platform::jet {
 namespace {
@@ -17,27 +31,111 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // How often the child's memory is looked at while it is silent.
 constexpr int checkMilliseconds = 20;
+// The child's exit status when an exception escaped produce, and when it ran out of the address space
+// it was given.
+constexpr int exceptionStatus = 3;
+constexpr int outOfMemoryStatus = 4;
 
 [[noreturn]] void damaged(const std::string& path, const std::string& why) {
     throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path + " is damaged: " + why);
 }
 
-// The child dies of its own faults with the default action instead of running the parent's handlers
-// (a fuzzer's or a sanitizer's crash report would speak about the parent).
-void restoreDefaultFaultHandlers() {
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGPIPE})
-        std::signal(signal, SIG_DFL);
+// The child's own size and ceiling. Set once in the child before it reads anything, read by its fault
+// handlers.
+std::size_t sAddressSpaceLimit = 0;
+std::size_t sMemoryAllowed = 0;
+
+// The address space of this process in bytes, read with calls that are safe in a signal handler;
+// 0 when it cannot be read.
+std::size_t addressSpaceBytes() {
+    const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (statm < 0)
+        return 0;
+    char text[64];
+    const ssize_t n = read(statm, text, sizeof text);
+    close(statm);
+    std::size_t pages = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void runChild(int fd, std::FILE* chatter, const std::function<void(int)>& produce) {
-    restoreDefaultFaultHandlers();
+// Whether a failure came from the ceiling: less than half of what the child was allowed is left. An
+// allocation refused at the ceiling ends in an exception, an abort or a crash in the library.
+bool nearAddressSpaceLimit() {
+    const std::size_t used = addressSpaceBytes();
+    return sAddressSpaceLimit != 0 && used != 0 && used + sMemoryAllowed / 2 >= sAddressSpaceLimit;
+}
+
+// The kernel refuses the child any address space beyond what it has now and memoryBytes, whether or
+// not the parent is still there to watch it.
+void limitAddressSpace(std::size_t memoryBytes) {
+    const std::size_t now = addressSpaceBytes();
+    rlimit limit{};
+    if (now == 0 || getrlimit(RLIMIT_AS, &limit) != 0)
+        return;
+    const rlim_t wanted = static_cast<rlim_t>(now + memoryBytes);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted)
+        return;
+    limit.rlim_cur = wanted;
+    if (setrlimit(RLIMIT_AS, &limit) == 0) {
+        sAddressSpaceLimit = now + memoryBytes;
+        sMemoryAllowed = memoryBytes;
+    }
+}
+
+void onFatalSignal(int signal) {
+    if (nearAddressSpaceLimit())
+        _exit(outOfMemoryStatus);
+    // Blocked while this handler runs, the signal ends the child with its default action on return.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+#if BRELLIX_ADDRESS_SANITIZER
+// The sanitizer's allocator ends the process itself when an allocation is refused.
+void onSanitizerDeath() {
+    if (nearAddressSpaceLimit())
+        _exit(outOfMemoryStatus);
+}
+#endif
+
+// The child dies of its own faults instead of running the parent's handlers (a fuzzer's or a
+// sanitizer's crash report would speak about the parent); a fault at the memory ceiling is told apart.
+void installChildFaultHandlers() {
+    static char alternateStack[1 << 16];
+    const stack_t stack{alternateStack, 0, sizeof alternateStack};
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGPIPE, SIG_DFL);
+#if BRELLIX_ADDRESS_SANITIZER
+    __sanitizer_set_death_callback(onSanitizerDeath);
+#endif
+}
+
+[[noreturn]] void runChild(int fd, std::FILE* chatter, pid_t parent, const ChildLimits& limits,
+                           const std::function<void(int)>& produce) {
+    // The child ends with the process that waits for it; a parent already gone before the request took
+    // effect is seen here.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(1);
+    limitAddressSpace(limits.memoryBytes);
+    installChildFaultHandlers();
     if (chatter)
         dup2(fileno(chatter), STDERR_FILENO);
     int status = 0;
     try {
         produce(fd);
+    } catch (const std::bad_alloc&) {
+        status = nearAddressSpaceLimit() ? outOfMemoryStatus : exceptionStatus;
     } catch (...) {
-        status = 3;
+        status = exceptionStatus;
     }
     close(fd);
     // _exit: the parent's atexit handlers and static destructors are not the child's to run.
@@ -51,12 +149,18 @@ int waitFor(pid_t pid) {
     return status;
 }
 
-std::string describeEnd(int status) {
+std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+std::string describeEnd(int status, std::size_t memoryBytes) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         return "reading it crashed the database library (signal " + std::to_string(signal) + ", " +
                strsignal(signal) + ")";
     }
+    if (WEXITSTATUS(status) == outOfMemoryStatus)
+        return "reading it took more than " + megabytes(memoryBytes) + " of memory";
     return "its reader stopped with status " + std::to_string(WEXITSTATUS(status));
 }
 
@@ -81,10 +185,6 @@ std::size_t residentBytes(pid_t pid) {
     const bool read = std::fscanf(statm, "%lu %lu", &size, &resident) == 2;
     std::fclose(statm);
     return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
-
-std::string megabytes(std::size_t bytes) {
-    return std::to_string(bytes >> 20) + " MB";
 }
 
 // Closes the file that held the child's standard error.
@@ -122,6 +222,7 @@ std::string readInChildProcess(const std::string& path, const std::function<void
     std::fflush(stderr);
     // The child starts with the parent's pages; only what it takes beyond them counts.
     const std::size_t memoryLimit = residentBytes(getpid()) + limits.memoryBytes;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         const int error = errno;
@@ -133,7 +234,7 @@ std::string readInChildProcess(const std::string& path, const std::function<void
     }
     if (pid == 0) {
         close(fds[0]);
-        runChild(fds[1], chatter.file, produce);
+        runChild(fds[1], chatter.file, parent, limits, produce);
     }
     close(fds[1]);
 
@@ -178,7 +279,7 @@ std::string readInChildProcess(const std::string& path, const std::function<void
         const int status = waitFor(pid);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
             return output;
-        failure = describeEnd(status);
+        failure = describeEnd(status, limits.memoryBytes);
     } else {
         kill(pid, SIGKILL);
         waitFor(pid);

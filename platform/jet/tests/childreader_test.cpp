@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <poll.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::ErrorKind;
@@ -49,6 +55,14 @@ const ChildCase childCases[] = {
          pause();
      },
      "reading it took more than 64 MB of memory"},
+    // What a library does when the ceiling refuses it memory: glib aborts when malloc returns nothing.
+    {"AbortsWhenRefusedMemory",
+     [](int) {
+         while (void* block = std::malloc(1 << 20))
+             std::memset(block, 1, 1 << 20);
+         std::abort();
+     },
+     "reading it took more than 64 MB of memory"},
     {"LastWordsGoIntoTheError",
      [](int) {
          std::fputs("offset 28672 is beyond EOF\n", stderr);
@@ -76,6 +90,60 @@ INSTANTIATE_TEST_SUITE_P(Jet, ChildReader, testing::ValuesIn(childCases),
                          [](const testing::TestParamInfo<ChildCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Untouched address space costs no resident memory, so only a limit the kernel holds can refuse it; it
+// must be in place before produce runs.
+TEST(ChildReaderLimits, AddressSpaceIsBoundedBeforeTheChildReads) {
+    const std::string said =
+        readInChildProcess(kPath,
+                           [](int fd) {
+                               void* block = mmap(nullptr, std::size_t{256} << 20, PROT_READ | PROT_WRITE,
+                                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+                               writeAll(fd, block == MAP_FAILED ? "refused" : "granted");
+                           },
+                           {std::chrono::seconds(30), std::size_t{64} << 20});
+    EXPECT_EQ(said, "refused");
+}
+
+// The program killed while its reader works: the reader must go too, not run on with no one to limit
+// it. The reader tells its pid, the parent is killed, and the test waits until the reader has ended.
+TEST(ChildReaderLifetime, TheReaderEndsWhenItsParentIsKilled) {
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t parent = fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+        close(told[0]);
+        try {
+            readInChildProcess(kPath,
+                               [&](int) {
+                                   const pid_t self = getpid();
+                                   writeAll(told[1],
+                                            std::string(reinterpret_cast<const char*>(&self), sizeof self));
+                                   pause();
+                               },
+                               {std::chrono::hours(1), std::size_t{64} << 20});
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    close(told[1]);
+    pid_t reader = 0;
+    const ssize_t got = read(told[0], &reader, sizeof reader);
+    close(told[0]);
+    ASSERT_EQ(got, ssize_t(sizeof reader));
+    const int readerEnd = static_cast<int>(syscall(SYS_pidfd_open, reader, 0));
+    ASSERT_GE(readerEnd, 0) << std::strerror(errno);
+    kill(parent, SIGKILL);
+    waitpid(parent, nullptr, 0);
+    // Readable once the reader has ended; the bound only keeps a failing run from waiting for ever.
+    pollfd ended{readerEnd, POLLIN, 0};
+    const int ready = poll(&ended, 1, 30000);
+    EXPECT_EQ(ready, 1) << "the reader " << reader << " outlived its parent";
+    if (ready != 1)
+        kill(reader, SIGKILL);
+    close(readerEnd);
+}
 
 TEST(ChildReaderOutput, IsEveryByteTheChildWrote) {
     std::string table;
