@@ -172,6 +172,7 @@ std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::str
         source->column(i)->len_ptr = nullptr;
     }
     source->mCells.resize(def->num_cols);
+    source->mFetchWarnings.emplace();
     return source;
 }
 
@@ -204,8 +205,11 @@ ColumnType MdbTable::columnType(size_t index) const {
 
 bool MdbTable::fetch(const std::string& path) {
     MdbTableDef* def = table();
-    if (!mdb_sql_fetch_row(mSql, def))
+    if (!mdb_sql_fetch_row(mSql, def)) {
+        checkEveryRowWasRead(path);
         return false;
+    }
+    ++mRowsRead;
     MdbHandle* mdb = mSql->mdb;
     int start = 0;
     size_t size = 0;
@@ -215,6 +219,21 @@ bool MdbTable::fetch(const std::string& path) {
                            "the database " + path + " is damaged: row " + std::to_string(def->cur_row) +
                                " of a page of table '" + def->name + "' cannot be read");
     return true;
+}
+
+void MdbTable::checkEveryRowWasRead(const std::string& path) const {
+    const std::string warnings = mFetchWarnings ? mFetchWarnings->textSince() : std::string();
+    const unsigned stored = table()->num_rows;
+    if (mRowsRead == stored && warnings.empty())
+        return;
+    const std::string name = std::string("the table '") + table()->name + "'";
+    const std::string what = mRowsRead == stored
+                                 ? "mdbtools warned while reading the rows of " + name
+                                 : name + " holds " + std::to_string(stored) +
+                                       " rows by its definition, but " + std::to_string(mRowsRead) +
+                                       (mRowsRead < stored ? " could be read" : " were read");
+    throw RuntimeError(ErrorKind::BadFileFormat,
+                       withLibraryDetail("the database " + path + " is damaged: " + what, warnings));
 }
 
 std::string MdbTable::text(const MdbField& field, int mdbType) const {

@@ -2,6 +2,7 @@
 
 #include "platform/jet/mdbapi.h"
 #include "platform/jet/recordset.h"
+#include "platform/jet/stderrcapture.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <array>
@@ -48,7 +49,9 @@ public:
     ColumnType columnType(std::size_t index) const;
 
     // Moves to the next row; false at the end. Throws RuntimeError(BadFileFormat) for a row that
-    // cannot be read.
+    // cannot be read, and at the end when the rows read are not as many as the table's definition says
+    // it holds or mdbtools warned while fetching them: a damaged page is skipped with a warning, and
+    // its rows would go missing without a word.
     bool fetch(const std::string& path);
     JetCell cell(std::size_t index) const;
 
@@ -58,9 +61,12 @@ private:
     MdbColumn* column(std::size_t index) const;
     std::string text(const MdbField& field, int mdbType) const;
     bool fitsPage(const MdbField& field, int needed) const;
+    void checkEveryRowWasRead(const std::string& path) const;
 
     MdbSQL* mSql = nullptr;
     std::vector<MdbField> mCells;
+    std::optional<StderrMark> mFetchWarnings;
+    unsigned mRowsRead = 0;
 };
 
 } // namespace platform::jet

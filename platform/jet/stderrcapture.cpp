@@ -53,6 +53,29 @@ void StderrCapture::release() {
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+StderrMark::StderrMark() {
+    std::fflush(stderr);
+    mOffset = lseek(STDERR_FILENO, 0, SEEK_END);
+}
+
+std::string StderrMark::textSince() const {
+    std::string text;
+    if (mOffset < 0)
+        return text;
+    std::fflush(stderr);
+    char chunk[512];
+    for (off_t at = mOffset;;) {
+        const ssize_t n = pread(STDERR_FILENO, chunk, sizeof chunk, at);
+        if (n <= 0)
+            break;
+        text.append(chunk, static_cast<size_t>(n));
+        at += n;
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 std::string withLibraryDetail(std::string message, const std::string& detail) {
     std::vector<std::string> lines;
     size_t omitted = 0;

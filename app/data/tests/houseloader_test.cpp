@@ -3,6 +3,7 @@
 #include "housefixture.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
+#include "platform/jet/tests/jetpages.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,32 @@ TEST_F(LargestTable, CheckRejectsOnlyRow32768) {
     EXPECT_EQ(rejected[0].row, 32768);
     EXPECT_EQ(rejected[0].column, "");
     EXPECT_NE(rejected[0].reason.find("more than 32767"), std::string::npos) << rejected[0].reason;
+}
+
+// A zeroed data page of a 200-row table: mdbtools skips it with a warning, and neither the loader nor
+// the check may go on with the rows that are left.
+TEST(HouseLoader, ADamagedPageStopsLoadingAndTheCheck) {
+    datatest::TempFolder folder;
+    const std::string path = datatest::writeHouses(folder, 200);
+    std::uint32_t lost = 0;
+    {
+        jettest::JetPages pages(path);
+        lost = pages.zeroDataPage(1);
+        pages.save();
+    }
+    const std::string says = "the database " + path +
+                             " is damaged: the table 'Houses' holds 200 rows by its definition, but " +
+                             std::to_string(200 - lost) + " could be read (mdbtools: warning: page ";
+    HouseTable table;
+    const RuntimeError error = loadError(path, table);
+    EXPECT_EQ(error.kind(), ErrorKind::BadFileFormat);
+    EXPECT_EQ(std::string(error.what()).substr(0, says.size()), says);
+    try {
+        brellix::findRejectedRows(path);
+        ADD_FAILURE() << "the check passed a damaged file";
+    } catch (const RuntimeError& checkError) {
+        EXPECT_EQ(std::string(checkError.what()).substr(0, says.size()), says);
+    }
 }
 
 // One cell of row 2 changed, possibly with its column's type: what the loader makes of it.

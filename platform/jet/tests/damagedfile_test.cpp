@@ -1,4 +1,5 @@
 #include "housedb/jetwriter.h"
+#include "jetpages.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/runtimeerror.h"
@@ -6,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,111 @@ TEST_P(DamagedFile, IsReportedAsDamagedAndTheReaderLivesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Jet, DamagedFile, testing::ValuesIn(damages),
                          [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A table whose rows do not all reach the reader, or not as many as its definition says. damage
+// returns how many rows it took away. says is part of what the error says after "<path> is damaged: ",
+// with {stored}, {read} and {page} standing for the counts and the damaged page; empty for a table that
+// must read in full.
+struct LostRows {
+    const char* name;
+    std::function<std::uint32_t(jettest::JetPages& pages)> damage;
+    const char* says;
+};
+
+std::uint32_t zeroSecondDataPage(jettest::JetPages& pages) {
+    return pages.zeroDataPage(1);
+}
+
+void PrintTo(const LostRows& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LostRows lostRows[] = {
+    {"SoundTable", [](jettest::JetPages&) { return 0u; }, ""},
+    // mdbtools skips a data page that does not name its table, with no more than a warning.
+    {"ZeroedDataPage", zeroSecondDataPage,
+     "holds {stored} rows by its definition, but {read} could be read (mdbtools: warning: page {page} from "
+     "map doesn't match"},
+    {"CountOneHigh",
+     [](jettest::JetPages& pages) {
+         pages.setStoredRowCount(pages.storedRowCount() + 1);
+         return 0u;
+     },
+     "holds {stored} rows by its definition, but {read} could be read"},
+    {"CountOneLow",
+     [](jettest::JetPages& pages) {
+         pages.setStoredRowCount(pages.storedRowCount() - 1);
+         return 0u;
+     },
+     "holds {stored} rows by its definition, but {read} were read"},
+    // The count made to agree with what is left: the library's warning alone tells of the damage.
+    {"ZeroedDataPageCountAgrees",
+     [](jettest::JetPages& pages) {
+         const std::uint32_t lost = zeroSecondDataPage(pages);
+         pages.setStoredRowCount(pages.storedRowCount() - lost);
+         return lost;
+     },
+     "(mdbtools: warning: page {page} from map doesn't match"},
+};
+
+std::string replaced(std::string text, const std::string& name, const std::string& value) {
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+        text.replace(at, name.size(), value);
+    return text;
+}
+
+class LostRowsTest : public testing::TestWithParam<LostRows> {};
+
+TEST_P(LostRowsTest, AreDamageNamedWithTheCounts) {
+    const jettest::TempFolder folder;
+    housedb::TableData table = housedb::housesTable();
+    for (int n = 1; n <= 200; ++n)
+        table.rows.push_back(housedb::sampleHouseRow(n));
+    const std::string path = folder.file("housedata.mdb");
+    housedb::writeDatabase(path, {table});
+    std::uint32_t stored = 0;
+    std::uint32_t readable = 200;
+    std::size_t page = 0;
+    {
+        jettest::JetPages pages(path);
+        ASSERT_EQ(pages.storedRowCount(), 200u);
+        ASSERT_GE(pages.dataPages().size(), 3u) << "200 rows fill more than two pages";
+        page = pages.dataPages()[1];
+        readable -= GetParam().damage(pages);
+        stored = pages.storedRowCount();
+        pages.save();
+    }
+
+    DataControl control;
+    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
+    control.setRecordSource("select * from Houses");
+    std::uint32_t delivered = 0;
+    std::string error;
+    try {
+        for (auto& houses = control.recordset(); !houses.eof(); houses.moveNext())
+            ++delivered;
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::BadFileFormat);
+        error = e.what();
+    }
+    // Every row that could be read reaches the reader before the error.
+    EXPECT_EQ(delivered, readable);
+    if (*GetParam().says == '\0') {
+        EXPECT_EQ(error, "");
+        return;
+    }
+    std::string says = replaced(GetParam().says, "{stored}", std::to_string(stored));
+    says = replaced(says, "{read}", std::to_string(readable));
+    says = replaced(says, "{page}", std::to_string(page));
+    const std::string prefix = "the database " + path + " is damaged: ";
+    EXPECT_EQ(error.substr(0, prefix.size()), prefix) << error;
+    EXPECT_NE(error.find(says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, LostRowsTest, testing::ValuesIn(lostRows),
+                         [](const testing::TestParamInfo<LostRows>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,5 +1,6 @@
 #include "housedb/jetwriter.h"
 #include "mdbtools.h"
+#include "platform/jet/tests/jetpages.h"
 
 #include "brellixversion.h"
 
@@ -154,6 +155,49 @@ TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
 
 // A row of the header above that loads and surprises no one.
 const std::string GoodRow = "10,20,H,125000,3,2,1,1,0,1500,1995,S";
+
+// A file check cannot vouch for: it names what is wrong and fails, and never hangs.
+struct UncheckableFile {
+    std::string label;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& os, const UncheckableFile& c) {
+    return os << c.label;
+}
+
+class HousedbCheckRefuses : public HousedbTool, public ::testing::WithParamInterface<UncheckableFile> {};
+
+TEST_P(HousedbCheckRefuses, TheWholeFileWithItsReason) {
+    const std::filesystem::path file = mDir / "housedata.mdb";
+    GetParam().make(file);
+    const auto result = run(quoted(mTool) + " check " + quoted(file));
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(file.string() + GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeFile, HousedbCheckRefuses,
+    ::testing::Values(
+        // Opening a named pipe waits for a writer: without the check of the kind this case hangs.
+        UncheckableFile{"NamedPipe",
+                        [](const std::filesystem::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+                        " is a named pipe, not a file"},
+        // mdbtools skips a zeroed data page with a warning; the rows on it must not go missing unsaid.
+        UncheckableFile{"ZeroedDataPage",
+                        [](const std::filesystem::path& file) {
+                            TableData houses = housesTable();
+                            for (std::int64_t n = 1; n <= 200; ++n)
+                                houses.rows.push_back(sampleHouseRow(n));
+                            writeDatabase(file, {houses});
+                            jettest::JetPages pages(file.string());
+                            pages.zeroDataPage(1);
+                            pages.save();
+                        },
+                        " is damaged: the table 'Houses' holds 200 rows by its definition, but "}),
+    [](const auto& info) { return info.param.label; });
 
 TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten) {
     const auto result = create(Header + GoodRow +
