@@ -93,8 +93,7 @@ const fs::path& scratchFolder() {
 Outcome houseDatabase(const std::uint8_t* data, std::size_t size) {
     const fs::path file = writeInput("housedata.mdb", data, size);
     platform::jet::DataControl control;
-    control.setConnectionString(houseConnectionString(scratchFolder()));
-    control.setRecordSource("select * from Houses");
+    useHouseTable(control, houseConnectionString(scratchFolder()));
     HouseTable table;
     try {
         readHouses(control.recordset(), table, "housedata.mdb");

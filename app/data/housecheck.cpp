@@ -1,6 +1,7 @@
 #include "app/data/housecheck.h"
 
 #include "app/data/housecolumns.h"
+#include "app/data/houseloader.h"
 #include "app/data/shownvalue.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
@@ -72,8 +73,7 @@ std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
 std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath,
                                           std::vector<std::pair<int, SurprisingValue>>* surprises) {
     platform::jet::DataControl control;
-    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(mdbPath).toString());
-    control.setRecordSource("select * from Houses");
+    useHouseTable(control, platform::jet::ConnectionString::forJetDatabase(mdbPath).toString());
     platform::jet::Recordset& houses = control.recordset();
     const HouseFieldSource field = [&houses](const char* column) { return houses.fields(column).value(); };
     std::vector<RejectedRow> rejected;

@@ -47,8 +47,9 @@ bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
 std::vector<SurprisingValue> surprisesOf(const HouseRecord& house);
 
 // Every row of the table Houses that loading would reject, by the loader's own conversions, the price
-// level included. Problems of the whole file (missing, not a Jet database, no table Houses, a column
-// missing from the table) throw RuntimeError instead. surprises, when given, receives the surprising
+// level included; like the loader it reads no further than row 32,768, the first one too many. Problems
+// of the whole file (missing, not a Jet database, no table Houses, a column missing from the table,
+// rows lost to damage) throw RuntimeError instead. surprises, when given, receives the surprising
 // values of the rows that load, with their row numbers.
 std::vector<RejectedRow> findRejectedRows(const std::string& mdbPath,
                                           std::vector<std::pair<int, SurprisingValue>>* surprises = nullptr);

@@ -28,6 +28,12 @@ std::string houseConnectionString(const std::filesystem::path& applicationFolder
         .toString();
 }
 
+void useHouseTable(platform::jet::DataControl& control, const std::string& connectionString) {
+    control.setConnectionString(connectionString);
+    control.setRecordSource("select * from Houses");
+    control.setMaxRecords(houseRowLimit);
+}
+
 void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::string& fileName,
                 const HouseRowHook& hook) {
     table.houses.clear();
@@ -59,8 +65,7 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
 
 void loadHouses(const std::string& mdbPath, HouseTable& table, const HouseRowHook& hook) {
     platform::jet::DataControl control;
-    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(mdbPath).toString());
-    control.setRecordSource("select * from Houses");
+    useHouseTable(control, platform::jet::ConnectionString::forJetDatabase(mdbPath).toString());
     readHouses(control.recordset(), table, std::filesystem::path(mdbPath).filename().string(), hook);
 }
 

@@ -92,8 +92,7 @@ void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) 
     form.picMap->setPicture(map);
     form.imgZoom->setPicture(map);
 
-    form.adoDB.setConnectionString(houseConnectionString(applicationFolder));
-    form.adoDB.setRecordSource("select * from Houses");
+    useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
     form.flexGrid.setDataSource(&form.adoDB);
     form.flexGrid.setFormatString(QString::fromLatin1(kGridHeader));
     readHouses(form.adoDB.recordset(), form.data, kDatabaseFile,

@@ -101,6 +101,13 @@ void DataControl::setRecordSource(std::string recordSource) {
     mRecordset.reset();
 }
 
+void DataControl::setMaxRecords(std::size_t maxRecords) {
+    if (maxRecords == mMaxRecords)
+        return;
+    mMaxRecords = maxRecords;
+    mRecordset.reset();
+}
+
 Recordset& DataControl::recordset() {
     if (mRecordset)
         return *mRecordset;
@@ -115,7 +122,7 @@ Recordset& DataControl::recordset() {
         throw RuntimeError(ErrorKind::InvalidProcedureCall,
                            "the connection string \"" + mConnectionString + "\" names no Data Source");
     const std::string table = tableOfRecordSource(mRecordSource);
-    mRecordset.reset(new Recordset(Recordset::Source::open(path, table), path));
+    mRecordset.reset(new Recordset(Recordset::Source::open(path, table, mMaxRecords), path));
     return *mRecordset;
 }
 

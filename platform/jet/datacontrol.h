@@ -18,6 +18,10 @@ public:
     // The one statement form supported: "select * from <Table>" ("[Table Name]" for names with spaces).
     void setRecordSource(std::string recordSource);
     const std::string& recordSource() const { return mRecordSource; }
+    // The most rows the record set reads, 0 (the default) for every row. Rows past it are never read,
+    // so a table far larger than its reader can use costs only the rows asked for.
+    void setMaxRecords(std::size_t maxRecords);
+    std::size_t maxRecords() const { return mMaxRecords; }
 
     // Opens the record set on first use, standing on its first row. Throws RuntimeError:
     // FileNotFound, BadFileFormat (not a Jet file, damaged, no such table), ClassNotRegistered (another
@@ -29,6 +33,7 @@ public:
 private:
     std::string mConnectionString;
     std::string mRecordSource;
+    std::size_t mMaxRecords = 0;
     std::unique_ptr<Recordset> mRecordset;
 };
 

@@ -9,12 +9,13 @@ namespace {
 // Rows go to the parent in batches, so that a large table never waits on one write per row.
 constexpr std::size_t batchBytes = 1 << 16;
 
-void readTable(int fd, const std::string& path, const std::string& table) {
+void readTable(int fd, const std::string& path, const std::string& table, std::size_t maxRecords) {
     TableStreamWriter out;
     try {
         const std::unique_ptr<MdbTable> source = MdbTable::open(path, table);
         out.header(*source);
-        while (source->fetch(path)) {
+        // Reading stops at the limit, so a table of millions of rows costs no more than the rows asked for.
+        for (std::size_t rows = 0; (maxRecords == 0 || rows < maxRecords) && source->fetch(path); ++rows) {
             out.row(*source);
             if (out.size() >= batchBytes && !writeAll(fd, out.take()))
                 return;
@@ -28,10 +29,10 @@ void readTable(int fd, const std::string& path, const std::string& table) {
 
 } // namespace
 
-std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path,
-                                                           const std::string& table) {
+std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path, const std::string& table,
+                                                           std::size_t maxRecords) {
     checkJetFile(path);
-    std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table); });
+    std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table, maxRecords); });
     std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
     source->mStream.header(source->mTableName, source->mColumns);
     source->mCells.assign(source->mColumns.size(), Cell(Variant()));

@@ -16,8 +16,10 @@ namespace platform::jet {
 struct Recordset::Source {
     using Cell = JetCell;
 
-    // Checks the file, then reads "select * from [table]" in a child process. Throws RuntimeError.
-    static std::unique_ptr<Source> open(const std::string& path, const std::string& table);
+    // Checks the file, then reads "select * from [table]" in a child process, no more than maxRecords
+    // rows (0: every row). Throws RuntimeError.
+    static std::unique_ptr<Source> open(const std::string& path, const std::string& table,
+                                        std::size_t maxRecords);
 
     const std::string& tableName() const { return mTableName; }
     std::size_t columnCount() const { return mColumns.size(); }

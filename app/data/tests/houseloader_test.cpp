@@ -124,16 +124,38 @@ protected:
         sPath = datatest::writeHouses(*sFolder, 32768);
         sFolderOf32767 = new datatest::TempFolder("32767");
         sPathOf32767 = datatest::writeHouses(*sFolderOf32767, 32767);
+        sFolderPastTheLimit = new datatest::TempFolder("33000");
+        sPathPastTheLimit = writeDamagedPastTheLimit(*sFolderPastTheLimit);
     }
     static void TearDownTestSuite() {
         delete sFolder;
         delete sFolderOf32767;
+        delete sFolderPastTheLimit;
+    }
+
+    // 33,000 rows, and a data page that starts past row 32,768 zeroed: read in full, the table is
+    // damaged; read no further than the first row too many, it is only too large.
+    static std::string writeDamagedPastTheLimit(const datatest::TempFolder& folder) {
+        const std::string path = datatest::writeHouses(folder, 33000);
+        jettest::JetPages pages(path);
+        std::uint32_t rowsBefore = 0;
+        for (std::size_t page : pages.dataPages()) {
+            if (rowsBefore >= 32768) {
+                pages.zero(page);
+                break;
+            }
+            rowsBefore += pages.rowsOnPage(page);
+        }
+        pages.save();
+        return path;
     }
 
     static inline datatest::TempFolder* sFolder = nullptr;
     static inline datatest::TempFolder* sFolderOf32767 = nullptr;
+    static inline datatest::TempFolder* sFolderPastTheLimit = nullptr;
     static inline std::string sPath;
     static inline std::string sPathOf32767;
+    static inline std::string sPathPastTheLimit;
 };
 
 TEST_F(LargestTable, Loads32767RowsGrowingGeometrically) {
@@ -167,6 +189,28 @@ TEST_F(LargestTable, CheckRejectsOnlyRow32768) {
     EXPECT_EQ(rejected[0].row, 32768);
     EXPECT_EQ(rejected[0].column, "");
     EXPECT_NE(rejected[0].reason.find("more than 32767"), std::string::npos) << rejected[0].reason;
+}
+
+TEST_F(LargestTable, ReadingStopsAtTheFirstRowPastTheLimit) {
+    platform::jet::DataControl everyRow;
+    everyRow.setConnectionString(
+        platform::jet::ConnectionString::forJetDatabase(sPathPastTheLimit).toString());
+    everyRow.setRecordSource("select * from Houses");
+    const auto readEveryRow = [&everyRow] {
+        for (auto& houses = everyRow.recordset(); !houses.eof();)
+            houses.moveNext();
+    };
+    EXPECT_THROW(readEveryRow(), RuntimeError) << "the fixture's damage must show when every row is read";
+
+    HouseTable table;
+    const RuntimeError error = loadError(sPathPastTheLimit, table);
+    EXPECT_EQ(error.kind(), ErrorKind::Overflow) << error.what();
+    EXPECT_NE(std::string(error.what()).find("housedata.mdb, row 32768: "), std::string::npos)
+        << error.what();
+
+    const std::vector<brellix::RejectedRow> rejected = brellix::findRejectedRows(sPathPastTheLimit);
+    ASSERT_EQ(rejected.size(), 1u);
+    EXPECT_EQ(rejected[0].row, 32768);
 }
 
 // A zeroed data page of a 200-row table: mdbtools skips it with a warning, and neither the loader nor

@@ -193,6 +193,37 @@ TEST_P(LostRowsTest, AreDamageNamedWithTheCounts) {
     EXPECT_NE(error.find(says), std::string::npos) << error;
 }
 
+// A reader that asks for fewer rows than the table holds never reaches the rest: damage past the limit
+// goes unseen, and a table of millions of rows costs only the rows asked for.
+TEST(MaxRecords, RowsPastTheLimitAreNeverRead) {
+    const jettest::TempFolder folder;
+    housedb::TableData table = housedb::housesTable();
+    for (int n = 1; n <= 200; ++n)
+        table.rows.push_back(housedb::sampleHouseRow(n));
+    const std::string path = folder.file("housedata.mdb");
+    housedb::writeDatabase(path, {table});
+    std::uint32_t firstPageRows = 0;
+    {
+        jettest::JetPages pages(path);
+        firstPageRows = pages.rowsOnPage(pages.dataPages().front());
+        pages.zeroDataPage(-1);
+        pages.save();
+    }
+    DataControl control;
+    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
+    control.setRecordSource("select * from Houses");
+    const auto rowsRead = [&control] {
+        std::uint32_t rows = 0;
+        for (auto& houses = control.refresh(); !houses.eof(); houses.moveNext())
+            ++rows;
+        return rows;
+    };
+    control.setMaxRecords(firstPageRows);
+    EXPECT_EQ(rowsRead(), firstPageRows);
+    control.setMaxRecords(0);
+    EXPECT_THROW(rowsRead(), RuntimeError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Jet, LostRowsTest, testing::ValuesIn(lostRows),
                          [](const testing::TestParamInfo<LostRows>& info) {
                              return std::string(info.param.name);
