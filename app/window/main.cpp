@@ -3,6 +3,7 @@
 #include "app/window/startup.h"
 #include "brellixversion.h"
 #include "platform/runtime/errorreport.h"
+#include "platform/runtime/programfolder.h"
 
 #include <QApplication>
 
@@ -35,10 +36,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Brellix")); // the title of its message boxes
     std::unique_ptr<brellix::FrmMain> form;
     platform::runGuarded([&] {
+        // First: without its own folder the program would read another folder's data files. Not
+        // needed when the data folder is given.
+        const std::filesystem::path folder =
+            brellix::dataFolderFor(commandLine, commandLine.dataFolder.empty() ? platform::programFolder()
+                                                                               : std::filesystem::path());
         form = std::make_unique<brellix::FrmMain>();
         brellix::connectHandlers(*form);
-        brellix::loadFrmMain(
-            *form, brellix::dataFolderFor(commandLine, QCoreApplication::applicationDirPath().toStdString()));
+        brellix::loadFrmMain(*form, folder);
     });
     form->show();
     return application.exec();

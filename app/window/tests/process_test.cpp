@@ -2,15 +2,26 @@
 #include "app/window/tests/windowfixture.h"
 #include "brellixversion.h"
 #include "platform/com/componentloader.h"
+#include "platform/jet/tests/jetpages.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace brellix {
 namespace {
@@ -93,42 +104,80 @@ void complete(AppFolder& f) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ProcessFailureTest,
-    ::testing::Values(ProcessCase{"PennatrixNotRegistered",
-                                  complete,
-                                  {"Tallowmark.ocx"},
-                                  {"Pennatrix.rangeSlider is not registered", "brellix-regsvr"}},
-                      ProcessCase{"TallowmarkNotRegistered",
-                                  complete,
-                                  {"Pennatrix.ocx"},
-                                  {"Tallowmark.houseSymbol is not registered", "brellix-regsvr"}},
-                      ProcessCase{"MissingMap",
-                                  [](AppFolder& f) { f.writeHouses({House{}}); },
-                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
-                                  {"Run-time error '53'", "zudurezmap640.jpg"}},
-                      ProcessCase{"DamagedMap",
-                                  [](AppFolder& f) {
-                                      std::ofstream(f.file("zudurezmap640.jpg")) << "GIF89a no picture here";
-                                      f.writeHouses({House{}});
-                                  },
-                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
-                                  {"zudurezmap640.jpg"}},
-                      ProcessCase{"MissingDatabase",
-                                  [](AppFolder& f) { f.writeMap(); },
-                                  {"Pennatrix.ocx", "Tallowmark.ocx"},
-                                  {"Run-time error '53'", "housedata.mdb"}},
-                      ProcessCase{
-                          "NullGarage",
-                          [](AppFolder& f) {
-                              f.writeMap();
-                              housedb::TableData table = testing::housesTableOf({House{}, House{}, House{}});
-                              table.column("Garage").type = housedb::ColumnType::Long;
-                              for (auto& row : table.rows)
-                                  row[table.indexOf("Garage")] = std::int64_t{1};
-                              table.rows[2][table.indexOf("Garage")] = std::monostate{};
-                              f.writeTable(table);
-                          },
-                          {"Pennatrix.ocx", "Tallowmark.ocx"},
-                          {"Run-time error '94'", "row 3", "Garage"}}),
+    ::testing::Values(
+        ProcessCase{"PennatrixNotRegistered",
+                    complete,
+                    {"Tallowmark.ocx"},
+                    {"Pennatrix.rangeSlider is not registered", "brellix-regsvr"}},
+        ProcessCase{"TallowmarkNotRegistered",
+                    complete,
+                    {"Pennatrix.ocx"},
+                    {"Tallowmark.houseSymbol is not registered", "brellix-regsvr"}},
+        ProcessCase{"MissingMap",
+                    [](AppFolder& f) { f.writeHouses({House{}}); },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '53'", "zudurezmap640.jpg"}},
+        ProcessCase{"DamagedMap",
+                    [](AppFolder& f) {
+                        std::ofstream(f.file("zudurezmap640.jpg")) << "GIF89a no picture here";
+                        f.writeHouses({House{}});
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"zudurezmap640.jpg"}},
+        ProcessCase{"MissingDatabase",
+                    [](AppFolder& f) { f.writeMap(); },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '53'", "housedata.mdb"}},
+        ProcessCase{"NullGarage",
+                    [](AppFolder& f) {
+                        f.writeMap();
+                        housedb::TableData table = testing::housesTableOf({House{}, House{}, House{}});
+                        table.column("Garage").type = housedb::ColumnType::Long;
+                        for (auto& row : table.rows)
+                            row[table.indexOf("Garage")] = std::int64_t{1};
+                        table.rows[2][table.indexOf("Garage")] = std::monostate{};
+                        f.writeTable(table);
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '94'", "row 3", "Garage"}},
+        // Opening a named pipe waits for a writer: without the check of the kind these two
+        // never end.
+        ProcessCase{"DatabaseIsANamedPipe",
+                    [](AppFolder& f) {
+                        f.writeMap();
+                        ASSERT_EQ(mkfifo(f.file("housedata.mdb").c_str(), 0600), 0);
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '53'", "housedata.mdb is a named pipe, not a file"}},
+        ProcessCase{"MapIsANamedPipe",
+                    [](AppFolder& f) {
+                        f.writeHouses({House{}});
+                        ASSERT_EQ(mkfifo(f.file("zudurezmap640.jpg").c_str(), 0600), 0);
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '53'", "zudurezmap640.jpg\" is a named pipe, not a file"}},
+        ProcessCase{"MapTooLargeToHold",
+                    [](AppFolder& f) {
+                        f.writeHouses({House{}});
+                        QImage huge(5700, 5700, QImage::Format_Mono);
+                        huge.fill(1);
+                        ASSERT_TRUE(
+                            huge.save(QString::fromStdString(f.file("zudurezmap640.jpg").string()), "PNG"));
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '321'", "is too large: 5700 x 5700 pixels"}},
+        ProcessCase{"ZeroedDataPage",
+                    [](AppFolder& f) {
+                        f.writeMap();
+                        f.writeHouses(std::vector<House>(200));
+                        jettest::JetPages pages(f.file("housedata.mdb").string());
+                        pages.zeroDataPage(1);
+                        pages.save();
+                    },
+                    {"Pennatrix.ocx", "Tallowmark.ocx"},
+                    {"Run-time error '321'",
+                     "housedata.mdb is damaged: the table 'Houses' holds 200 rows by its "
+                     "definition, but "}}),
     [](const ::testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
 
 struct ProgramRun {
@@ -252,6 +301,108 @@ INSTANTIATE_TEST_SUITE_P(
                                      "zudurezmap640.jpg"},
                       DataFolderCase{"NoDatabase", [](AppFolder& f) { f.writeMap(); }, "housedata.mdb"}),
     [](const ::testing::TestParamInfo<DataFolderCase>& info) { return std::string(info.param.name); });
+
+// A folder whose path is longer than the system's path limit, made and removed one level at a time
+// through descriptors: no call may take a path that long.
+class DeepFolder {
+public:
+    explicit DeepFolder(const fs::path& base) {
+        mLevels.push_back(open(base.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+        EXPECT_GE(mLevels.back(), 0) << base;
+        for (std::size_t length = base.string().size(); length <= PATH_MAX; length += kName.size() + 1) {
+            EXPECT_EQ(mkdirat(mLevels.back(), kName.c_str(), 0700), 0);
+            mLevels.push_back(openat(mLevels.back(), kName.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+            EXPECT_GE(mLevels.back(), 0);
+        }
+    }
+    ~DeepFolder() {
+        for (const std::string& file : mFiles)
+            unlinkat(innermost(), file.c_str(), 0);
+        for (std::size_t level = mLevels.size() - 1; level > 0; --level) {
+            close(mLevels[level]);
+            unlinkat(mLevels[level - 1], kName.c_str(), AT_REMOVEDIR);
+        }
+        close(mLevels[0]);
+    }
+    int innermost() const { return mLevels.back(); }
+
+    // Copies file into the innermost folder under its own name, executable.
+    void copyIn(const fs::path& file) {
+        const std::string name = file.filename().string();
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const int out = openat(innermost(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+        ASSERT_GE(out, 0) << name;
+        mFiles.push_back(name);
+        ASSERT_EQ(write(out, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        close(out);
+    }
+
+private:
+    inline static const std::string kName = std::string(250, 'd');
+    std::vector<int> mLevels;
+    std::vector<std::string> mFiles;
+};
+
+// Starts the program file of folder from workingFolder; the path of the program need not fit the
+// path limit. A program that has not ended after 30 seconds is killed and counts as not ended (-1).
+Outcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const Registry& registry) {
+    int errors[2];
+    EXPECT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    const std::string xdg = "XDG_DATA_HOME=" + registry.path();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        if (chdir(workingFolder.c_str()) != 0)
+            _exit(126);
+        char name[] = "brellix";
+        char* const argv[] = {name, nullptr};
+        std::vector<char*> environment{const_cast<char*>(xdg.c_str()),
+                                       const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+        syscall(SYS_execveat, folder.innermost(), name, argv, environment.data(), 0);
+        _exit(127);
+    }
+    close(errors[1]);
+    std::string said;
+    bool closed = false; // standard error closed: the program is ending
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (char chunk[4096]; !closed;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{errors[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, int(left.count())) <= 0)
+            break;
+        const ssize_t n = read(errors[0], chunk, sizeof chunk);
+        closed = n <= 0;
+        if (n > 0)
+            said.append(chunk, std::size_t(n));
+    }
+    close(errors[0]);
+    if (!closed)
+        kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!closed)
+        return {-1, said};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+}
+
+// Started from a folder past the path limit, the program cannot tell where its data files are. The
+// current folder holds a complete set that must not be taken instead.
+TEST(ProgramFolder, PastThePathLimitStopsWithAMessage) {
+    AppFolder current;
+    complete(current);
+    DeepFolder deep(fs::temp_directory_path());
+    deep.copyIn(Registry::appDir() / "brellix");
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    const Outcome outcome = runFrom(deep, current.path(), registry);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errorOutput;
+    EXPECT_NE(
+        outcome.errorOutput.find("Run-time error '53': File not found\n\nthe folder of this program cannot "
+                                 "be found (reading /proc/self/exe: File name too long)"),
+        std::string::npos)
+        << outcome.errorOutput;
+}
 
 } // namespace
 } // namespace brellix
