@@ -2,6 +2,7 @@
 // on: brellix-badinputs OUT writes OUT/<case>/housedata.mdb and OUT/<case>/zudurezmap640.jpg (either
 // may be left out or be damaged on purpose).
 #include "housedb/jetwriter.h"
+#include "platform/jet/tests/jetpages.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -124,6 +126,22 @@ std::vector<Case> cases() {
             writeBytes(folder / kDatabase, damage(bytesOf(sound / kDatabase)));
         };
     };
+    // The database's place taken by something that is not a file.
+    const auto notAFile = [withMap](std::function<void(const fs::path& database)> make) {
+        return [withMap, make](const fs::path& folder, const fs::path& sound) {
+            withMap(folder, sound);
+            make(folder / kDatabase);
+        };
+    };
+    const auto damagedPages = [withMap](std::function<void(jettest::JetPages&)> damage) {
+        return [withMap, damage](const fs::path& folder, const fs::path& sound) {
+            withMap(folder, sound);
+            database(folder, houses(200));
+            jettest::JetPages pages((folder / kDatabase).string());
+            damage(pages);
+            pages.save();
+        };
+    };
     const auto picture = [](std::function<std::string(std::string)> damage) {
         return [damage](const fs::path& folder, const fs::path& sound) {
             fs::copy_file(sound / kDatabase, folder / kDatabase);
@@ -158,6 +176,16 @@ std::vector<Case> cases() {
              b.replace(0x4ffb, 1, 1, char(0x40));
              return b;
          })},
+        {"database-is-a-named-pipe", notAFile([](const fs::path& p) { mkfifo(p.c_str(), 0600); })},
+        {"database-is-a-directory", notAFile([](const fs::path& p) { fs::create_directory(p); })},
+        {"database-is-a-device", notAFile([](const fs::path& p) { fs::create_symlink("/dev/zero", p); })},
+        {"database-is-a-symlink-loop", notAFile([](const fs::path& p) {
+             fs::create_symlink(p.string() + ".other", p);
+             fs::create_symlink(p, p.string() + ".other");
+         })},
+        {"200-rows-second-data-page-zeroed", damagedPages([](jettest::JetPages& p) { p.zeroDataPage(1); })},
+        {"200-rows-stored-count-201",
+         damagedPages([](jettest::JetPages& p) { p.setStoredRowCount(p.storedRowCount() + 1); })},
         {"no-Garage-column", table([](TableData& t) { dropColumn(t, "Garage"); })},
         {"no-table-Houses", table([](TableData& t) { t.name = "Homes"; })},
         {"null-Bedrooms-in-row-3", table([](TableData& t) { cell(t, 3, "Bedrooms") = std::monostate{}; })},
@@ -180,6 +208,7 @@ std::vector<Case> cases() {
         {"no-rows", table({}, 0)},
         {"32767-rows", table({}, 32767)},
         {"32768-rows", table({}, 32768)},
+        {"100000-rows", table({}, 100000)},
         {"empty-map", picture([](std::string) { return std::string(); })},
         {"map-cut-to-2-KB", picture([](std::string b) { return b.substr(0, 2048); })},
         {"map-cut-in-half", picture([](std::string b) { return b.substr(0, b.size() / 2); })},
@@ -188,6 +217,13 @@ std::vector<Case> cases() {
         {"map-is-a-PNG", picture([](std::string) { return encoded(mapPicture(640, 702), "PNG"); })},
         {"map-320x351", picture([](std::string) { return encoded(mapPicture(320, 351), "JPEG"); })},
         {"map-1280x1404", picture([](std::string) { return encoded(mapPicture(1280, 1404), "JPEG"); })},
+        {"map-4096x2048", picture([](std::string) { return encoded(mapPicture(4096, 2048), "JPEG"); })},
+        {"map-5700x5700", picture([](std::string) { return encoded(mapPicture(5700, 5700), "JPEG"); })},
+        {"map-is-a-named-pipe",
+         [](const fs::path& folder, const fs::path& sound) {
+             fs::copy_file(sound / kDatabase, folder / kDatabase);
+             mkfifo((folder / kMap).c_str(), 0600);
+         }},
     };
 }
 

@@ -23,13 +23,31 @@ for name in "folder; Provider=Other;Data Source=x" "O'Brien's houses" "it's; odd
     cp -r "$work/cases/sound-files" "$work/cases/$name"
 done
 
+# The program and its data files in a folder whose path is longer than the system's path limit
+# (4096): reached one level at a time, as no call takes a path that long.
+deep="$work/cases/program-folder-past-the-path-limit"
+mkdir "$deep"
+level=$(printf '%0250d' 0)
+# Enters a case's folder; the deep one level by level (cd -P: each step by its own name).
+enter() {
+    cd "$1" || return
+    if [ "$1" = "$deep" ]; then
+        for step in $(seq 17); do
+            [ -d "$level" ] || mkdir "$level"
+            cd -P "$level" || return
+        done
+    fi
+}
+(enter "$deep" && cp "$work/cases/sound-files/housedata.mdb" "$work/cases/sound-files/zudurezmap640.jpg" \
+    "$build/bin/brellix" .)
+
 echo "| bad input | exit status | what the user sees (standard error; no message box on the offscreen platform) |"
 echo "|---|---|---|"
 for folder in "$work/cases"/*; do
     case=$(basename "$folder")
-    cp "$build/bin/brellix" "$folder/"
+    [ "$folder" = "$deep" ] || cp "$build/bin/brellix" "$folder/"
     status=0
-    output=$(cd "$folder" && timeout 10 ./brellix 2>&1 >/dev/null) || status=$?
+    output=$(enter "$folder" && timeout 10 ./brellix 2>&1 >/dev/null) || status=$?
     shown=$(printf '%s' "$output" | grep -v '^QStandardPaths' | tr '\n' ' ' | sed 's/  */ /g; s/|/\\|/g; s/ *$//')
     if [ "$status" = 124 ]; then
         status="runs"

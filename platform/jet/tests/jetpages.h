@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace jettest {
 
-// The pages of a Jet 4 file written by our writer: page 2 defines the catalog, the next definition
-// page is the one table's, and its rows lie on data pages that name that definition.
+// The pages of a Jet 4 file written by our writer, for damaging them on purpose: page 2 defines the
+// catalog, the next definition page is the one table's, and its rows lie on data pages that name that
+// definition.
 class JetPages {
 public:
     static constexpr std::size_t pageSize = 4096;
@@ -31,8 +31,7 @@ public:
         for (std::size_t page = 3; page < pageCount(); ++page)
             if (byte(page, 0) == 0x02)
                 return page;
-        ADD_FAILURE() << "no table definition after the catalog's";
-        return 0;
+        throw std::runtime_error(mPath + " has no table definition after the catalog's");
     }
     // The table's data pages, in file order.
     std::vector<std::size_t> dataPages() const {
