@@ -21,8 +21,8 @@
 #define BRELLIX_ADDRESS_SANITIZER 1
 #endif
 #endif
-#if BRELLIX_ADDRESS_SANITIZER
-#include <sanitizer/common_interface_defs.h>
+#ifndef BRELLIX_ADDRESS_SANITIZER
+#define BRELLIX_ADDRESS_SANITIZER 0
 #endif
 
 namespace platform::jet {
@@ -68,8 +68,12 @@ bool nearAddressSpaceLimit() {
 }
 
 // The kernel refuses the child any address space beyond what it has now and memoryBytes, whether or
-// not the parent is still there to watch it.
+// not the parent is still there to watch it. Not under the address sanitizer: its allocator reserves
+// its space up front, so the ceiling would not hold, and it needs more memory to report a refusal
+// than the ceiling leaves (it then hangs); the parent's watch of the resident memory remains.
 void limitAddressSpace(std::size_t memoryBytes) {
+    if (BRELLIX_ADDRESS_SANITIZER)
+        return;
     const std::size_t now = addressSpaceBytes();
     rlimit limit{};
     if (now == 0 || getrlimit(RLIMIT_AS, &limit) != 0)
@@ -92,14 +96,6 @@ void onFatalSignal(int signal) {
     raise(signal);
 }
 
-#if BRELLIX_ADDRESS_SANITIZER
-// The sanitizer's allocator ends the process itself when an allocation is refused.
-void onSanitizerDeath() {
-    if (nearAddressSpaceLimit())
-        _exit(outOfMemoryStatus);
-}
-#endif
-
 // The child dies of its own faults instead of running the parent's handlers (a fuzzer's or a
 // sanitizer's crash report would speak about the parent); a fault at the memory ceiling is told apart.
 void installChildFaultHandlers() {
@@ -113,9 +109,6 @@ void installChildFaultHandlers() {
     for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
         sigaction(signal, &action, nullptr);
     std::signal(SIGPIPE, SIG_DFL);
-#if BRELLIX_ADDRESS_SANITIZER
-    __sanitizer_set_death_callback(onSanitizerDeath);
-#endif
 }
 
 [[noreturn]] void runChild(int fd, std::FILE* chatter, pid_t parent, const ChildLimits& limits,

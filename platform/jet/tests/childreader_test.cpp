@@ -25,6 +25,14 @@ namespace {
 
 const std::string kPath = "/data/housedata.mdb";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // How a reading child ends, and what the parent must make of it (with a silence of 0.2 seconds and
 // 64 MB of memory allowed).
 struct ChildCase {
@@ -55,14 +63,6 @@ const ChildCase childCases[] = {
          pause();
      },
      "reading it took more than 64 MB of memory"},
-    // What a library does when the ceiling refuses it memory: glib aborts when malloc returns nothing.
-    {"AbortsWhenRefusedMemory",
-     [](int) {
-         while (void* block = std::malloc(1 << 20))
-             std::memset(block, 1, 1 << 20);
-         std::abort();
-     },
-     "reading it took more than 64 MB of memory"},
     {"LastWordsGoIntoTheError",
      [](int) {
          std::fputs("offset 28672 is beyond EOF\n", stderr);
@@ -91,9 +91,49 @@ INSTANTIATE_TEST_SUITE_P(Jet, ChildReader, testing::ValuesIn(childCases),
                              return std::string(info.param.name);
                          });
 
+// A child refused memory at its ceiling, however it ends, with 64 MB allowed. No silence limit that
+// could end the case first: a sanitizer's report of the refusal takes a while to write.
+const ChildCase ceilingCases[] = {
+    // glib aborts when malloc returns nothing.
+    {"AbortsWhenRefusedMemory",
+     [](int) {
+         while (void* block = std::malloc(1 << 20))
+             std::memset(block, 1, 1 << 20);
+         std::abort();
+     },
+     "reading it took more than 64 MB of memory"},
+    {"ThrowsWhenRefusedMemory",
+     [](int) {
+         for (;;)
+             std::memset(new char[1 << 20], 1, 1 << 20);
+     },
+     "reading it took more than 64 MB of memory"},
+};
+
+class ChildAtItsCeiling : public testing::TestWithParam<ChildCase> {};
+
+TEST_P(ChildAtItsCeiling, IsSaidToHaveTakenTooMuchMemory) {
+    try {
+        readInChildProcess(kPath, GetParam().produce, {std::chrono::hours(1), std::size_t{64} << 20});
+        FAIL() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::BadFileFormat);
+        const std::string expected = "the database " + kPath + " is damaged: " + GetParam().says;
+        EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jet, ChildAtItsCeiling, testing::ValuesIn(ceilingCases),
+                         [](const testing::TestParamInfo<ChildCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Untouched address space costs no resident memory, so only a limit the kernel holds can refuse it; it
 // must be in place before produce runs.
 TEST(ChildReaderLimits, AddressSpaceIsBoundedBeforeTheChildReads) {
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "under the address sanitizer the child sets no ceiling: the sanitizer's allocator "
+                        "reserves its space up front and needs more to report a refusal";
     const std::string said =
         readInChildProcess(kPath,
                            [](int fd) {
