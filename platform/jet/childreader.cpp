@@ -44,6 +44,7 @@ constexpr int outOfMemoryStatus = 4;
 // handlers.
 std::size_t sAddressSpaceLimit = 0;
 std::size_t sMemoryAllowed = 0;
+std::size_t sPageSize = 0;
 
 // The address space of this process in bytes, read with calls that are safe in a signal handler;
 // 0 when it cannot be read.
@@ -57,7 +58,7 @@ std::size_t addressSpaceBytes() {
     std::size_t pages = 0;
     for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
         pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return pages * sPageSize;
 }
 
 // Whether a failure came from the ceiling: less than half of what the child was allowed is left. An
@@ -74,6 +75,7 @@ bool nearAddressSpaceLimit() {
 void limitAddressSpace(std::size_t memoryBytes) {
     if (BRELLIX_ADDRESS_SANITIZER)
         return;
+    sPageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t now = addressSpaceBytes();
     rlimit limit{};
     if (now == 0 || getrlimit(RLIMIT_AS, &limit) != 0)
