@@ -2,16 +2,10 @@
 
 #include "platform/runtime/runtimeerror.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace platform::com {
 
@@ -25,36 +19,6 @@ QString text(const std::string& s) {
 }
 QString text(const Guid& g) {
     return QString::fromStdString(g.toString());
-}
-
-std::string pathText(const std::filesystem::path& file) {
-    return file.string();
-}
-
-QJsonObject readDocument(const std::filesystem::path& file) {
-    QFile in(QString::fromStdString(file.string()));
-    if (!in.exists())
-        return {};
-    if (!in.open(QIODevice::ReadOnly))
-        throw RuntimeError(ErrorKind::FileNotFound, "Cannot read the component registry " + pathText(file) +
-                                                        ": " + in.errorString().toStdString());
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &parseError);
-    if (!document.isObject())
-        throw RuntimeError(ErrorKind::BadFileFormat, "The component registry " + pathText(file) +
-                                                         " is damaged (" +
-                                                         parseError.errorString().toStdString() +
-                                                         "); delete it and register the components again");
-    return document.object();
-}
-
-void writeDocument(const std::filesystem::path& file, const QJsonObject& root) {
-    const QString name = QString::fromStdString(file.string());
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson()) < 0 || !out.commit())
-        throw RuntimeError(ErrorKind::FileNotFound, "Cannot write the component registry " + pathText(file) +
-                                                        ": " + out.errorString().toStdString());
 }
 
 QString versionText(std::uint16_t major, std::uint16_t minor) {
@@ -132,13 +96,33 @@ std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& e) {
                << e.lcid << " in " << e.file;
 }
 
+namespace {
+
+// Why a variable names no usable base folder, or nothing when it does.
+std::optional<std::string> unusableBase(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value)
+        return std::string(variable) + " is not set";
+    if (!std::filesystem::path(value).is_absolute())
+        return std::string(variable) + " (\"" + value + "\") is not an absolute path";
+    return std::nullopt;
+}
+
+} // namespace
+
 std::filesystem::path Registry::defaultFile() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // A relative XDG_DATA_HOME is ignored, and nothing falls back on the current folder.
+    const std::optional<std::string> noDataHome = unusableBase("XDG_DATA_HOME");
     std::filesystem::path base;
-    if (xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"))
-        base = std::filesystem::path(home) / ".local" / "share";
+    if (!noDataHome)
+        base = std::getenv("XDG_DATA_HOME");
+    else if (const std::optional<std::string> noHome = unusableBase("HOME"))
+        throw RuntimeError(ErrorKind::FileNotFound,
+                           "There is no folder for the component registry: " + *noDataHome + " and " +
+                               *noHome +
+                               "; set HOME to your home folder, or XDG_DATA_HOME to an absolute folder");
+    else
+        base = std::filesystem::path(std::getenv("HOME")) / ".local" / "share";
     return base / "brellix" / "registry";
 }
 
@@ -148,44 +132,52 @@ Registry::Registry()
 Registry::Registry(std::filesystem::path file)
     : mFile(std::move(file)) {}
 
+QJsonObject Registry::section(const char* name) const {
+    return mFile.read().value(name).toObject();
+}
+
+void Registry::checkWritable() const {
+    mFile.checkWritable();
+}
+
 void Registry::registerClass(const ClassEntry& entry) {
-    QJsonObject root = readDocument(mFile);
-    QJsonObject entries = root.value(kClasses).toObject();
-    for (const ClassEntry& other : classes())
-        if (other.clsid != entry.clsid &&
-            QString::fromStdString(other.progId).compare(text(entry.progId), Qt::CaseInsensitive) == 0)
-            entries.remove(text(other.clsid));
-    entries[text(entry.clsid)] = toJson(entry);
-    root[kClasses] = entries;
-    writeDocument(mFile, root);
+    mFile.update([&](QJsonObject& root) {
+        QJsonObject entries = root.value(kClasses).toObject();
+        for (auto it = entries.begin(); it != entries.end();)
+            if (it.key() != text(entry.clsid) && it.value().toObject().value("ProgID").toString().compare(
+                                                     text(entry.progId), Qt::CaseInsensitive) == 0)
+                it = entries.erase(it);
+            else
+                ++it;
+        entries[text(entry.clsid)] = toJson(entry);
+        root[kClasses] = entries;
+        return true;
+    });
 }
 
 bool Registry::unregisterClass(const Guid& clsid) {
-    QJsonObject root = readDocument(mFile);
-    if (!removeEntry(root, kClasses, text(clsid)))
-        return false;
-    writeDocument(mFile, root);
-    return true;
+    bool removed = false;
+    mFile.update([&](QJsonObject& root) { return removed = removeEntry(root, kClasses, text(clsid)); });
+    return removed;
 }
 
 void Registry::registerTypeLibrary(const TypeLibraryEntry& entry) {
-    QJsonObject root = readDocument(mFile);
-    QJsonObject entries = root.value(kTypeLibraries).toObject();
-    entries[text(entry.libId)] = toJson(entry);
-    root[kTypeLibraries] = entries;
-    writeDocument(mFile, root);
+    mFile.update([&](QJsonObject& root) {
+        QJsonObject entries = root.value(kTypeLibraries).toObject();
+        entries[text(entry.libId)] = toJson(entry);
+        root[kTypeLibraries] = entries;
+        return true;
+    });
 }
 
 bool Registry::unregisterTypeLibrary(const Guid& libId) {
-    QJsonObject root = readDocument(mFile);
-    if (!removeEntry(root, kTypeLibraries, text(libId)))
-        return false;
-    writeDocument(mFile, root);
-    return true;
+    bool removed = false;
+    mFile.update([&](QJsonObject& root) { return removed = removeEntry(root, kTypeLibraries, text(libId)); });
+    return removed;
 }
 
 std::optional<ClassEntry> Registry::findClass(const Guid& clsid) const {
-    const QJsonObject entries = readDocument(mFile).value(kClasses).toObject();
+    const QJsonObject entries = section(kClasses);
     const QString key = text(clsid);
     if (!entries.contains(key))
         return std::nullopt;
@@ -201,7 +193,7 @@ std::optional<ClassEntry> Registry::findClassByProgId(std::string_view progId) c
 }
 
 std::optional<TypeLibraryEntry> Registry::findTypeLibrary(const Guid& libId) const {
-    const QJsonObject entries = readDocument(mFile).value(kTypeLibraries).toObject();
+    const QJsonObject entries = section(kTypeLibraries);
     const QString key = text(libId);
     if (!entries.contains(key))
         return std::nullopt;
@@ -209,7 +201,7 @@ std::optional<TypeLibraryEntry> Registry::findTypeLibrary(const Guid& libId) con
 }
 
 std::vector<ClassEntry> Registry::classes() const {
-    const QJsonObject entries = readDocument(mFile).value(kClasses).toObject();
+    const QJsonObject entries = section(kClasses);
     std::vector<ClassEntry> result;
     for (auto it = entries.begin(); it != entries.end(); ++it)
         result.push_back(classFromJson(it.key(), it.value().toObject()));
@@ -217,7 +209,7 @@ std::vector<ClassEntry> Registry::classes() const {
 }
 
 std::vector<TypeLibraryEntry> Registry::typeLibraries() const {
-    const QJsonObject entries = readDocument(mFile).value(kTypeLibraries).toObject();
+    const QJsonObject entries = section(kTypeLibraries);
     std::vector<TypeLibraryEntry> result;
     for (auto it = entries.begin(); it != entries.end(); ++it)
         result.push_back(typeLibraryFromJson(it.key(), it.value().toObject()));

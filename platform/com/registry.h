@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/guid.h"
+#include "platform/com/registryfile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,19 +42,23 @@ struct TypeLibraryEntry {
 std::ostream& operator<<(std::ostream& out, const ClassEntry& entry);
 std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& entry);
 
-// The per-user registry of components, one file. Every change reads the file afresh and replaces
-// it atomically (a temporary file renamed over it), so a reader never sees half a file.
-// Failures to read or write throw platform::RuntimeError naming the file.
+// The per-user registry of components, one document (see RegistryFile): every change is a locked
+// read-modify-write that replaces the file atomically; lookups read it afresh at each call.
+// Failures to read or write throw platform::RuntimeError naming the file and the reason.
 class Registry {
 public:
-    // $XDG_DATA_HOME/brellix/registry, by default ~/.local/share/brellix/registry; read at each call
-    // so that tests can point XDG_DATA_HOME elsewhere.
+    // $XDG_DATA_HOME/brellix/registry, or ~/.local/share/brellix/registry when XDG_DATA_HOME is unset
+    // or relative; read at each call so that tests can point XDG_DATA_HOME elsewhere. Throws
+    // RuntimeError(FileNotFound) when neither names an absolute folder.
     static std::filesystem::path defaultFile();
 
     Registry();
     explicit Registry(std::filesystem::path file);
 
-    const std::filesystem::path& file() const { return mFile; }
+    const std::filesystem::path& file() const { return mFile.path(); }
+
+    // Says, by throwing, why a change of the registry would fail; does nothing when it would not.
+    void checkWritable() const;
 
     // Replaces an entry with the same class identifier and any other entry with the same ProgID.
     void registerClass(const ClassEntry& entry);
@@ -71,7 +76,10 @@ public:
     std::vector<TypeLibraryEntry> typeLibraries() const;
 
 private:
-    std::filesystem::path mFile;
+    // The entries of one section ("classes", "typelibs") as every lookup sees them.
+    QJsonObject section(const char* name) const;
+
+    RegistryFile mFile;
 };
 
 } // namespace platform::com

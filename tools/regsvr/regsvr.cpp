@@ -61,6 +61,17 @@ std::string classNames(const TypeLibrary* library) {
     return names.empty() ? std::string("no classes") : names;
 }
 
+// Why the registry cannot be changed, for a failed export that can only say "registry error".
+std::string registryProblem() {
+    try {
+        const Registry registry;
+        registry.checkWritable();
+        return " (registry " + registry.file().string() + ")";
+    } catch (const std::exception& e) {
+        return ": " + std::string(e.what());
+    }
+}
+
 int run(bool unregister, const std::string& file) {
     const std::string path = std::filesystem::absolute(file).lexically_normal().string();
     const ComponentModule& module = loadComponent(path);
@@ -73,7 +84,7 @@ int run(bool unregister, const std::string& file) {
     const HResult result = unregister ? module.unregisterServer() : module.registerServer();
     if (failed(result)) {
         std::cerr << "brellix-regsvr: " << what << " in " << path << " failed with " << statusText(result)
-                  << " (registry " << Registry::defaultFile().string() << ")\n";
+                  << registryProblem() << "\n";
         return 1;
     }
     const std::string names = classNames(module.typeLibrary());

@@ -2,11 +2,14 @@
 #include "platform/runtime/runtimeerror.h"
 #include "tempregistry.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 using namespace platform::com;
 
@@ -78,7 +81,8 @@ TEST_F(RegistryTest, WritesReplaceTheFileWholeAndLeaveNothingBehind) {
     std::vector<std::string> names;
     for (const auto& item : std::filesystem::directory_iterator(registry.file().parent_path()))
         names.push_back(item.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"registry"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry", "registry.lock"})) << "no temporary file is left";
     EXPECT_EQ(registry.classes().size(), 2u);
 }
 
@@ -95,16 +99,123 @@ TEST_F(RegistryTest, ADamagedFileIsReportedByName) {
     }
 }
 
-TEST_F(RegistryTest, AnUnwritableFolderIsReportedByName) {
-    // A plain file where the folder should be: neither root nor anyone else can create the registry.
-    std::ofstream(mTemp.dataHome() + "/blocker") << "";
-    Registry registry(mTemp.dataHome() + "/blocker/registry");
-    try {
-        registry.registerClass(sliderEntry());
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_NE(std::string(e.what()).find("blocker/registry"), std::string::npos) << e.what();
+struct Unwritable {
+    const char* name;
+    // Makes the obstacle under the data home and gives the registry file to try.
+    std::function<std::string(const std::string& home)> prepare;
+    const char* reason;
+
+    friend void PrintTo(const Unwritable& u, std::ostream* out) { *out << u.name; }
+};
+
+class UnwritableRegistry : public RegistryTest, public testing::WithParamInterface<Unwritable> {};
+
+// Root may write anywhere, so the obstacles here are ones no permission lifts.
+TEST_P(UnwritableRegistry, GivesThePathAndTheOperatingSystemsReason) {
+    const std::string file = GetParam().prepare(mTemp.dataHome());
+    Registry registry(file);
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { registry.registerClass(sliderEntry()); }, [&] { registry.checkWritable(); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(file)) << e.what();
+            EXPECT_THAT(e.what(), testing::HasSubstr(GetParam().reason)) << e.what();
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableRegistry,
+                         testing::Values(Unwritable{"fileForFolder",
+                                                    [](const std::string& home) {
+                                                        std::ofstream(home + "/blocker") << "";
+                                                        return home + "/blocker/registry";
+                                                    },
+                                                    "/blocker cannot be made: Not a directory"},
+                                         Unwritable{"fileForAFolderAbove",
+                                                    [](const std::string& home) {
+                                                        std::ofstream(home + "/blocker") << "";
+                                                        return home + "/blocker/brellix/registry";
+                                                    },
+                                                    "/blocker cannot be made: Not a directory"},
+                                         Unwritable{"lockIsAFolder",
+                                                    [](const std::string& home) {
+                                                        std::filesystem::create_directories(
+                                                            home + "/brellix/registry.lock");
+                                                        return home + "/brellix/registry";
+                                                    },
+                                                    "registry.lock cannot be opened: Is a directory"}),
+                         [](const testing::TestParamInfo<Unwritable>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Location {
+    const char* name;
+    const char* dataHome; // nullptr: unset
+    const char* home;
+    const char* file;   // nullptr: refused
+    const char* reason; // part of the refusal
+};
+
+void PrintTo(const Location& l, std::ostream* out) {
+    *out << l.name;
+}
+
+class RegistryLocation : public testing::TestWithParam<Location> {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"})
+            if (const char* value = std::getenv(name))
+                mSaved.emplace_back(name, value);
+        set("XDG_DATA_HOME", GetParam().dataHome);
+        set("HOME", GetParam().home);
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("HOME");
+        for (const auto& [name, value] : mSaved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void set(const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+    std::vector<std::pair<std::string, std::string>> mSaved;
+};
+
+TEST_P(RegistryLocation, FollowsTheBaseDirectoryRulesAndNeverTheCurrentFolder) {
+    if (GetParam().file) {
+        EXPECT_EQ(Registry::defaultFile(), std::filesystem::path(GetParam().file));
+        return;
+    }
+    try {
+        const std::filesystem::path file = Registry::defaultFile();
+        ADD_FAILURE() << "no error, but " << file;
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::FileNotFound);
+        EXPECT_THAT(e.what(), testing::HasSubstr("There is no folder for the component registry: "));
+        EXPECT_THAT(e.what(), testing::HasSubstr(GetParam().reason));
+        EXPECT_THAT(e.what(), testing::HasSubstr("set HOME to your home folder"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryLocation,
+    testing::Values(
+        Location{"dataHome", "/data", "/home/u", "/data/brellix/registry", nullptr},
+        Location{"home", nullptr, "/home/u", "/home/u/.local/share/brellix/registry", nullptr},
+        Location{"emptyDataHome", "", "/home/u", "/home/u/.local/share/brellix/registry", nullptr},
+        Location{"relativeDataHome", "data", "/home/u", "/home/u/.local/share/brellix/registry", nullptr},
+        Location{"dotDataHome", ".", "/home/u", "/home/u/.local/share/brellix/registry", nullptr},
+        Location{"neither", nullptr, nullptr, nullptr, "XDG_DATA_HOME is not set and HOME is not set"},
+        Location{"relativeHome", nullptr, "home/u", nullptr,
+                 "XDG_DATA_HOME is not set and HOME (\"home/u\") is not an absolute path"},
+        Location{"bothRelative", "data", "", nullptr,
+                 "XDG_DATA_HOME (\"data\") is not an absolute path and HOME is not set"}),
+    [](const testing::TestParamInfo<Location>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "brellixversion.h"
 #include "platform/com/registry.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 using platform::com::Guid;
 using platform::com::Registry;
@@ -132,7 +136,53 @@ TEST_F(RegsvrTest, AFailedRegistrationExportIsReported) {
     std::ofstream(mHome.path().toStdString() + "/brellix") << "";
     const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_THAT(outcome.err, HasSubstr("DllRegisterServer in " TALLY_FILE " failed with 0x80040153"));
+    EXPECT_THAT(outcome.err, HasSubstr("DllRegisterServer in " TALLY_FILE " failed with 0x80040153: "));
+    EXPECT_THAT(outcome.err, HasSubstr("Cannot write the component registry " + mHome.path().toStdString() +
+                                       "/brellix/registry: its folder " + mHome.path().toStdString() +
+                                       "/brellix cannot be made: Not a directory"));
+}
+
+// With no usable base folder the tool refuses, and writes nothing where it was started.
+TEST_F(RegsvrTest, WithoutHomeOrDataHomeRefusesAndLeavesTheCurrentFolderAlone) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("HOME");
+    environment.insert("XDG_DATA_HOME", "relative/data");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(mHome.path());
+    process.start(REGSVR_FILE, {TALLY_FILE});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_THAT(
+        process.readAllStandardError().toStdString(),
+        HasSubstr("There is no folder for the component registry: XDG_DATA_HOME (\"relative/data\") is not "
+                  "an absolute path and HOME is not set; set HOME to your home folder"));
+    EXPECT_TRUE(QDir(mHome.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// Registrations started at the same moment into one registry: none may be lost, round after round.
+TEST_F(RegsvrTest, ConcurrentRegistrationsAreAllKept) {
+    const std::string appDir = std::getenv("BRELLIX_APP_DIR");
+    const QStringList files = {TALLY_FILE, QString::fromStdString(appDir + "/Pennatrix.ocx"),
+                               QString::fromStdString(appDir + "/Tallowmark.ocx")};
+    for (int round = 0; round < 16; ++round) {
+        const QTemporaryDir home;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", home.path());
+        for (const QString& file : files) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessEnvironment(environment);
+            runs.back()->start(REGSVR_FILE, {file});
+        }
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(-1));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        }
+        const Registry registry(home.path().toStdString() + "/brellix/registry");
+        EXPECT_EQ(registry.classes().size(), 3u) << "round " << round;
+        EXPECT_EQ(registry.typeLibraries().size(), 3u) << "round " << round;
+    }
 }
 
 } // namespace
