@@ -1,11 +1,14 @@
 #include "platform/com/componentloader.h"
 
 #include "platform/com/classfactory.h"
+#include "platform/com/componenttrust.h"
+#include "platform/com/dynamicsymbols.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,9 +31,33 @@ template <class F> void resolve(ComponentModule& module, const char* name, F& fu
                            "The file " + module.path + " is no component file: it lacks the export " + name);
 }
 
-std::unique_ptr<ComponentModule> openModule(const std::string& path) {
-    if (!std::filesystem::is_regular_file(path))
+constexpr const char* kExports[] = {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject",
+                                    "DllCanUnloadNow",   "DllGetTypeLibrary",   "DllGetVersionInfo"};
+
+// Everything that can be known of the file without running any of its code.
+void checkBeforeLoading(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
         throw RuntimeError(ErrorKind::FileNotFound, "The component file " + path + " does not exist");
+    if (!std::filesystem::is_regular_file(status))
+        throw RuntimeError(ErrorKind::BadFileFormat, "The component file " + path + " is not a regular file");
+    if (const std::string problem = unsafeToLoad(path); !problem.empty())
+        throw RuntimeError(ErrorKind::ClassNotRegistered,
+                           "The component file " + path + " is not loaded: " + problem);
+    const DynamicSymbols symbols = readDynamicSymbols(path);
+    if (!symbols.problem.empty())
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "The file " + path + " cannot be loaded: " + symbols.problem);
+    for (const char* name : kExports)
+        if (std::find(symbols.functions.begin(), symbols.functions.end(), name) == symbols.functions.end())
+            throw RuntimeError(ErrorKind::BadFileFormat,
+                               "The file " + path + " is no component file: it lacks the export " + name);
+}
+
+// path is canonical: what was checked is what is loaded.
+std::unique_ptr<ComponentModule> openModule(const std::string& path) {
+    checkBeforeLoading(path);
     auto module = std::make_unique<ComponentModule>();
     module->path = path;
     // RTLD_LOCAL: each component keeps its own copy of the platform layers.
@@ -83,7 +110,10 @@ const ComponentModule& loadComponent(const std::string& path) {
     static std::mutex guard;
     static std::map<std::string, std::unique_ptr<ComponentModule>> modules;
     std::error_code error;
-    const std::string key = std::filesystem::absolute(path, error).lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    // The real file behind any symbolic links, so that its own folders are the ones checked.
+    const std::filesystem::path real = std::filesystem::canonical(absolute, error);
+    const std::string key = (error ? absolute : real).string();
     const std::lock_guard lock(guard);
     auto& slot = modules[key];
     if (!slot)
@@ -100,6 +130,11 @@ std::optional<ClassEntry> findRegisteredClass(std::string_view name, const Regis
 void createInstance(std::string_view name, const Guid& iid, void** object, const Registry& registry) {
     *object = nullptr;
     const ClassEntry entry = registeredClass(name, registry);
+    // A relative path would be taken from the current folder, which is nobody's component folder.
+    if (!std::filesystem::path(entry.file).is_absolute())
+        notCreated(name, "the registry gives its file as \"" + entry.file +
+                             "\", which is no absolute path; " +
+                             registerHint(entry.file.empty() ? "<component file>" : fileNameOf(entry.file)));
     const ComponentModule* module = nullptr;
     try {
         module = &loadComponent(entry.file);
