@@ -249,7 +249,9 @@ FrmMain::FrmMain(QWidget* parent)
     const auto slider = [this](pc::Frame* container, float l, float t, float w, float h,
                                pc::ControlHost*& host, ComPtr<EventSink>& sink,
                                std::function<void(std::int16_t, std::int16_t)> changed) {
-        auto window = platform::com::createInstance<IControlWindow>(pennatrix::kRangeSliderProgId);
+        auto window = platform::com::createChecked<IControlWindow>(
+            {pennatrix::kRangeSliderProgId, pennatrix::kRangeSliderClsid, pennatrix::kRangeSliderIid,
+             pennatrix::kRangeSliderEventsIid});
         host = new pc::ControlHost(container, window.get(), QRectF(l, t, w, h));
         sink = sinkFor([changed](DispId id, std::span<DispArg> args) {
             if (id == RangeSliderRef::kDispIdChanged && args.size() == 2)

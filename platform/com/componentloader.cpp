@@ -160,4 +160,25 @@ const TypeLibrary& loadTypeLibrary(const Guid& clsid, const Registry& registry) 
     return *library;
 }
 
+void checkClassIdentity(const ClassIdentity& identity, const Registry& registry) {
+    const ClassEntry entry = registeredClass(identity.progId, registry);
+    const std::string hint = registerHint(fileNameOf(entry.file));
+    if (entry.clsid != identity.clsid)
+        notCreated(identity.progId, "the registry gives it the class identifier " + entry.clsid.toString() +
+                                        ", but " + identity.clsid.toString() +
+                                        " is expected: another class is registered under its name; " + hint);
+    const CoClassInfo* info = loadTypeLibrary(entry.clsid, registry).classById(entry.clsid);
+    if (!info)
+        notCreated(identity.progId,
+                   "the type library of " + entry.file + " does not describe " + entry.clsid.toString());
+    const auto expect = [&](const char* what, const Guid& found, const Guid& expected) {
+        if (found != expected)
+            notCreated(identity.progId, "the type library of " + entry.file + " gives it the " + what + " " +
+                                            found.toString() + ", but " + expected.toString() +
+                                            " is expected: it is another version or another class; " + hint);
+    };
+    expect("default interface", info->defaultInterface, identity.defaultInterface);
+    expect("event interface", info->defaultSource, identity.defaultSource);
+}
+
 } // namespace platform::com

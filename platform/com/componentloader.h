@@ -26,8 +26,10 @@ struct ComponentModule {
     const char* (*versionInfo)(const char*) = nullptr;
 };
 
-// Loads (once) the component file at path. Throws RuntimeError: FileNotFound when there is no such
-// file, BadFileFormat when it does not load or lacks one of the exports; the message names the file.
+// Loads (once) the component file at path. Throws RuntimeError, with a message naming the file:
+// FileNotFound when there is no such file; ClassNotRegistered when it is unsafe to load (see
+// unsafeToLoad); BadFileFormat when it is no regular file, no shared library or lacks one of the
+// exports. All of that is found before any code of the file runs.
 const ComponentModule& loadComponent(const std::string& path);
 
 // Creates an instance of a class found ONLY through the registry, by ProgID ("Pennatrix.rangeSlider")
@@ -42,6 +44,26 @@ ComPtr<T> createInstance(std::string_view classNameOrClsid, const Registry& regi
     ComPtr<T> result;
     createInstance(classNameOrClsid, T::iid, result.putVoid(), registry);
     return result;
+}
+
+// What a host binds to: the class name it asks for, and the identifiers the class's library defines.
+struct ClassIdentity {
+    std::string_view progId;
+    Guid clsid;
+    Guid defaultInterface;
+    Guid defaultSource;
+};
+
+// Refuses, with RuntimeError(ClassNotRegistered) naming the expected and the found identifier, a class
+// registered under identity.progId that is another class, or whose type library gives it other
+// interfaces: a name alone does not make a class the one the host was built against.
+void checkClassIdentity(const ClassIdentity& identity, const Registry& registry = Registry());
+
+// createInstance of the class identity names, once checkClassIdentity accepts it.
+template <class T>
+ComPtr<T> createChecked(const ClassIdentity& identity, const Registry& registry = Registry()) {
+    checkClassIdentity(identity, registry);
+    return createInstance<T>(identity.clsid.toString(), registry);
 }
 
 // The type library of a registered class, from its component file (loaded if need be).

@@ -1,7 +1,9 @@
 // The real program, started as a user would, on application folders with something wrong in them.
+#include "ActiveX_Slider/pennatrixids.h"
 #include "app/window/tests/windowfixture.h"
 #include "brellixversion.h"
 #include "platform/com/componentloader.h"
+#include "platform/com/registry.h"
 #include "platform/jet/tests/jetpages.h"
 
 #include <QProcess>
@@ -54,13 +56,16 @@ private:
     QTemporaryDir mHome;
 };
 
-Outcome runBrellix(const AppFolder& folder, const Registry& registry) {
+Outcome runBrellix(const AppFolder& folder, const Registry& registry,
+                   const std::function<void(QProcessEnvironment&)>& adjust = {}) {
     fs::copy_file(Registry::appDir() / "brellix", folder.file("brellix"),
                   fs::copy_options::overwrite_existing);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(registry.path()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (adjust)
+        adjust(environment);
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(folder.file("brellix").string()), {});
     EXPECT_TRUE(process.waitForStarted());
@@ -402,6 +407,59 @@ TEST(ProgramFolder, PastThePathLimitStopsWithAMessage) {
                                  "be found (reading /proc/self/exe: File name too long)"),
         std::string::npos)
         << outcome.errorOutput;
+}
+
+void expectParts(const Outcome& outcome, const std::vector<std::string>& parts) {
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errorOutput;
+    for (const std::string& part : parts)
+        EXPECT_NE(outcome.errorOutput.find(part), std::string::npos)
+            << "'" << part << "' missing in: " << outcome.errorOutput;
+}
+
+TEST(ProcessComponentTest, AnotherClassUnderTheSlidersNameIsRefused) {
+    AppFolder folder;
+    complete(folder);
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    platform::com::Registry entries(registry.path() + "/brellix/registry");
+    platform::com::ClassEntry impostor = *entries.findClass(pennatrix::kRangeSliderClsid);
+    impostor.clsid = *platform::com::Guid::parse("{0BADC0DE-1111-2222-3333-444455556666}");
+    entries.registerClass(impostor);
+    expectParts(runBrellix(folder, registry),
+                {"Run-time error '429'",
+                 "Class Pennatrix.rangeSlider could not be created: the registry gives it the "
+                 "class identifier {0BADC0DE-1111-2222-3333-444455556666}, but "
+                 "{B9970BA4-4B70-45BC-B843-147810642542} is expected"});
+}
+
+TEST(ProcessComponentTest, AComponentInAFolderOthersCanWriteIsRefused) {
+    AppFolder folder;
+    complete(folder);
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    const fs::path shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    fs::copy_file(Registry::appDir() / "Pennatrix.ocx", shared / "Pennatrix.ocx");
+    fs::permissions(shared, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+    platform::com::Registry entries(registry.path() + "/brellix/registry");
+    platform::com::ClassEntry moved = *entries.findClass(pennatrix::kRangeSliderClsid);
+    moved.file = (shared / "Pennatrix.ocx").string();
+    entries.registerClass(moved);
+    expectParts(runBrellix(folder, registry),
+                {"Run-time error '429'", "The component file " + moved.file + " is not loaded: its folder " +
+                                             shared.string() + " can be written by its group and others"});
+}
+
+TEST(ProcessComponentTest, WithoutHomeTheRegistryIsNotLookedForInTheCurrentFolder) {
+    AppFolder folder;
+    complete(folder);
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    expectParts(
+        runBrellix(folder, registry,
+                   [](QProcessEnvironment& e) {
+                       e.remove("HOME");
+                       e.remove("XDG_DATA_HOME");
+                   }),
+        {"Run-time error '53'",
+         "There is no folder for the component registry: XDG_DATA_HOME is not set and HOME is not set"});
 }
 
 } // namespace
