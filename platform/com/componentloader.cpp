@@ -104,6 +104,22 @@ ClassEntry registeredClass(std::string_view name, const Registry& registry) {
                        "Class " + std::string(name) + " is not registered: " + registerHint(file));
 }
 
+// The loaded file of a registered class; a failure says which class could not be created.
+const ComponentModule& moduleOf(std::string_view name, const ClassEntry& entry) {
+    // A relative path would be taken from the current folder, which is nobody's component folder.
+    if (!std::filesystem::path(entry.file).is_absolute())
+        notCreated(name, "the registry gives its file as \"" + entry.file +
+                             "\", which is no absolute path; " +
+                             registerHint(entry.file.empty() ? "<component file>" : fileNameOf(entry.file)));
+    try {
+        return loadComponent(entry.file);
+    } catch (const RuntimeError& e) {
+        // An unsafe file already says what to do about it; registering it again would not help.
+        const bool unsafe = e.kind() == ErrorKind::ClassNotRegistered;
+        notCreated(name, std::string(e.what()) + (unsafe ? "" : "; " + registerHint(fileNameOf(entry.file))));
+    }
+}
+
 } // namespace
 
 const ComponentModule& loadComponent(const std::string& path) {
@@ -130,17 +146,7 @@ std::optional<ClassEntry> findRegisteredClass(std::string_view name, const Regis
 void createInstance(std::string_view name, const Guid& iid, void** object, const Registry& registry) {
     *object = nullptr;
     const ClassEntry entry = registeredClass(name, registry);
-    // A relative path would be taken from the current folder, which is nobody's component folder.
-    if (!std::filesystem::path(entry.file).is_absolute())
-        notCreated(name, "the registry gives its file as \"" + entry.file +
-                             "\", which is no absolute path; " +
-                             registerHint(entry.file.empty() ? "<component file>" : fileNameOf(entry.file)));
-    const ComponentModule* module = nullptr;
-    try {
-        module = &loadComponent(entry.file);
-    } catch (const RuntimeError& e) {
-        notCreated(name, std::string(e.what()) + "; " + registerHint(fileNameOf(entry.file)));
-    }
+    const ComponentModule* module = &moduleOf(name, entry);
     ComPtr<IClassFactory> factory;
     const HResult got = module->getClassObject(&entry.clsid, &IClassFactory::iid, factory.putVoid());
     if (failed(got) || !factory)
@@ -154,7 +160,7 @@ void createInstance(std::string_view name, const Guid& iid, void** object, const
 
 const TypeLibrary& loadTypeLibrary(const Guid& clsid, const Registry& registry) {
     const ClassEntry entry = registeredClass(clsid.toString(), registry);
-    const TypeLibrary* library = loadComponent(entry.file).typeLibrary();
+    const TypeLibrary* library = moduleOf(clsid.toString(), entry).typeLibrary();
     if (!library)
         notCreated(clsid.toString(), "the file " + entry.file + " carries no type library");
     return *library;
@@ -167,7 +173,8 @@ void checkClassIdentity(const ClassIdentity& identity, const Registry& registry)
         notCreated(identity.progId, "the registry gives it the class identifier " + entry.clsid.toString() +
                                         ", but " + identity.clsid.toString() +
                                         " is expected: another class is registered under its name; " + hint);
-    const CoClassInfo* info = loadTypeLibrary(entry.clsid, registry).classById(entry.clsid);
+    const TypeLibrary* library = moduleOf(identity.progId, entry).typeLibrary();
+    const CoClassInfo* info = library ? library->classById(entry.clsid) : nullptr;
     if (!info)
         notCreated(identity.progId,
                    "the type library of " + entry.file + " does not describe " + entry.clsid.toString());

@@ -13,7 +13,7 @@ namespace {
 
 std::string userName(uid_t uid) {
     if (const passwd* entry = ::getpwuid(uid))
-        return std::to_string(uid) + " (" + entry->pw_name + ")";
+        return entry->pw_name;
     return std::to_string(uid);
 }
 
@@ -28,8 +28,8 @@ std::string problemOf(const std::string& path, const struct stat& info, const st
                       bool stickyIsEnough) {
     const uid_t me = ::geteuid();
     if (info.st_uid != me && info.st_uid != 0)
-        return which + " belongs to user " + userName(info.st_uid) + ", not to you (user " + userName(me) +
-               ") or root; only files and folders of yours or of root are loaded";
+        return which + " belongs to user " + userName(info.st_uid) + ", not to you (" + userName(me) +
+               ") or to root; only files and folders of yours or of root are loaded";
     const mode_t writable = info.st_mode & (S_IWGRP | S_IWOTH);
     if (writable == 0 || (stickyIsEnough && (info.st_mode & S_ISVTX)))
         return {};

@@ -443,9 +443,11 @@ TEST(ProcessComponentTest, AComponentInAFolderOthersCanWriteIsRefused) {
     platform::com::ClassEntry moved = *entries.findClass(pennatrix::kRangeSliderClsid);
     moved.file = (shared / "Pennatrix.ocx").string();
     entries.registerClass(moved);
-    expectParts(runBrellix(folder, registry),
-                {"Run-time error '429'", "The component file " + moved.file + " is not loaded: its folder " +
-                                             shared.string() + " can be written by its group and others"});
+    expectParts(
+        runBrellix(folder, registry),
+        {"Run-time error '429'", "Class Pennatrix.rangeSlider could not be created: The component file " +
+                                     moved.file + " is not loaded: its folder " + shared.string() +
+                                     " can be written by its group and others"});
 }
 
 TEST(ProcessComponentTest, WithoutHomeTheRegistryIsNotLookedForInTheCurrentFolder) {
