@@ -35,7 +35,9 @@ bench: deps
 	@$(APP)/brellix-bench
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
-test-sanitize: export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:print_stacktrace=1
+# intercept_tls_get_addr=0: see cmake/testenv/testenvironment.cpp.in; here it reaches the programs
+# the tests start as well.
+test-sanitize: export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:print_stacktrace=1:intercept_tls_get_addr=0
 test-sanitize: export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 test-sanitize:
 	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
