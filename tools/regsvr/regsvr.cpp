@@ -75,7 +75,7 @@ std::string registryProblem() {
 int run(bool unregister, const std::string& file) {
     const std::string path = std::filesystem::absolute(file).lexically_normal().string();
     const ComponentModule& module = loadComponent(path);
-    if (unregister && !anyClassRegistered(module.typeLibrary(), path)) {
+    if (unregister && !anyClassRegistered(module.typeLibrary(), module.path)) {
         std::cerr << "brellix-regsvr: no class of " << path << " is registered (registry "
                   << Registry::defaultFile().string() << "), so there is nothing to unregister\n";
         return 1;
