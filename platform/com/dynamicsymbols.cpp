@@ -29,9 +29,13 @@ struct File {
             ::close(fd);
     }
 
+    bool holds(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= size && length <= size - offset;
+    }
+
     // The bytes [offset, offset + length), or false when they are not all in the file.
     bool read(std::uint64_t offset, std::uint64_t length, void* into) const {
-        if (offset > size || length > size - offset)
+        if (!holds(offset, length))
             return false;
         auto* bytes = static_cast<char*>(into);
         for (std::uint64_t done = 0; done < length;) {
@@ -46,7 +50,8 @@ struct File {
     }
 
     bool readTable(const Section& section, std::string& into) const {
-        if (section.sh_size > kMostTableBytes)
+        // Checked before anything is allocated: a damaged size must not cost memory.
+        if (section.sh_size > kMostTableBytes || !holds(section.sh_offset, section.sh_size))
             return false;
         into.resize(section.sh_size);
         return read(section.sh_offset, section.sh_size, into.data());
@@ -81,9 +86,11 @@ DynamicSymbols readTables(const File& file, const Header& header) {
     const std::uint64_t count = header.e_shnum;
     if (count == 0 || count * sizeof(Section) > kMostTableBytes)
         return {{}, "it has no section table, so its exports cannot be read"};
+    if (!file.holds(header.e_shoff, count * sizeof(Section)))
+        return {{}, "it is damaged: its section table lies beyond its end"};
     std::vector<Section> sections(count);
     if (!file.read(header.e_shoff, count * sizeof(Section), sections.data()))
-        return {{}, "it is damaged: its section table lies beyond its end"};
+        return {{}, "it is damaged: its section table cannot be read"};
     for (const Section& table : sections) {
         if (table.sh_type != SHT_DYNSYM)
             continue;
