@@ -5,6 +5,7 @@ get_filename_component(BRELLIX_SHARED_DATA ${CMAKE_SOURCE_DIR}/../shared/data AB
 configure_file(${CMAKE_CURRENT_LIST_DIR}/testenv/testenvironment.cpp.in
                ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp @ONLY)
 add_library(brellix_test_environment OBJECT ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp)
+set(BRELLIX_WIDGET_TEST_MAIN ${CMAKE_CURRENT_LIST_DIR}/testenv/widgettestmain.cpp)
 
 # brellix_gtest(name SOURCES ... LIBS ...): a GoogleTest executable whose cases ctest lists one by one.
 function(brellix_gtest name)
@@ -12,6 +13,17 @@ function(brellix_gtest name)
   add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# brellix_widget_gtest(name SOURCES ... LIBS ...): GoogleTest cases that need a widget application
+# (and Qt's event helpers) before any test runs.
+function(brellix_widget_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${BRELLIX_WIDGET_TEST_MAIN}
+                 $<TARGET_OBJECTS:brellix_test_environment>)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
@@ -27,7 +39,7 @@ endfunction()
 # brellix_window_test(name SOURCES...): GoogleTest cases that drive the real window; they need a
 # widget application before any test runs, and the two component files built.
 function(brellix_window_test name)
-  add_executable(${name} ${ARGN} ${CMAKE_SOURCE_DIR}/app/window/tests/qtestmain.cpp
+  add_executable(${name} ${ARGN} ${BRELLIX_WIDGET_TEST_MAIN}
                  $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE brellix_window_testing GTest::gtest Qt6::Test)

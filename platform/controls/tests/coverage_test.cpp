@@ -1,12 +1,14 @@
 #include "platform/controls/coveragemask.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/sitearray.h"
+#include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
-#include "testglyph.h"
+#include "platform/runtime/tests/qtprinters.h"
 
 #include <QPainter>
-#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <random>
 
@@ -162,84 +164,70 @@ void stirPile(const std::vector<PileMember>& pile) {
     }
 }
 
-} // namespace
-
-class CoverageTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void maskCoversWhatWasClaimed_data();
-    void maskCoversWhatWasClaimed();
-    void pileLooksTheSameWithGlyphsLeftOut();
-    void visibleRunMatchesOneWriteAtATime();
+struct MaskCase {
+    const char* name;
+    QList<QRect> claims;
+    QRect asked;
+    bool covered;
 };
 
-void CoverageTest::maskCoversWhatWasClaimed_data() {
-    QTest::addColumn<QRect>("area");
-    QTest::addColumn<QList<QRect>>("claims");
-    QTest::addColumn<QRect>("asked");
-    QTest::addColumn<bool>("covered");
-
-    const QRect area(10, 5, 200, 40);
-    QTest::newRow("nothing claimed") << area << QList<QRect>{} << QRect(20, 10, 5, 5) << false;
-    QTest::newRow("inside one claim")
-        << area << QList<QRect>{{20, 10, 30, 10}} << QRect(25, 12, 5, 5) << true;
-    QTest::newRow("one pixel short") << area << QList<QRect>{{20, 10, 30, 10}} << QRect(25, 12, 26, 5)
-                                     << false;
-    QTest::newRow("across word boundaries")
-        << area << QList<QRect>{{10, 5, 64, 40}, {74, 5, 70, 40}} << QRect(12, 6, 130, 30) << true;
-    QTest::newRow("two claims side by side")
-        << area << QList<QRect>{{30, 10, 40, 20}, {70, 10, 40, 20}} << QRect(30, 10, 80, 20) << true;
-    QTest::newRow("gap between claims")
-        << area << QList<QRect>{{30, 10, 40, 20}, {71, 10, 40, 20}} << QRect(30, 10, 80, 20) << false;
-    QTest::newRow("outside the area counts as covered")
-        << area << QList<QRect>{} << QRect(0, 0, 5, 5) << true;
-    QTest::newRow("the part inside decides")
-        << area << QList<QRect>{{10, 5, 10, 10}} << QRect(0, 0, 20, 15) << true;
-    QTest::newRow("empty asked box") << area << QList<QRect>{} << QRect(20, 10, 0, 0) << true;
-    QTest::newRow("a mirrored claim counts as its normal box")
-        << area << QList<QRect>{{50, 30, -20, -10}} << QRect(30, 20, 20, 10) << true;
-    QTest::newRow("three words in a row, one bit short")
-        << area << QList<QRect>{{10, 5, 140, 40}} << QRect(11, 6, 140, 3) << false;
-    QTest::newRow("claim past the far edge")
-        << area << QList<QRect>{{180, 30, 100, 100}} << QRect(190, 35, 20, 10) << true;
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-void CoverageTest::maskCoversWhatWasClaimed() {
-    QFETCH(QRect, area);
-    QFETCH(QList<QRect>, claims);
-    QFETCH(QRect, asked);
+class CoverageMaskTest : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(CoverageMaskTest, CoversWhatWasClaimed) {
+    const MaskCase& c = GetParam();
+    const QRect area(10, 5, 200, 40);
     CoverageMask mask;
     mask.reset(area);
-    for (const QRect& claim : claims)
+    for (const QRect& claim : c.claims)
         mask.claim(claim);
-    QTEST(mask.covers(asked), "covered");
+    EXPECT_EQ(mask.covers(c.asked), c.covered);
     mask.reset(area);
-    QCOMPARE(mask.covers(asked), !QRect(asked & area).isValid());
+    EXPECT_EQ(mask.covers(c.asked), !QRect(c.asked & area).isValid());
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoverageMaskTest,
+    testing::Values(
+        MaskCase{"NothingClaimed", {}, QRect(20, 10, 5, 5), false},
+        MaskCase{"InsideOneClaim", {{20, 10, 30, 10}}, QRect(25, 12, 5, 5), true},
+        MaskCase{"OnePixelShort", {{20, 10, 30, 10}}, QRect(25, 12, 26, 5), false},
+        MaskCase{"AcrossWordBoundaries", {{10, 5, 64, 40}, {74, 5, 70, 40}}, QRect(12, 6, 130, 30), true},
+        MaskCase{"TwoClaimsSideBySide", {{30, 10, 40, 20}, {70, 10, 40, 20}}, QRect(30, 10, 80, 20), true},
+        MaskCase{"GapBetweenClaims", {{30, 10, 40, 20}, {71, 10, 40, 20}}, QRect(30, 10, 80, 20), false},
+        MaskCase{"OutsideTheAreaCountsAsCovered", {}, QRect(0, 0, 5, 5), true},
+        MaskCase{"ThePartInsideDecides", {{10, 5, 10, 10}}, QRect(0, 0, 20, 15), true},
+        MaskCase{"EmptyAskedBox", {}, QRect(20, 10, 0, 0), true},
+        MaskCase{"AMirroredClaimCountsAsItsNormalBox", {{50, 30, -20, -10}}, QRect(30, 20, 20, 10), true},
+        MaskCase{"ThreeWordsInARowOneBitShort", {{10, 5, 140, 40}}, QRect(11, 6, 140, 3), false},
+        MaskCase{"ClaimPastTheFarEdge", {{180, 30, 100, 100}}, QRect(190, 35, 20, 10), true}),
+    [](const testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+
 // Leaving out glyphs hidden under opaque ones in front must not change a single pixel.
-void CoverageTest::pileLooksTheSameWithGlyphsLeftOut() {
+TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     int drawsAll = 0, drawsCulled = 0;
     auto plain = pileBox();
     auto culled = pileBox();
     const std::vector<PileMember> plainPile = buildPile(*plain, false, &drawsAll);
     const std::vector<PileMember> culledPile = buildPile(*culled, true, &drawsCulled);
-    QCOMPARE(culled->grab().toImage(), plain->grab().toImage());
-    QVERIFY(drawsCulled > 0);
-    QVERIFY2(drawsCulled < drawsAll, "the pile is deep enough that some glyphs are wholly covered");
+    EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage());
+    EXPECT_GT(drawsCulled, 0);
+    EXPECT_LT(drawsCulled, drawsAll) << "the pile is deep enough that some glyphs are wholly covered";
 
     // Areas kept from the first paint, handed over or asked again must still be the right ones.
     for (int round = 0; round < 3; ++round) {
         stirPile(plainPile);
         stirPile(culledPile);
-        QCOMPARE(culled->grab().toImage(), plain->grab().toImage());
+        EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage()) << "round " << round;
     }
 }
 
 // Runs of elements loaded one after another and runs whose sites were created out of order give the
 // same flags as writing each element; an element that is not loaded ends the run with its error.
-void CoverageTest::visibleRunMatchesOneWriteAtATime() {
+TEST(Coverage, VisibleRunMatchesOneWriteAtATime) {
     auto box = pileBox();
     const auto newGlyph = [] {
         auto* glyph = new TestGlyph(Qt::gray);
@@ -254,7 +242,7 @@ void CoverageTest::visibleRunMatchesOneWriteAtATime() {
     const auto writeAndCheck = [&array](int start, const std::vector<std::uint8_t>& flags) {
         array.setVisibleRun(start, flags);
         for (int k = 0; k < int(flags.size()); ++k)
-            QCOMPARE(array(start + k).isVisible(), flags[std::size_t(k)] != 0);
+            EXPECT_EQ(array(start + k).isVisible(), flags[std::size_t(k)] != 0) << "element " << start + k;
     };
     writeAndCheck(1, std::vector<std::uint8_t>(40, 1));
     writeAndCheck(5, {0, 3, 0, 1, 0});
@@ -274,15 +262,14 @@ void CoverageTest::visibleRunMatchesOneWriteAtATime() {
         const std::span<const std::uint8_t> run(visible.data() + (start - 1), std::size_t(41 - start));
         array.setVisibleRun(start, run);
         for (int i = start; i <= 40; ++i)
-            QCOMPARE(array(i).isVisible(), run[std::size_t(i - start)] != 0);
+            EXPECT_EQ(array(i).isVisible(), run[std::size_t(i - start)] != 0) << "element " << i;
     }
     array.unload(30);
     std::vector<std::uint8_t> allShown(40, 1);
-    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, array.setVisibleRun(1, allShown));
+    EXPECT_THROW(array.setVisibleRun(1, allShown), platform::RuntimeError);
     for (int i = 1; i < 30; ++i)
-        QVERIFY(array(i).isVisible());
-    QCOMPARE(array(31).isVisible(), visible[30] != 0);
+        EXPECT_TRUE(array(i).isVisible()) << "element " << i;
+    EXPECT_EQ(array(31).isVisible(), visible[30] != 0);
 }
 
-QTEST_MAIN(CoverageTest)
-#include "tst_coverage.moc"
+} // namespace

@@ -5,66 +5,66 @@
 #include "platform/controls/label.h"
 #include "platform/controls/optionbutton.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/qtprinters.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace platform::controls;
 
-class ButtonsTest : public QObject {
-    Q_OBJECT
+namespace {
 
-private slots:
-    void checkBoxStates_data();
-    void checkBoxStates();
-    void checkBoxRejectsOtherValues();
-    void optionButtonsExclusivePerContainer();
-    void optionButtonCanBeCleared();
-    void accessKeyClicksAtOnce();
-    void disabledLabelIsGrayed();
+struct CheckBoxCase {
+    const char* name;
+    int start;
+    int written; // -1: the user clicks instead
+    int value;
+    int clicks;
 };
 
-void ButtonsTest::checkBoxStates_data() {
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("written"); // -1: the user clicks instead
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("clicks");
-    QTest::newRow("click unchecked") << 0 << -1 << 1 << 1;
-    QTest::newRow("click checked") << 1 << -1 << 0 << 1;
-    QTest::newRow("click grayed") << 2 << -1 << 1 << 1;
-    QTest::newRow("code grays") << 1 << 2 << 2 << 1;
-    QTest::newRow("code checks") << 0 << 1 << 1 << 1;
-    QTest::newRow("code writes the same value") << 1 << 1 << 1 << 0;
+void PrintTo(const CheckBoxCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-void ButtonsTest::checkBoxStates() {
-    QFETCH(int, start);
-    QFETCH(int, written);
-    QFETCH(int, value);
-    QFETCH(int, clicks);
+class CheckBoxStates : public testing::TestWithParam<CheckBoxCase> {};
+
+TEST_P(CheckBoxStates, ClickOrWriteGivesValueAndClicks) {
+    const CheckBoxCase& c = GetParam();
     CheckBox box;
     box.setCaption("Tiny");
     box.setExtent(0, 0, 615, 255);
-    box.setValue(start);
-    QCOMPARE(box.value(), start);
+    box.setValue(c.start);
+    ASSERT_EQ(box.value(), c.start);
     QSignalSpy spy(&box, &CheckBox::clickEvent);
-    if (written < 0)
+    if (c.written < 0)
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
     else
-        box.setValue(written);
-    QCOMPARE(box.value(), value);
-    QCOMPARE(spy.count(), clicks);
+        box.setValue(c.written);
+    EXPECT_EQ(box.value(), c.value);
+    EXPECT_EQ(spy.count(), c.clicks);
 }
 
-void ButtonsTest::checkBoxRejectsOtherValues() {
+INSTANTIATE_TEST_SUITE_P(Table, CheckBoxStates,
+                         testing::Values(CheckBoxCase{"ClickUnchecked", 0, -1, 1, 1},
+                                         CheckBoxCase{"ClickChecked", 1, -1, 0, 1},
+                                         CheckBoxCase{"ClickGrayed", 2, -1, 1, 1},
+                                         CheckBoxCase{"CodeGrays", 1, 2, 2, 1},
+                                         CheckBoxCase{"CodeChecks", 0, 1, 1, 1},
+                                         CheckBoxCase{"CodeWritesTheSameValue", 1, 1, 1, 0}),
+                         [](const testing::TestParamInfo<CheckBoxCase>& info) { return info.param.name; });
+
+TEST(Buttons, CheckBoxRejectsOtherValues) {
     CheckBox box;
-    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, box.setValue(3));
-    QCOMPARE(box.value(), 0);
+    EXPECT_THROW(box.setValue(3), platform::RuntimeError);
+    EXPECT_EQ(box.value(), 0);
 }
 
-void ButtonsTest::optionButtonsExclusivePerContainer() {
+TEST(Buttons, OptionButtonsExclusivePerContainer) {
     Form form;
     form.setScaleMode(ScaleMode::Pixels);
     auto* garage = new Frame(&form);
@@ -90,25 +90,25 @@ void ButtonsTest::optionButtonsExclusivePerContainer() {
     std::vector<bool> values;
     std::transform(options.begin(), options.end(), std::back_inserter(values),
                    [](auto* o) { return o->value(); });
-    QCOMPARE(values, expected);
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(dropped.count(), 0);
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(dropped.count(), 0);
 }
 
-void ButtonsTest::optionButtonCanBeCleared() {
+TEST(Buttons, OptionButtonCanBeCleared) {
     Frame frame;
     auto* yes = new OptionButton(&frame);
     auto* no = new OptionButton(&frame);
     yes->setValue(true);
     yes->setValue(false);
-    QVERIFY(!yes->value());
-    QVERIFY(!no->value());
+    EXPECT_FALSE(yes->value());
+    EXPECT_FALSE(no->value());
     no->setValue(true); // the group stays exclusive afterwards
     yes->setValue(true);
-    QVERIFY(!no->value());
+    EXPECT_FALSE(no->value());
 }
 
-void ButtonsTest::accessKeyClicksAtOnce() {
+TEST(Buttons, AccessKeyClicksAtOnce) {
     Form form;
     form.setScaleMode(ScaleMode::Pixels);
     form.setClientSize({200, 100});
@@ -118,14 +118,14 @@ void ButtonsTest::accessKeyClicksAtOnce() {
     QSignalSpy spy(exit, &CommandButton::clickEvent);
     form.show();
     QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
-    QCOMPARE(spy.count(), 1);
+    EXPECT_EQ(spy.count(), 1);
     QTest::keyClick(&form, Qt::Key_Y, Qt::AltModifier);
-    QCOMPARE(spy.count(), 1);
+    EXPECT_EQ(spy.count(), 1);
 }
 
-void ButtonsTest::disabledLabelIsGrayed() {
+TEST(Buttons, DisabledLabelIsGrayed) {
     auto darkest = [](Label& label) {
         const QImage shot = label.grab().toImage();
         int least = 255 * 3;
@@ -142,8 +142,7 @@ void ButtonsTest::disabledLabelIsGrayed() {
     const int enabled = darkest(label);
     label.setEnabled(false);
     const int disabled = darkest(label);
-    QVERIFY2(enabled < disabled - 60, qPrintable(QString("%1 vs %2").arg(enabled).arg(disabled)));
+    EXPECT_LT(enabled, disabled - 60);
 }
 
-QTEST_MAIN(ButtonsTest)
-#include "tst_buttons.moc"
+} // namespace

@@ -6,9 +6,12 @@
 #include "platform/controls/label.h"
 #include "platform/runtime/errorreport.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/qtprinters.h"
 
 #include <QPointer>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace platform::controls;
 
@@ -34,21 +37,7 @@ private:
     QPointer<QWidget> mWidget;
 };
 
-} // namespace
-
-class ControlArrayTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void loadCopiesElementZero();
-    void subscriptErrorsNameArrayAndIndex_data();
-    void subscriptErrorsNameArrayAndIndex();
-    void eventsPassTheIndexFirst();
-    void anErrorInAHandlerIsReportedNotThrown();
-    void hostPlacesComponentWindow();
-};
-
-void ControlArrayTest::loadCopiesElementZero() {
+TEST(ControlArray, LoadCopiesElementZero) {
     Frame frame;
     frame.setScaleMode(ScaleMode::Twips);
     auto* zero = new Label(&frame);
@@ -58,60 +47,70 @@ void ControlArrayTest::loadCopiesElementZero() {
     zero->setExtent(1800, 360, 495, 255);
     ControlArray<Label> heads("lblDetailsHead", zero);
     Label& four = heads.load(4);
-    QCOMPARE(four.parentWidget(), &frame);
-    QCOMPARE(four.caption(), QString("Style:"));
-    QVERIFY(four.isBold());
-    QCOMPARE(four.alignment(), Label::Alignment::Right);
-    QCOMPARE(four.extent(), QRectF(1800, 360, 495, 255));
-    QCOMPARE(four.geometry(), zero->geometry());
-    QVERIFY(four.isHidden());
-    QCOMPARE(&heads(4), &four);
-    QCOMPARE(heads.upperBound(), 4);
+    EXPECT_EQ(four.parentWidget(), &frame);
+    EXPECT_EQ(four.caption(), QString("Style:"));
+    EXPECT_TRUE(four.isBold());
+    EXPECT_EQ(four.alignment(), Label::Alignment::Right);
+    EXPECT_EQ(four.extent(), QRectF(1800, 360, 495, 255));
+    EXPECT_EQ(four.geometry(), zero->geometry());
+    EXPECT_TRUE(four.isHidden());
+    EXPECT_EQ(&heads(4), &four);
+    EXPECT_EQ(heads.upperBound(), 4);
     // Loaded in front of its siblings.
-    QCOMPARE(frame.children().back(), &four);
+    EXPECT_EQ(frame.children().back(), &four);
 }
 
-void ControlArrayTest::subscriptErrorsNameArrayAndIndex_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("named");
-    const int subscript = int(platform::ErrorKind::SubscriptOutOfRange);
-    const int invalid = int(platform::ErrorKind::InvalidProcedureCall);
-    QTest::newRow("read not loaded") << "read" << 3 << subscript << "chkSize(3)";
-    QTest::newRow("read past the end") << "read" << 10 << subscript << "chkSize(10)";
-    QTest::newRow("read unloaded") << "read" << 2 << subscript << "chkSize(2)";
-    QTest::newRow("unload element 0") << "unload" << 0 << invalid << "chkSize(0)";
-    QTest::newRow("unload not loaded") << "unload" << 3 << subscript << "chkSize(3)";
-    QTest::newRow("load twice") << "load" << 1 << invalid << "chkSize(1)";
-    QTest::newRow("load negative") << "load" << -1 << subscript << "chkSize(-1)";
+struct SubscriptCase {
+    const char* name;
+    const char* action;
+    int index;
+    platform::ErrorKind kind;
+    const char* named;
+};
+
+void PrintTo(const SubscriptCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-void ControlArrayTest::subscriptErrorsNameArrayAndIndex() {
-    QFETCH(QString, action);
-    QFETCH(int, index);
-    QFETCH(int, kind);
-    QFETCH(QString, named);
+class ControlArraySubscript : public testing::TestWithParam<SubscriptCase> {};
+
+TEST_P(ControlArraySubscript, ErrorNamesArrayAndIndex) {
+    const SubscriptCase& c = GetParam();
     Frame frame;
     ControlArray<CheckBox> boxes("chkSize", new CheckBox(&frame));
     boxes.load(1);
     boxes.load(2);
     boxes.unload(2);
+    const std::string action = c.action;
     try {
         if (action == "read")
-            boxes(index);
+            boxes(c.index);
         else if (action == "unload")
-            boxes.unload(index);
+            boxes.unload(c.index);
         else
-            boxes.load(index);
-        QFAIL("no error");
+            boxes.load(c.index);
+        FAIL() << "no error";
     } catch (const platform::RuntimeError& error) {
-        QCOMPARE(int(error.kind()), kind);
-        QVERIFY2(QString(error.what()).contains(named), error.what());
+        EXPECT_EQ(platform::errorNumber(error.kind()), platform::errorNumber(c.kind));
+        EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
     }
 }
 
-void ControlArrayTest::eventsPassTheIndexFirst() {
+constexpr auto kSubscript = platform::ErrorKind::SubscriptOutOfRange;
+constexpr auto kInvalid = platform::ErrorKind::InvalidProcedureCall;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlArraySubscript,
+    testing::Values(SubscriptCase{"ReadNotLoaded", "read", 3, kSubscript, "chkSize(3)"},
+                    SubscriptCase{"ReadPastTheEnd", "read", 10, kSubscript, "chkSize(10)"},
+                    SubscriptCase{"ReadUnloaded", "read", 2, kSubscript, "chkSize(2)"},
+                    SubscriptCase{"UnloadElement0", "unload", 0, kInvalid, "chkSize(0)"},
+                    SubscriptCase{"UnloadNotLoaded", "unload", 3, kSubscript, "chkSize(3)"},
+                    SubscriptCase{"LoadTwice", "load", 1, kInvalid, "chkSize(1)"},
+                    SubscriptCase{"LoadNegative", "load", -1, kSubscript, "chkSize(-1)"}),
+    [](const testing::TestParamInfo<SubscriptCase>& info) { return info.param.name; });
+
+TEST(ControlArray, EventsPassTheIndexFirst) {
     Frame frame;
     frame.setScaleMode(ScaleMode::Pixels);
     auto* zero = new CheckBox(&frame);
@@ -125,10 +124,10 @@ void ControlArrayTest::eventsPassTheIndexFirst() {
     boxes(0).setValue(1);
     boxes(1).show();
     QTest::mouseClick(&boxes(1), Qt::LeftButton, {}, QPoint(6, 8));
-    QCOMPARE(raised, (std::vector<std::int16_t>{4, 0, 1}));
+    EXPECT_EQ(raised, (std::vector<std::int16_t>{4, 0, 1}));
 }
 
-void ControlArrayTest::anErrorInAHandlerIsReportedNotThrown() {
+TEST(ControlArray, AnErrorInAHandlerIsReportedNotThrown) {
     Frame frame;
     auto* zero = new CheckBox(&frame);
     ControlArray<CheckBox> boxes("chkStyle", zero);
@@ -141,13 +140,13 @@ void ControlArrayTest::anErrorInAHandlerIsReportedNotThrown() {
     boxes(2).setValue(1);
     boxes(0).setValue(1);
     platform::setUnhandledErrorSink(nullptr);
-    QCOMPARE(reported.size(), std::size_t(2));
-    QVERIFY2(QString::fromStdString(reported[0]).contains("Overflow"), reported[0].c_str());
-    QVERIFY2(QString::fromStdString(reported[0]).contains("element 2"), reported[0].c_str());
-    QVERIFY2(QString::fromStdString(reported[1]).contains("element 0"), reported[1].c_str());
+    ASSERT_EQ(reported.size(), std::size_t(2));
+    EXPECT_NE(reported[0].find("Overflow"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[0].find("element 2"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("element 0"), std::string::npos) << reported[1];
 }
 
-void ControlArrayTest::hostPlacesComponentWindow() {
+TEST(ControlArray, HostPlacesComponentWindow) {
     Frame frame;
     frame.setScaleMode(ScaleMode::Twips);
     frame.resize(300, 100);
@@ -155,18 +154,17 @@ void ControlArrayTest::hostPlacesComponentWindow() {
     QPointer<QWidget> window = control.window();
     {
         ControlHost host(&frame, &control, QRectF(2040, 360, 2415, 375));
-        QCOMPARE(host.geometry(), QRect(136, 24, 161, 25));
-        QCOMPARE(window->parentWidget(), &host);
-        QCOMPARE(window->geometry(), QRect(0, 0, 161, 25));
-        QCOMPARE(control.refs, 2u);
+        EXPECT_EQ(host.geometry(), QRect(136, 24, 161, 25));
+        EXPECT_EQ(window->parentWidget(), &host);
+        EXPECT_EQ(window->geometry(), QRect(0, 0, 161, 25));
+        EXPECT_EQ(control.refs, 2u);
         host.setExtentWidth(2310);
-        QCOMPARE(window->width(), 154);
+        EXPECT_EQ(window->width(), 154);
     }
     // The window goes back to the control, which ends it itself.
-    QVERIFY(window);
-    QCOMPARE(window->parentWidget(), nullptr);
-    QCOMPARE(control.refs, 1u);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(control.refs, 1u);
 }
 
-QTEST_MAIN(ControlArrayTest)
-#include "tst_controlarray.moc"
+} // namespace

@@ -1,0 +1,296 @@
+#include "platform/controls/picturebox.h"
+#include "platform/controls/sitearray.h"
+#include "platform/controls/tests/testglyph.h"
+#include "platform/controls/windowlesssite.h"
+#include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/qtprinters.h"
+
+#include <QPaintEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::controls;
+
+namespace {
+
+// Counts its paint passes, so that a test sees how many repaints a burst of writes costs.
+class CountingBox : public PictureBox {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        PictureBox::paintEvent(event);
+    }
+};
+
+WindowlessSite* addGlyph(Container& box, TestGlyph* glyph, QRectF extent) {
+    WindowlessSite* site = box.addSite(glyph, glyph, extent);
+    glyph->release();
+    return site;
+}
+
+WindowlessInstance newGlyph() {
+    auto* glyph = new TestGlyph(Qt::gray);
+    glyph->addRef();
+    return {glyph, glyph};
+}
+
+std::unique_ptr<PictureBox> plainBox() {
+    auto box = std::make_unique<PictureBox>();
+    box->setBorderStyle(PictureBox::BorderStyle::None);
+    box->setScaleMode(ScaleMode::Pixels);
+    box->resize(60, 40);
+    return box;
+}
+
+TEST(Sites, PaintedInZOrder) {
+    auto box = plainBox();
+    WindowlessSite* red = addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 30, 30});
+    addGlyph(*box, new TestGlyph(Qt::green), {10, 10, 30, 20});
+    WindowlessSite* blue = addGlyph(*box, new TestGlyph(Qt::blue), {20, 5, 30, 10});
+    QImage shot = box->grab().toImage();
+    EXPECT_EQ(shot.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(15, 15), qRgb(0, 255, 0));
+    EXPECT_EQ(shot.pixel(25, 12), qRgb(0, 0, 255));
+    EXPECT_EQ(shot.pixel(55, 35), qRgb(255, 255, 255));
+    red->bringToFront();
+    blue->setVisible(false);
+    shot = box->grab().toImage();
+    EXPECT_EQ(shot.pixel(25, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(35, 12), qRgb(0, 255, 0));
+}
+
+struct HitCase {
+    const char* name;
+    QPoint at;
+    int expected; // index of the site, -1 for none
+};
+
+void PrintTo(const HitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HitTest : public testing::TestWithParam<HitCase> {};
+
+TEST_P(HitTest, FindsTopMost) {
+    const HitCase& c = GetParam();
+    auto box = plainBox();
+    WindowlessSite* sites[] = {addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 30, 30}),
+                               addGlyph(*box, new TestGlyph(Qt::green, true), {10, 10, 30, 20}),
+                               addGlyph(*box, new TestGlyph(Qt::blue), {30, 20, 20, 20})};
+    sites[2]->setVisible(false);
+    WindowlessSite* found = box->siteAt(c.at);
+    EXPECT_EQ(found, c.expected < 0 ? nullptr : sites[c.expected]);
+}
+
+// Site 0 at the back (0,0 30x30), site 1 (10,10 30x20) with a hole in its middle, site 2 hidden on top.
+INSTANTIATE_TEST_SUITE_P(Table, HitTest,
+                         testing::Values(HitCase{"OnlyTheBackOne", QPoint(5, 5), 0},
+                                         HitCase{"OverlapTheFrontOne", QPoint(12, 12), 1},
+                                         HitCase{"ThroughTheHole", QPoint(24, 20), 0},
+                                         HitCase{"HoleOutsideTheBackOne", QPoint(31, 20), -1},
+                                         HitCase{"UnderAHiddenOne", QPoint(38, 28), 1},
+                                         HitCase{"Nothing", QPoint(55, 35), -1}),
+                         [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+
+TEST(Sites, SitesInTwips) {
+    auto box = plainBox();
+    box->setScaleMode(ScaleMode::Twips);
+    box->setBorderStyle(PictureBox::BorderStyle::FixedSingle);
+    WindowlessSite* site = addGlyph(*box, new TestGlyph(Qt::red), {150, 75, 495, 615});
+    EXPECT_EQ(site->pixelRect(), QRect(12, 7, 33, 41));
+    EXPECT_EQ(box->siteAt(QPointF(12, 7)), site);
+    EXPECT_EQ(box->siteAt(QPointF(11, 7)), nullptr);
+    box->setScaleMode(ScaleMode::Pixels);
+    EXPECT_FLOAT_EQ(site->left(), 10.0f);
+    EXPECT_EQ(site->pixelRect(), QRect(12, 7, 33, 41));
+}
+
+struct BurstCase {
+    const char* name;
+    std::string writes;
+    int paints;
+};
+
+void PrintTo(const BurstCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OneRepaint : public testing::TestWithParam<BurstCase> {};
+
+TEST_P(OneRepaint, ForManyWrites) {
+    const std::string& writes = GetParam().writes;
+    const int paints = GetParam().paints;
+    CountingBox box;
+    box.setScaleMode(ScaleMode::Pixels);
+    box.resize(200, 200);
+    std::vector<WindowlessSite*> sites;
+    std::vector<TestGlyph*> glyphs;
+    for (int i = 0; i < 2000; ++i) {
+        glyphs.push_back(new TestGlyph(Qt::green));
+        sites.push_back(addGlyph(box, glyphs.back(), {float(i % 150), float(i / 15), 33, 41}));
+        sites.back()->setVisible(writes != "move hidden");
+    }
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    box.paints = 0;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        WindowlessSite* site = sites[i];
+        if (writes == "hide")
+            site->setVisible(false);
+        else if (writes.starts_with("move"))
+            site->setLeft(site->left() + 1.5f);
+        else if (writes == "invalidate")
+            glyphs[i]->site()->invalidate();
+        else {
+            site->setVisible(site->isVisible());
+            site->setLeft(site->left());
+            site->setTop(site->top());
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.paints, paints);
+    // The mark is spent: the next burst asks for a repaint again.
+    sites.front()->setVisible(!sites.front()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.paints, paints + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneRepaint,
+                         testing::Values(BurstCase{"HideEverySite", "hide", 1},
+                                         BurstCase{"MoveEverySite", "move", 1},
+                                         BurstCase{"InvalidateEverySite", "invalidate", 1},
+                                         BurstCase{"WriteTheValuesTheyHave", "same", 0},
+                                         BurstCase{"MoveHiddenSites", "move hidden", 0}),
+                         [](const testing::TestParamInfo<BurstCase>& info) { return info.param.name; });
+
+TEST(Sites, SiteArrayLoadCopiesElementZero) {
+    auto box = plainBox();
+    auto* templateGlyph = new TestGlyph(Qt::red);
+    WindowlessSite* zero = addGlyph(*box, templateGlyph, {104, 136, 33, 41});
+    zero->setVisible(false);
+    templateGlyph->setValue(TestGlyph::kSize, platform::Variant(2.5));
+    templateGlyph->setValue(TestGlyph::kSerial, platform::Variant(std::int16_t(7))); // read-only: not copied
+    SiteArray symbols("houseSymbol", zero, newGlyph);
+    WindowlessSite& three = symbols.load(3);
+    EXPECT_EQ(symbols.upperBound(), 3);
+    EXPECT_FALSE(symbols.isLoaded(2));
+    EXPECT_EQ(three.index(), 3);
+    EXPECT_EQ(three.extent(), zero->extent());
+    EXPECT_FALSE(three.isVisible());
+    auto* copy = static_cast<TestGlyph*>(three.control());
+    EXPECT_EQ(copy->value(TestGlyph::kSize), platform::Variant(2.5));
+    EXPECT_EQ(copy->value(TestGlyph::kColor), templateGlyph->value(TestGlyph::kColor));
+    EXPECT_EQ(copy->value(TestGlyph::kSerial), platform::Variant(std::int16_t(0)));
+    EXPECT_EQ(copy->site(), static_cast<platform::com::IControlSite*>(&three));
+    // A new element is drawn on top of the ones before it.
+    three.setVisible(true);
+    zero->setVisible(true);
+    EXPECT_EQ(box->siteAt(QPointF(110, 140)), &three);
+}
+
+struct SubscriptCase {
+    const char* name;
+    const char* action;
+    int index;
+    platform::ErrorKind kind;
+    const char* named;
+};
+
+void PrintTo(const SubscriptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SiteArraySubscript : public testing::TestWithParam<SubscriptCase> {};
+
+TEST_P(SiteArraySubscript, ErrorNamesArrayAndIndex) {
+    const SubscriptCase& c = GetParam();
+    auto box = plainBox();
+    SiteArray symbols("houseSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 33, 41}), newGlyph);
+    symbols.load(1);
+    symbols.load(5);
+    symbols.unload(5);
+    const std::string action = c.action;
+    try {
+        if (action == "read")
+            symbols(c.index);
+        else if (action == "unload")
+            symbols.unload(c.index);
+        else
+            symbols.load(c.index);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(platform::errorNumber(error.kind()), platform::errorNumber(c.kind));
+        EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(symbols.upperBound(), 1);
+}
+
+constexpr auto kSubscript = platform::ErrorKind::SubscriptOutOfRange;
+constexpr auto kInvalid = platform::ErrorKind::InvalidProcedureCall;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SiteArraySubscript,
+    testing::Values(SubscriptCase{"ReadNotLoaded", "read", 2, kSubscript, "houseSymbol(2)"},
+                    SubscriptCase{"ReadPastTheEnd", "read", 9, kSubscript, "houseSymbol(9)"},
+                    SubscriptCase{"ReadNegative", "read", -1, kSubscript, "houseSymbol(-1)"},
+                    SubscriptCase{"ReadUnloaded", "read", 5, kSubscript, "houseSymbol(5)"},
+                    SubscriptCase{"UnloadNotLoaded", "unload", 2, kSubscript, "houseSymbol(2)"},
+                    SubscriptCase{"UnloadElement0", "unload", 0, kInvalid, "houseSymbol(0)"},
+                    SubscriptCase{"LoadTwice", "load", 1, kInvalid, "houseSymbol(1)"},
+                    SubscriptCase{"LoadPast32767", "load", 32768, kSubscript, "houseSymbol(32768)"}),
+    [](const testing::TestParamInfo<SubscriptCase>& info) { return info.param.name; });
+
+TEST(Sites, UnloadReleasesTheControl) {
+    auto box = plainBox();
+    auto* glyph = new TestGlyph(Qt::red);
+    glyph->addRef(); // the test's own reference
+    SiteArray symbols("zoomSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 33, 41}), [glyph] {
+        glyph->addRef();
+        return WindowlessInstance{glyph, glyph};
+    });
+    WindowlessSite& one = symbols.load(1);
+    one.setVisible(true);
+    EXPECT_EQ(box->sites().count(), std::size_t(2));
+    EXPECT_GT(glyph->references(), 1u);
+    symbols.unload(1);
+    EXPECT_EQ(glyph->references(), 1u);
+    EXPECT_EQ(glyph->site(), nullptr);
+    EXPECT_EQ(box->sites().count(), std::size_t(1));
+    EXPECT_EQ(box->siteAt(QPointF(5, 5)), &symbols(0));
+    glyph->release();
+}
+
+TEST(Sites, ManyUnloadsKeepTheOrder) {
+    auto box = plainBox();
+    box->resize(400, 400);
+    SiteArray symbols("houseSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 10, 10}), newGlyph);
+    auto boxOf = [](int i) { return QRectF(20 * (i % 20), 20 * (i / 20), 15, 10); };
+    for (int i = 1; i <= 300; ++i) {
+        symbols.load(i).setExtent(boxOf(i));
+        symbols(i).setVisible(true);
+    }
+    symbols(7).sendToBack();
+    symbols(9).bringToFront();
+    for (int i = 1; i <= 300; ++i)
+        if (i % 4 != 0 && i != 7 && i != 9)
+            symbols.unload(i);
+    EXPECT_EQ(box->sites().count(), std::size_t(1 + 75 + 2));
+    for (int i = 1; i <= 300; ++i)
+        EXPECT_EQ(box->siteAt(boxOf(i).center()), symbols.at(i)) << "element " << i;
+    // Stacked on the box of 8: 9 was brought to the front, 7 sent to the back.
+    symbols(7).setExtent(boxOf(8));
+    symbols(9).setExtent(boxOf(8));
+    const QPointF centre = boxOf(8).center();
+    EXPECT_EQ(box->siteAt(centre), symbols.at(9));
+    symbols(9).setVisible(false);
+    EXPECT_EQ(box->siteAt(centre), symbols.at(8));
+    symbols(8).setVisible(false);
+    EXPECT_EQ(box->siteAt(centre), symbols.at(7));
+}
+
+} // namespace
