@@ -23,6 +23,7 @@ function(brellix_widget_gtest name)
   add_executable(${name} ${T_SOURCES} ${BRELLIX_WIDGET_TEST_MAIN}
                  $<TARGET_OBJECTS:brellix_test_environment>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
