@@ -11,6 +11,7 @@
 #include "platform/controls/container.h"
 #include "platform/controls/controlhost.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/qtprinters.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -31,9 +34,19 @@ using platform::Variant;
 using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
 
-Q_DECLARE_METATYPE(Values)
-
 namespace {
+
+class Environment : public testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("XDG_DATA_HOME", mRegistryHome.path().toLocal8Bit());
+        ASSERT_EQ(loadComponent(PENNATRIX_FILE).registerServer(), HResult::Ok);
+    }
+
+private:
+    QTemporaryDir mRegistryHome;
+};
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new Environment);
 
 // One slider instance with a sink that records every Changed and may write into its arguments.
 struct Slider {
@@ -41,9 +54,9 @@ struct Slider {
         dispatch = createInstance<IDispatch>(pennatrix::kRangeSliderProgId);
         inside = dispatch.as<pennatrix::IRangeSliderConstituents>();
         sink = makeComObject<EventSink>(nullptr, [this](DispId id, std::span<DispArg> args) {
-            QCOMPARE(id, pennatrix::kDispChanged);
-            QCOMPARE(args.size(), std::size_t{2});
-            QVERIFY(args[0].byRef && args[1].byRef);
+            EXPECT_EQ(id, pennatrix::kDispChanged);
+            ASSERT_EQ(args.size(), std::size_t{2});
+            EXPECT_TRUE(args[0].byRef && args[1].byRef);
             events.push_back({args[0].value.toInt16(), args[1].value.toInt16()});
             seenByHandler.push_back(
                 {property(pennatrix::kDispRangeLeft), property(pennatrix::kDispRangeRight)});
@@ -109,127 +122,101 @@ void run(Slider& slider, const QString& script) {
     }
 }
 
-} // namespace
-
-class RangeSliderTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void drag_data();
-    void drag();
-    void handlerWritesAreDiscarded();
-    void aCapturedPointerFarAwayStopsAgainstTheOtherThumb();
-    void hostedAtAnyExtentTheFrameKeepsItsSize_data();
-    void hostedAtAnyExtentTheFrameKeepsItsSize();
-    void typeLibraryDescribesTheClass();
-    void versionAndToolboxImage();
-    void thumbPicture();
-    void lookAtIt();
-
-private:
-    QTemporaryDir mRegistryHome;
+struct DragCase {
+    const char* name;
+    const char* script;
+    float leftThumb;
+    float rightThumb;
+    int range;
+    int rangeLeft;
+    int rangeRight;
+    std::vector<Values> events;
 };
 
-void RangeSliderTest::initTestCase() {
-    qputenv("XDG_DATA_HOME", mRegistryHome.path().toLocal8Bit());
-    QCOMPARE(loadComponent(PENNATRIX_FILE).registerServer(), HResult::Ok);
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.script << ")";
 }
 
-void RangeSliderTest::drag_data() {
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<float>("leftThumb");
-    QTest::addColumn<float>("rightThumb");
-    QTest::addColumn<int>("range");
-    QTest::addColumn<int>("rangeLeft");
-    QTest::addColumn<int>("rangeRight");
-    QTest::addColumn<std::vector<Values>>("events");
+class RangeSliderDrag : public testing::TestWithParam<DragCase> {};
 
-    using E = std::vector<Values>;
-    QTest::newRow("new instance") << "" << 0.f << 2050.f << 0 << 0 << 0 << E{};
-    QTest::newRow("Range 500") << "range:500" << 0.f << 2050.f << 500 << 0 << 500 << E{};
-    QTest::newRow("Range 5500") << "range:5500" << 0.f << 2050.f << 5500 << 0 << 5500 << E{};
-    QTest::newRow("left thumb at 910")
-        << "range:500 L1:910" << 910.f << 2050.f << 500 << 250 << 500 << E{{250, 500}};
-    QTest::newRow("2.5 halves to 2") << "range:1820 L1:2.5" << 2.5f << 2050.f << 1820 << 2 << 1820
-                                     << E{{2, 1820}};
-    QTest::newRow("3.5 halves to 4") << "range:1820 L1:3.5" << 3.5f << 2050.f << 1820 << 4 << 1820
-                                     << E{{4, 1820}};
-    QTest::newRow("both thumbs at the far end")
-        << "range:500 L1:1820" << 1820.f << 2050.f << 500 << 500 << 500 << E{{500, 500}};
-    QTest::newRow("Button 2 ignored")
-        << "range:500 L2:300 R2:-300" << 0.f << 2050.f << 500 << 0 << 500 << E{};
-    QTest::newRow("Button 3 ignored")
-        << "range:500 L3:300 R3:-300" << 0.f << 2050.f << 500 << 0 << 500 << E{};
-    QTest::newRow("left end stop") << "range:1820 L1:5 L1:-10" << 0.f << 2050.f << 1820 << 0 << 1820
-                                   << E{{5, 1820}, {0, 1820}};
-    QTest::newRow("right thumb one twip on")
-        << "range:1820 R1:-10 R1:1" << 0.f << 2041.f << 1820 << 0 << 1811 << E{{0, 1810}, {0, 1811}};
-    QTest::newRow("right end stop") << "range:1820 R1:-10 R1:10" << 0.f << 2050.f << 1820 << 0 << 1820
-                                    << E{{0, 1810}, {0, 1820}};
-    QTest::newRow("Changed also when nothing moved")
-        << "range:500 L1:-5 L1:0 R1:5 R1:0" << 0.f << 2050.f << 500 << 0 << 500
-        << E{{0, 500}, {0, 500}, {0, 500}, {0, 500}};
-    QTest::newRow("RangeLeft put by the host lasts until the next Range")
-        << "range:500 L1:910 left:100 range:500" << 910.f << 2050.f << 500 << 250 << 500 << E{{250, 500}};
-    QTest::newRow("RangeLeft put stores the value")
-        << "range:500 left:100" << 0.f << 2050.f << 500 << 100 << 500 << E{};
-    QTest::newRow("negative Range") << "range:-100 R1:-910 L1:300" << 300.f << 1140.f << -100 << -16 << -100
-                                    << E{{0, -100}, {-16, -100}};
-    QTest::newRow("left thumb stops against the right one")
-        << "range:1820 L1:1000 R1:-810 L1:14" << 1010.f << 1240.f << 1820 << 1010 << 1010
-        << E{{1000, 1820}, {1000, 1010}, {1010, 1010}};
-    QTest::newRow("right thumb stops against the left one")
-        << "range:1820 L1:1000 R1:-810 R1:-14" << 1000.f << 1230.f << 1820 << 1000 << 1000
-        << E{{1000, 1820}, {1000, 1010}, {1000, 1000}};
-    QTest::newRow("pointer far right of the frame")
-        << "range:5500 L1:100000" << 1820.f << 2050.f << 5500 << 5500 << 5500 << E{{5500, 5500}};
-    QTest::newRow("pointer far left of the frame")
-        << "range:5500 R1:-100000" << 0.f << 230.f << 5500 << 0 << 0 << E{{0, 0}};
-}
-
-void RangeSliderTest::drag() {
-    QFETCH(QString, script);
+TEST_P(RangeSliderDrag, EndsWithThumbsPropertiesAndEvents) {
+    const DragCase& c = GetParam();
     Slider slider;
-    run(slider, script);
+    run(slider, c.script);
 
-    QFETCH(float, leftThumb);
-    QCOMPARE(slider.thumbLeft(Thumb::Left), leftThumb);
+    EXPECT_FLOAT_EQ(slider.thumbLeft(Thumb::Left), c.leftThumb);
     // A tie must be a real tie: fractional positions arrive exactly.
-    if (leftThumb != std::floor(leftThumb))
-        QVERIFY(slider.thumbLeft(Thumb::Left) == leftThumb);
-    QTEST(slider.thumbLeft(Thumb::Right), "rightThumb");
-    QTEST(slider.property(pennatrix::kDispRange), "range");
-    QTEST(slider.property(pennatrix::kDispRangeLeft), "rangeLeft");
-    QTEST(slider.property(pennatrix::kDispRangeRight), "rangeRight");
-    QTEST(slider.events, "events");
-    QCOMPARE(slider.seenByHandler, slider.events);
+    if (c.leftThumb != std::floor(c.leftThumb)) {
+        EXPECT_EQ(slider.thumbLeft(Thumb::Left), c.leftThumb);
+    }
+    EXPECT_FLOAT_EQ(slider.thumbLeft(Thumb::Right), c.rightThumb);
+    EXPECT_EQ(slider.property(pennatrix::kDispRange), c.range);
+    EXPECT_EQ(slider.property(pennatrix::kDispRangeLeft), c.rangeLeft);
+    EXPECT_EQ(slider.property(pennatrix::kDispRangeRight), c.rangeRight);
+    EXPECT_EQ(slider.events, c.events);
+    EXPECT_EQ(slider.seenByHandler, slider.events);
     // The track joins the left thumb's right edge to the right thumb's left edge.
     const QLineF track = slider.inside->track();
-    QCOMPARE(float(track.x1()), slider.thumbLeft(Thumb::Left) + 230.f);
-    QCOMPARE(float(track.x2()), slider.thumbLeft(Thumb::Right));
-    QCOMPARE(track.y1(), 120.0);
-    QCOMPARE(track.y2(), 120.0);
+    EXPECT_FLOAT_EQ(float(track.x1()), slider.thumbLeft(Thumb::Left) + 230.f);
+    EXPECT_FLOAT_EQ(float(track.x2()), slider.thumbLeft(Thumb::Right));
+    EXPECT_DOUBLE_EQ(track.y1(), 120.0);
+    EXPECT_DOUBLE_EQ(track.y2(), 120.0);
 }
 
-void RangeSliderTest::handlerWritesAreDiscarded() {
+using E = std::vector<Values>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RangeSliderDrag,
+    testing::Values(
+        DragCase{"NewInstance", "", 0.f, 2050.f, 0, 0, 0, E{}},
+        DragCase{"Range500", "range:500", 0.f, 2050.f, 500, 0, 500, E{}},
+        DragCase{"Range5500", "range:5500", 0.f, 2050.f, 5500, 0, 5500, E{}},
+        DragCase{"LeftThumbAt910", "range:500 L1:910", 910.f, 2050.f, 500, 250, 500, E{{250, 500}}},
+        DragCase{"HalfOf2Point5IsRoundedTo2", "range:1820 L1:2.5", 2.5f, 2050.f, 1820, 2, 1820, E{{2, 1820}}},
+        DragCase{"HalfOf3Point5IsRoundedTo4", "range:1820 L1:3.5", 3.5f, 2050.f, 1820, 4, 1820, E{{4, 1820}}},
+        DragCase{"BothThumbsAtTheFarEnd", "range:500 L1:1820", 1820.f, 2050.f, 500, 500, 500, E{{500, 500}}},
+        DragCase{"Button2Ignored", "range:500 L2:300 R2:-300", 0.f, 2050.f, 500, 0, 500, E{}},
+        DragCase{"Button3Ignored", "range:500 L3:300 R3:-300", 0.f, 2050.f, 500, 0, 500, E{}},
+        DragCase{"LeftEndStop", "range:1820 L1:5 L1:-10", 0.f, 2050.f, 1820, 0, 1820,
+                 E{{5, 1820}, {0, 1820}}},
+        DragCase{"RightThumbOneTwipOn", "range:1820 R1:-10 R1:1", 0.f, 2041.f, 1820, 0, 1811,
+                 E{{0, 1810}, {0, 1811}}},
+        DragCase{"RightEndStop", "range:1820 R1:-10 R1:10", 0.f, 2050.f, 1820, 0, 1820,
+                 E{{0, 1810}, {0, 1820}}},
+        DragCase{"ChangedAlsoWhenNothingMoved", "range:500 L1:-5 L1:0 R1:5 R1:0", 0.f, 2050.f, 500, 0, 500,
+                 E{{0, 500}, {0, 500}, {0, 500}, {0, 500}}},
+        DragCase{"RangeLeftPutByTheHostLastsUntilTheNextRange", "range:500 L1:910 left:100 range:500", 910.f,
+                 2050.f, 500, 250, 500, E{{250, 500}}},
+        DragCase{"RangeLeftPutStoresTheValue", "range:500 left:100", 0.f, 2050.f, 500, 100, 500, E{}},
+        DragCase{"NegativeRange", "range:-100 R1:-910 L1:300", 300.f, 1140.f, -100, -16, -100,
+                 E{{0, -100}, {-16, -100}}},
+        DragCase{"LeftThumbStopsAgainstTheRightOne", "range:1820 L1:1000 R1:-810 L1:14", 1010.f, 1240.f, 1820,
+                 1010, 1010, E{{1000, 1820}, {1000, 1010}, {1010, 1010}}},
+        DragCase{"RightThumbStopsAgainstTheLeftOne", "range:1820 L1:1000 R1:-810 R1:-14", 1000.f, 1230.f,
+                 1820, 1000, 1000, E{{1000, 1820}, {1000, 1010}, {1000, 1000}}},
+        DragCase{"PointerFarRightOfTheFrame", "range:5500 L1:100000", 1820.f, 2050.f, 5500, 5500, 5500,
+                 E{{5500, 5500}}},
+        DragCase{"PointerFarLeftOfTheFrame", "range:5500 R1:-100000", 0.f, 230.f, 5500, 0, 0, E{{0, 0}}}),
+    [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+TEST(RangeSlider, HandlerWritesAreDiscarded) {
     Slider slider;
     slider.overwrite = true;
     run(slider, "range:500 L1:910 R1:-910");
-    QCOMPARE(slider.events, (std::vector<Values>{{250, 500}, {250, 250}}));
-    QCOMPARE(slider.property(pennatrix::kDispRangeLeft), 250);
-    QCOMPARE(slider.property(pennatrix::kDispRangeRight), 250);
+    EXPECT_EQ(slider.events, (std::vector<Values>{{250, 500}, {250, 250}}));
+    EXPECT_EQ(slider.property(pennatrix::kDispRangeLeft), 250);
+    EXPECT_EQ(slider.property(pennatrix::kDispRangeRight), 250);
 }
 
 // Through the window system: the press on the thumb captures the pointer, so moves far outside
 // the control still reach the thumb.
-void RangeSliderTest::aCapturedPointerFarAwayStopsAgainstTheOtherThumb() {
+TEST(RangeSlider, ACapturedPointerFarAwayStopsAgainstTheOtherThumb) {
     Slider slider;
     slider.put(pennatrix::kDispRange, 500);
     ComPtr<IControlWindow> control = slider.dispatch.as<IControlWindow>();
     QWidget* window = control->window();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QWindow* handle = window->windowHandle();
     const QPoint onLeftThumb = slider.inside->thumb(Thumb::Left)->mapTo(window, QPoint(3, 3));
     QTest::mousePress(handle, Qt::LeftButton, {}, onLeftThumb);
@@ -239,60 +226,70 @@ void RangeSliderTest::aCapturedPointerFarAwayStopsAgainstTheOtherThumb() {
     window->hide();
     // The first move puts the thumb's left edge under the pointer (33 pixels in): the point where
     // it was grabbed is not kept.
-    QCOMPARE(slider.thumbLeft(Thumb::Left), 1820.f);
-    QCOMPARE(slider.events, (std::vector<Values>{{136, 500}, {500, 500}}));
+    EXPECT_FLOAT_EQ(slider.thumbLeft(Thumb::Left), 1820.f);
+    EXPECT_EQ(slider.events, (std::vector<Values>{{136, 500}, {500, 500}}));
 }
 
-void RangeSliderTest::hostedAtAnyExtentTheFrameKeepsItsSize_data() {
-    QTest::addColumn<QSizeF>("extent"); // twips
-    QTest::addColumn<QSize>("window");  // pixels
-    QTest::newRow("design size") << QSizeF(2310, 405) << QSize(154, 27);
-    QTest::newRow("smaller, clipping the frame") << QSizeF(1500, 300) << QSize(100, 20);
-    QTest::newRow("larger") << QSizeF(4500, 600) << QSize(300, 40);
+struct ExtentCase {
+    const char* name;
+    QSizeF extent; // twips
+    QSize window;  // pixels
+};
+
+void PrintTo(const ExtentCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class RangeSliderHosted : public testing::TestWithParam<ExtentCase> {};
 
 // The host places the control's window in its container with the extent it chooses; the control
 // has no resize handling, so its frame stays put.
-void RangeSliderTest::hostedAtAnyExtentTheFrameKeepsItsSize() {
-    QFETCH(QSizeF, extent);
+TEST_P(RangeSliderHosted, AtAnyExtentTheFrameKeepsItsSize) {
+    const ExtentCase& c = GetParam();
     Slider slider;
     ComPtr<IControlWindow> control = slider.dispatch.as<IControlWindow>();
     {
         platform::controls::Container container;
         container.resize(400, 100);
-        auto* host =
-            new platform::controls::ControlHost(&container, control.get(), QRectF(QPointF(150, 75), extent));
-        QFETCH(QSize, window);
-        QCOMPARE(host->geometry(), QRect(QPoint(10, 5), window));
-        QCOMPARE(control->window()->size(), window);
-        QCOMPARE(control->window()->parentWidget(), host);
+        auto* host = new platform::controls::ControlHost(&container, control.get(),
+                                                         QRectF(QPointF(150, 75), c.extent));
+        EXPECT_EQ(host->geometry(), QRect(QPoint(10, 5), c.window));
+        EXPECT_EQ(control->window()->size(), c.window);
+        EXPECT_EQ(control->window()->parentWidget(), host);
         const QWidget* frame = control->window()->findChild<QWidget*>("picFrame");
-        QVERIFY(frame);
-        QCOMPARE(frame->geometry(), QRect(0, 0, 152, 25));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->geometry(), QRect(0, 0, 152, 25));
     }
     // The host hands the window back when it goes.
-    QCOMPARE(control->window()->parentWidget(), nullptr);
+    EXPECT_EQ(control->window()->parentWidget(), nullptr);
 }
 
-void RangeSliderTest::typeLibraryDescribesTheClass() {
+INSTANTIATE_TEST_SUITE_P(Table, RangeSliderHosted,
+                         testing::Values(ExtentCase{"DesignSize", QSizeF(2310, 405), QSize(154, 27)},
+                                         ExtentCase{"SmallerClippingTheFrame", QSizeF(1500, 300),
+                                                    QSize(100, 20)},
+                                         ExtentCase{"Larger", QSizeF(4500, 600), QSize(300, 40)}),
+                         [](const testing::TestParamInfo<ExtentCase>& info) { return info.param.name; });
+
+TEST(RangeSlider, TypeLibraryDescribesTheClass) {
     const TypeLibrary& library = loadTypeLibrary(pennatrix::kRangeSliderClsid);
-    QCOMPARE(library.name, std::string("Pennatrix"));
-    QCOMPARE(library.majorVersion, 1);
-    QCOMPARE(library.minorVersion, 0);
-    QCOMPARE(library.lcid, 0x409u);
-    QVERIFY(library.flags & kLibControl);
+    EXPECT_EQ(library.name, std::string("Pennatrix"));
+    EXPECT_EQ(library.majorVersion, 1);
+    EXPECT_EQ(library.minorVersion, 0);
+    EXPECT_EQ(library.lcid, 0x409u);
+    EXPECT_TRUE(library.flags & kLibControl);
     const CoClassInfo* cls = library.classById(pennatrix::kRangeSliderClsid);
-    QVERIFY(cls);
-    QCOMPARE(cls->name, std::string("rangeSlider"));
-    QCOMPARE(cls->progId, std::string("Pennatrix.rangeSlider"));
-    QVERIFY(cls->flags & kTypeControl);
-    QCOMPARE(cls->defaultInterface, pennatrix::kRangeSliderIid);
-    QCOMPARE(cls->defaultSource, pennatrix::kRangeSliderEventsIid);
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->name, std::string("rangeSlider"));
+    EXPECT_EQ(cls->progId, std::string("Pennatrix.rangeSlider"));
+    EXPECT_TRUE(cls->flags & kTypeControl);
+    EXPECT_EQ(cls->defaultInterface, pennatrix::kRangeSliderIid);
+    EXPECT_EQ(cls->defaultSource, pennatrix::kRangeSliderEventsIid);
 
     const TypeInfo* slider = library.interfaceById(pennatrix::kRangeSliderIid);
-    QVERIFY(slider);
-    QCOMPARE(slider->name, std::string("_rangeSlider"));
-    QCOMPARE(slider->flags, std::uint32_t(kTypeDual | kTypeHidden | kTypeDispatchable));
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->name, std::string("_rangeSlider"));
+    EXPECT_EQ(slider->flags, std::uint32_t(kTypeDual | kTypeHidden | kTypeDispatchable));
     struct Slot {
         DispId id;
         const char* name;
@@ -306,51 +303,52 @@ void RangeSliderTest::typeLibraryDescribesTheClass() {
         {pennatrix::kDispRangeLeft, "RangeLeft", MemberKind::PropertyPut, "new_left"},
         {pennatrix::kDispRangeRight, "RangeRight", MemberKind::PropertyGet, nullptr},
         {pennatrix::kDispRangeRight, "RangeRight", MemberKind::PropertyPut, "new_right"}};
-    QCOMPARE(slider->members.size(), std::size(expected));
+    ASSERT_EQ(slider->members.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const MemberInfo& member = slider->members[i];
-        QCOMPARE(member.id, expected[i].id);
-        QCOMPARE(member.name, std::string(expected[i].name));
-        QVERIFY(member.kind == expected[i].kind);
-        QVERIFY(member.type == platform::VariantType::Integer);
-        QCOMPARE(member.params.size(), std::size_t(expected[i].parameter ? 1 : 0));
+        EXPECT_EQ(member.id, expected[i].id) << expected[i].name;
+        EXPECT_EQ(member.name, std::string(expected[i].name));
+        EXPECT_TRUE(member.kind == expected[i].kind) << expected[i].name;
+        EXPECT_TRUE(member.type == platform::VariantType::Integer) << expected[i].name;
+        ASSERT_EQ(member.params.size(), std::size_t(expected[i].parameter ? 1 : 0)) << member.name;
         if (expected[i].parameter) {
-            QCOMPARE(member.params[0].name, std::string(expected[i].parameter));
-            QVERIFY(member.params[0].type == platform::VariantType::Integer);
+            EXPECT_EQ(member.params[0].name, std::string(expected[i].parameter));
+            EXPECT_TRUE(member.params[0].type == platform::VariantType::Integer);
         }
     }
 
     const TypeInfo* events = library.interfaceById(pennatrix::kRangeSliderEventsIid);
-    QVERIFY(events);
-    QCOMPARE(events->name, std::string("__rangeSlider"));
-    QCOMPARE(events->flags, std::uint32_t(kTypeHidden | kTypeDispatchable));
-    QCOMPARE(events->members.size(), std::size_t{1});
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->name, std::string("__rangeSlider"));
+    EXPECT_EQ(events->flags, std::uint32_t(kTypeHidden | kTypeDispatchable));
+    ASSERT_EQ(events->members.size(), std::size_t{1});
     const MemberInfo& changed = events->members[0];
-    QCOMPARE(changed.id, 1);
-    QCOMPARE(changed.name, std::string("Changed"));
-    QCOMPARE(changed.params.size(), std::size_t{2});
-    QCOMPARE(changed.params[0].name, std::string("Left"));
-    QCOMPARE(changed.params[1].name, std::string("Right"));
+    EXPECT_EQ(changed.id, 1);
+    EXPECT_EQ(changed.name, std::string("Changed"));
+    ASSERT_EQ(changed.params.size(), std::size_t{2});
+    EXPECT_EQ(changed.params[0].name, std::string("Left"));
+    EXPECT_EQ(changed.params[1].name, std::string("Right"));
     for (const ParamInfo& p : changed.params)
-        QVERIFY(p.byRef && p.type == platform::VariantType::Integer);
+        EXPECT_TRUE(p.byRef && p.type == platform::VariantType::Integer) << p.name;
 
     const std::set<Guid> identifiers{library.libId, cls->clsid, slider->iid, events->iid};
-    QCOMPARE(identifiers.size(), std::size_t{4});
+    EXPECT_EQ(identifiers.size(), std::size_t{4});
 }
 
-void RangeSliderTest::versionAndToolboxImage() {
+TEST(RangeSlider, VersionAndToolboxImage) {
     const ComponentModule& module = loadComponent(PENNATRIX_FILE);
     for (const char* key : {"FileVersion", "ProductVersion"})
-        QCOMPARE(QString(module.versionInfo(key)), QString("1.00"));
+        EXPECT_EQ(QString(module.versionInfo(key)), QString("1.00")) << key;
     for (const char* key : {"ProductName", "InternalName"})
-        QCOMPARE(QString(module.versionInfo(key)), QString("Pennatrix"));
+        EXPECT_EQ(QString(module.versionInfo(key)), QString("Pennatrix")) << key;
     const QImage toolbox(":/Pennatrix/rangeSlider.xpm");
-    QCOMPARE(toolbox.size(), QSize(16, 15));
-    QVERIFY(toolbox.colorCount() > 0 && toolbox.colorCount() <= 16);
+    EXPECT_EQ(toolbox.size(), QSize(16, 15));
+    EXPECT_GT(toolbox.colorCount(), 0);
+    EXPECT_LE(toolbox.colorCount(), 16);
 }
 
 // The thumb as the control paints it: the raised plate at the thumb's top-left corner.
-void RangeSliderTest::thumbPicture() {
+TEST(RangeSlider, ThumbPicture) {
     Slider slider;
     const QImage thumb =
         slider.inside->thumb(Thumb::Left)->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -364,21 +362,18 @@ void RangeSliderTest::thumbPicture() {
                             {10, 8, darkGrey}, {5, 8, face},       {6, 21, Qt::black},  {5, 21, face},
                             {1, 17, face},     {2, 17, Qt::white}, {10, 17, Qt::black}, {0, 22 - 2, face}};
     for (const Pixel& p : pixels)
-        QVERIFY2(thumb.pixelColor(p.x, p.y) == p.color,
-                 qPrintable(
-                     QString("pixel %1,%2 is %3").arg(p.x).arg(p.y).arg(thumb.pixelColor(p.x, p.y).name())));
+        EXPECT_EQ(thumb.pixelColor(p.x, p.y), p.color) << "pixel " << p.x << "," << p.y;
 }
 
 // Renders the control to a picture for a look by eye (the path is printed).
-void RangeSliderTest::lookAtIt() {
+TEST(RangeSlider, LookAtIt) {
     Slider slider;
     run(slider, "range:500 L1:600 R1:-500");
     QWidget* window = slider.dispatch.as<IControlWindow>()->window();
-    QCOMPARE(window->size(), QSize(154, 27));
+    EXPECT_EQ(window->size(), QSize(154, 27));
     const QString file = QDir::temp().filePath("rangeSlider.png");
-    QVERIFY(window->grab().toImage().scaled(window->size() * 4).save(file));
+    ASSERT_TRUE(window->grab().toImage().scaled(window->size() * 4).save(file)) << file.toStdString();
     qInfo("rendered to %s", qPrintable(file));
 }
 
-QTEST_MAIN(RangeSliderTest)
-#include "rangeslider_test.moc"
+} // namespace
