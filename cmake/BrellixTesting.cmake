@@ -28,15 +28,6 @@ function(brellix_widget_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# brellix_qtest(name SOURCES ... LIBS ...): a Qt Test executable, one ctest entry.
-function(brellix_qtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:brellix_test_environment>)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
-endfunction()
-
 # brellix_window_test(name SOURCES...): GoogleTest cases that drive the real window; they need a
 # widget application before any test runs, and the two component files built.
 function(brellix_window_test name)
