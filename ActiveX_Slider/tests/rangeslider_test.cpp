@@ -11,12 +11,12 @@
 #include "platform/controls/container.h"
 #include "platform/controls/controlhost.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -35,18 +35,6 @@ using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
 
 namespace {
-
-class Environment : public testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("XDG_DATA_HOME", mRegistryHome.path().toLocal8Bit());
-        ASSERT_EQ(loadComponent(PENNATRIX_FILE).registerServer(), HResult::Ok);
-    }
-
-private:
-    QTemporaryDir mRegistryHome;
-};
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new Environment);
 
 // One slider instance with a sink that records every Changed and may write into its arguments.
 struct Slider {
@@ -122,8 +110,7 @@ void run(Slider& slider, const QString& script) {
     }
 }
 
-struct DragCase {
-    const char* name;
+struct DragCase : platform::testing::NamedCase {
     const char* script;
     float leftThumb;
     float rightThumb;
@@ -137,7 +124,7 @@ void PrintTo(const DragCase& c, std::ostream* out) {
     *out << c.name << " (" << c.script << ")";
 }
 
-class RangeSliderDrag : public testing::TestWithParam<DragCase> {};
+using RangeSliderDrag = testing::TestWithParam<DragCase>;
 
 TEST_P(RangeSliderDrag, EndsWithThumbsPropertiesAndEvents) {
     const DragCase& c = GetParam();
@@ -197,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"PointerFarRightOfTheFrame", "range:5500 L1:100000", 1820.f, 2050.f, 5500, 5500, 5500,
                  E{{5500, 5500}}},
         DragCase{"PointerFarLeftOfTheFrame", "range:5500 R1:-100000", 0.f, 230.f, 5500, 0, 0, E{{0, 0}}}),
-    [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 TEST(RangeSlider, HandlerWritesAreDiscarded) {
     Slider slider;
@@ -230,17 +217,12 @@ TEST(RangeSlider, ACapturedPointerFarAwayStopsAgainstTheOtherThumb) {
     EXPECT_EQ(slider.events, (std::vector<Values>{{136, 500}, {500, 500}}));
 }
 
-struct ExtentCase {
-    const char* name;
+struct ExtentCase : platform::testing::NamedCase {
     QSizeF extent; // twips
     QSize window;  // pixels
 };
 
-void PrintTo(const ExtentCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RangeSliderHosted : public testing::TestWithParam<ExtentCase> {};
+using RangeSliderHosted = testing::TestWithParam<ExtentCase>;
 
 // The host places the control's window in its container with the extent it chooses; the control
 // has no resize handling, so its frame stays put.
@@ -269,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RangeSliderHosted,
                                          ExtentCase{"SmallerClippingTheFrame", QSizeF(1500, 300),
                                                     QSize(100, 20)},
                                          ExtentCase{"Larger", QSizeF(4500, 600), QSize(300, 40)}),
-                         [](const testing::TestParamInfo<ExtentCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(RangeSlider, TypeLibraryDescribesTheClass) {
     const TypeLibrary& library = loadTypeLibrary(pennatrix::kRangeSliderClsid);

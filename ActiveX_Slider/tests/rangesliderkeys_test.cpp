@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,18 +32,6 @@ using namespace platform::com;
 using platform::Variant;
 using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
-
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("XDG_DATA_HOME", mRegistryHome.path().toLocal8Bit());
-        ASSERT_EQ(loadComponent(PENNATRIX_FILE).registerServer(), HResult::Ok);
-    }
-
-private:
-    QTemporaryDir mRegistryHome;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
 // One instance hosted in a shown window between two buttons, with a sink that records Changed.
 struct HostedSlider {

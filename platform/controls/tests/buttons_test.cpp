@@ -5,6 +5,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/optionbutton.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QApplication>
@@ -19,19 +20,14 @@ using namespace platform::controls;
 
 namespace {
 
-struct CheckBoxCase {
-    const char* name;
+struct CheckBoxCase : platform::testing::NamedCase {
     int start;
     int written; // -1: the user clicks instead
     int value;
     int clicks;
 };
 
-void PrintTo(const CheckBoxCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class CheckBoxStates : public testing::TestWithParam<CheckBoxCase> {};
+using CheckBoxStates = testing::TestWithParam<CheckBoxCase>;
 
 TEST_P(CheckBoxStates, ClickOrWriteGivesValueAndClicks) {
     const CheckBoxCase& c = GetParam();
@@ -56,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckBoxStates,
                                          CheckBoxCase{"CodeGrays", 1, 2, 2, 1},
                                          CheckBoxCase{"CodeChecks", 0, 1, 1, 1},
                                          CheckBoxCase{"CodeWritesTheSameValue", 1, 1, 1, 0}),
-                         [](const testing::TestParamInfo<CheckBoxCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(Buttons, CheckBoxRejectsOtherValues) {
     CheckBox box;

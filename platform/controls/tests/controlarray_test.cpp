@@ -4,8 +4,10 @@
 #include "platform/controls/controlhost.h"
 #include "platform/controls/frame.h"
 #include "platform/controls/label.h"
+#include "platform/controls/tests/subscriptcase.h"
 #include "platform/runtime/errorreport.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPointer>
@@ -60,19 +62,7 @@ TEST(ControlArray, LoadCopiesElementZero) {
     EXPECT_EQ(frame.children().back(), &four);
 }
 
-struct SubscriptCase {
-    const char* name;
-    const char* action;
-    int index;
-    platform::ErrorKind kind;
-    const char* named;
-};
-
-void PrintTo(const SubscriptCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ControlArraySubscript : public testing::TestWithParam<SubscriptCase> {};
+using ControlArraySubscript = testing::TestWithParam<SubscriptCase>;
 
 TEST_P(ControlArraySubscript, ErrorNamesArrayAndIndex) {
     const SubscriptCase& c = GetParam();
@@ -81,34 +71,19 @@ TEST_P(ControlArraySubscript, ErrorNamesArrayAndIndex) {
     boxes.load(1);
     boxes.load(2);
     boxes.unload(2);
-    const std::string action = c.action;
-    try {
-        if (action == "read")
-            boxes(c.index);
-        else if (action == "unload")
-            boxes.unload(c.index);
-        else
-            boxes.load(c.index);
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_EQ(platform::errorNumber(error.kind()), platform::errorNumber(c.kind));
-        EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
-    }
+    expectSubscriptError(boxes, c);
 }
-
-constexpr auto kSubscript = platform::ErrorKind::SubscriptOutOfRange;
-constexpr auto kInvalid = platform::ErrorKind::InvalidProcedureCall;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlArraySubscript,
-    testing::Values(SubscriptCase{"ReadNotLoaded", "read", 3, kSubscript, "chkSize(3)"},
-                    SubscriptCase{"ReadPastTheEnd", "read", 10, kSubscript, "chkSize(10)"},
-                    SubscriptCase{"ReadUnloaded", "read", 2, kSubscript, "chkSize(2)"},
-                    SubscriptCase{"UnloadElement0", "unload", 0, kInvalid, "chkSize(0)"},
-                    SubscriptCase{"UnloadNotLoaded", "unload", 3, kSubscript, "chkSize(3)"},
-                    SubscriptCase{"LoadTwice", "load", 1, kInvalid, "chkSize(1)"},
-                    SubscriptCase{"LoadNegative", "load", -1, kSubscript, "chkSize(-1)"}),
-    [](const testing::TestParamInfo<SubscriptCase>& info) { return info.param.name; });
+    testing::Values(SubscriptCase{"ReadNotLoaded", Action::Read, 3, kSubscript, "chkSize(3)"},
+                    SubscriptCase{"ReadPastTheEnd", Action::Read, 10, kSubscript, "chkSize(10)"},
+                    SubscriptCase{"ReadUnloaded", Action::Read, 2, kSubscript, "chkSize(2)"},
+                    SubscriptCase{"UnloadElement0", Action::Unload, 0, kInvalid, "chkSize(0)"},
+                    SubscriptCase{"UnloadNotLoaded", Action::Unload, 3, kSubscript, "chkSize(3)"},
+                    SubscriptCase{"LoadTwice", Action::Load, 1, kInvalid, "chkSize(1)"},
+                    SubscriptCase{"LoadNegative", Action::Load, -1, kSubscript, "chkSize(-1)"}),
+    platform::testing::caseName);
 
 TEST(ControlArray, EventsPassTheIndexFirst) {
     Frame frame;

@@ -4,6 +4,7 @@
 #include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPainter>
@@ -164,18 +165,13 @@ void stirPile(const std::vector<PileMember>& pile) {
     }
 }
 
-struct MaskCase {
-    const char* name;
+struct MaskCase : platform::testing::NamedCase {
     QList<QRect> claims;
     QRect asked;
     bool covered;
 };
 
-void PrintTo(const MaskCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class CoverageMaskTest : public testing::TestWithParam<MaskCase> {};
+using CoverageMaskTest = testing::TestWithParam<MaskCase>;
 
 TEST_P(CoverageMaskTest, CoversWhatWasClaimed) {
     const MaskCase& c = GetParam();
@@ -204,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"AMirroredClaimCountsAsItsNormalBox", {{50, 30, -20, -10}}, QRect(30, 20, 20, 10), true},
         MaskCase{"ThreeWordsInARowOneBitShort", {{10, 5, 140, 40}}, QRect(11, 6, 140, 3), false},
         MaskCase{"ClaimPastTheFarEdge", {{180, 30, 100, 100}}, QRect(190, 35, 20, 10), true}),
-    [](const testing::TestParamInfo<MaskCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 // Leaving out glyphs hidden under opaque ones in front must not change a single pixel.
 TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {

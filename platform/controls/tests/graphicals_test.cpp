@@ -2,8 +2,11 @@
 #include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/shape.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace platform::controls;
 
@@ -29,45 +32,101 @@ std::unique_ptr<PictureBox> plainBox(QSize size) {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-struct ImageCase {
-    const char* name;
-    QRectF extent;
+// Draws one graphical control into a 60 x 30 box without a border, in pixels unless it says otherwise.
+using Drawing = std::function<void(PictureBox&)>;
+
+Drawing stretchedImage(QRectF extent) {
+    return [extent](PictureBox& box) {
+        auto* image = new Image(&box);
+        image->setStretch(true);
+        image->setPicture(quadrants());
+        image->setExtent(extent);
+    };
+}
+
+// In the box (10, 5) 40 x 20.
+Drawing filledShape(Shape::Kind kind, bool border) {
+    return [kind, border](PictureBox& box) {
+        auto* shape = new Shape(&box);
+        shape->setKind(kind);
+        shape->setFilled(true);
+        shape->setFillColor(QColor(0, 192, 0));
+        shape->setBorder(border);
+        shape->setExtent(10, 5, 40, 20);
+    };
+}
+
+// Down from (10, 4) to (10, 24) in pixels, given in twips.
+Drawing greyLine(int width) {
+    return [width](PictureBox& box) {
+        box.setScaleMode(ScaleMode::Twips);
+        auto* line = new Line(&box);
+        line->setColor(QColor(128, 128, 128));
+        line->setLineWidth(width);
+        line->setPoints(150, 60, 150, 360);
+    };
+}
+
+struct PixelCase : platform::testing::NamedCase {
+    Drawing draw;
     QPoint at;
     QRgb colour;
 };
 
-void PrintTo(const ImageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using GraphicalPixel = testing::TestWithParam<PixelCase>;
 
-class ImageStretch : public testing::TestWithParam<ImageCase> {};
-
-TEST_P(ImageStretch, PixelHasQuadrantColour) {
-    const ImageCase& c = GetParam();
+TEST_P(GraphicalPixel, HasItsColour) {
+    const PixelCase& c = GetParam();
     auto box = plainBox({60, 30});
-    auto* image = new Image(box.get());
-    image->setStretch(true);
-    image->setPicture(quadrants());
-    image->setExtent(c.extent);
+    c.draw(*box);
     EXPECT_EQ(box->grab().toImage().pixel(c.at), c.colour);
 }
 
 const QRectF kWhole(0, 0, 40, 20);
 const QRectF kShifted(-20, -10, 40, 20); // only the bottom right quadrant is exposed
+const QRectF kFractional(10.4f, 0.6f, 40, 20);
+constexpr QRgb kFill = qRgb(0, 192, 0);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kGrey = qRgb(128, 128, 128);
+using Kind = Shape::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ImageStretch,
+    Image, GraphicalPixel,
     testing::Values(
-        ImageCase{"TopLeftQuadrant", kWhole, QPoint(2, 2), qRgb(255, 0, 0)},
-        ImageCase{"TopRightQuadrant", kWhole, QPoint(37, 2), qRgb(0, 255, 0)},
-        ImageCase{"BottomLeftQuadrant", kWhole, QPoint(2, 17), qRgb(0, 0, 255)},
-        ImageCase{"BottomRightQuadrant", kWhole, QPoint(37, 17), qRgb(255, 255, 0)},
-        ImageCase{"PastTheImage", kWhole, QPoint(45, 10), kWhite},
-        ImageCase{"NegativePosition", kShifted, QPoint(2, 2), qRgb(255, 255, 0)},
-        ImageCase{"NegativePositionRightOfIt", kShifted, QPoint(21, 2), kWhite},
-        ImageCase{"FractionalPosition", QRectF(10.4f, 0.6f, 40, 20), QPoint(10, 1), qRgb(255, 0, 0)},
-        ImageCase{"FractionalPositionBeforeIt", QRectF(10.4f, 0.6f, 40, 20), QPoint(9, 1), kWhite}),
-    [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; });
+        PixelCase{"TopLeftQuadrant", stretchedImage(kWhole), QPoint(2, 2), qRgb(255, 0, 0)},
+        PixelCase{"TopRightQuadrant", stretchedImage(kWhole), QPoint(37, 2), qRgb(0, 255, 0)},
+        PixelCase{"BottomLeftQuadrant", stretchedImage(kWhole), QPoint(2, 17), qRgb(0, 0, 255)},
+        PixelCase{"BottomRightQuadrant", stretchedImage(kWhole), QPoint(37, 17), qRgb(255, 255, 0)},
+        PixelCase{"PastTheImage", stretchedImage(kWhole), QPoint(45, 10), kWhite},
+        PixelCase{"NegativePosition", stretchedImage(kShifted), QPoint(2, 2), qRgb(255, 255, 0)},
+        PixelCase{"NegativePositionRightOfIt", stretchedImage(kShifted), QPoint(21, 2), kWhite},
+        PixelCase{"FractionalPosition", stretchedImage(kFractional), QPoint(10, 1), qRgb(255, 0, 0)},
+        PixelCase{"FractionalPositionBeforeIt", stretchedImage(kFractional), QPoint(9, 1), kWhite}),
+    platform::testing::caseName);
+
+// A square or circle takes 20 x 20 at the centre of the box, from x 20.
+INSTANTIATE_TEST_SUITE_P(
+    Shape, GraphicalPixel,
+    testing::Values(
+        PixelCase{"RectangleInside", filledShape(Kind::Rectangle, true), QPoint(30, 15), kFill},
+        PixelCase{"RectangleBorder", filledShape(Kind::Rectangle, true), QPoint(10, 5), kBlack},
+        PixelCase{"RectangleFarBorder", filledShape(Kind::Rectangle, true), QPoint(49, 24), kBlack},
+        PixelCase{"RectangleWithoutBorder", filledShape(Kind::Rectangle, false), QPoint(10, 5), kFill},
+        PixelCase{"SquareLeftOfIt", filledShape(Kind::Square, true), QPoint(15, 15), kWhite},
+        PixelCase{"SquareBorder", filledShape(Kind::Square, true), QPoint(20, 15), kBlack},
+        PixelCase{"SquareInside", filledShape(Kind::Square, true), QPoint(25, 15), kFill},
+        PixelCase{"CircleCorner", filledShape(Kind::Circle, true), QPoint(21, 6), kWhite},
+        PixelCase{"CircleCentre", filledShape(Kind::Circle, true), QPoint(30, 15), kFill},
+        PixelCase{"AfterTheBox", filledShape(Kind::Rectangle, true), QPoint(50, 15), kWhite}),
+    platform::testing::caseName);
+
+INSTANTIATE_TEST_SUITE_P(Line, GraphicalPixel,
+                         testing::Values(PixelCase{"FirstEnd", greyLine(1), QPoint(10, 4), kGrey},
+                                         PixelCase{"LastEnd", greyLine(1), QPoint(10, 24), kGrey},
+                                         PixelCase{"Beside", greyLine(1), QPoint(11, 12), kWhite},
+                                         PixelCase{"PastTheEnd", greyLine(1), QPoint(10, 25), kWhite},
+                                         PixelCase{"TwoPixelsWide", greyLine(2), QPoint(11, 12), kGrey}),
+                         platform::testing::caseName);
 
 TEST(Graphicals, ImageWithoutStretchTakesPictureSize) {
     auto box = plainBox({60, 30});
@@ -84,85 +143,6 @@ TEST(Graphicals, ImageWithoutStretchTakesPictureSize) {
     EXPECT_EQ(shot.pixel(3, 1), qRgb(255, 255, 0));
     EXPECT_EQ(shot.pixel(4, 0), kWhite);
 }
-
-struct ShapeCase {
-    const char* name;
-    Shape::Kind kind;
-    bool border;
-    QPoint at;
-    QRgb colour;
-};
-
-void PrintTo(const ShapeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Shapes : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(Shapes, PixelHasItsColour) {
-    const ShapeCase& c = GetParam();
-    auto box = plainBox({60, 30});
-    auto* shape = new Shape(box.get());
-    shape->setKind(c.kind);
-    shape->setFilled(true);
-    shape->setFillColor(QColor(0, 192, 0));
-    shape->setBorder(c.border);
-    shape->setExtent(10, 5, 40, 20);
-    EXPECT_EQ(box->grab().toImage().pixel(c.at), c.colour);
-}
-
-constexpr QRgb kFill = qRgb(0, 192, 0);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-using Kind = Shape::Kind;
-
-// The box is (10, 5) 40 x 20; a square or circle takes 20 x 20 at its centre, from x 20.
-INSTANTIATE_TEST_SUITE_P(
-    Table, Shapes,
-    testing::Values(ShapeCase{"RectangleInside", Kind::Rectangle, true, QPoint(30, 15), kFill},
-                    ShapeCase{"RectangleBorder", Kind::Rectangle, true, QPoint(10, 5), kBlack},
-                    ShapeCase{"RectangleFarBorder", Kind::Rectangle, true, QPoint(49, 24), kBlack},
-                    ShapeCase{"RectangleWithoutBorder", Kind::Rectangle, false, QPoint(10, 5), kFill},
-                    ShapeCase{"SquareLeftOfIt", Kind::Square, true, QPoint(15, 15), kWhite},
-                    ShapeCase{"SquareBorder", Kind::Square, true, QPoint(20, 15), kBlack},
-                    ShapeCase{"SquareInside", Kind::Square, true, QPoint(25, 15), kFill},
-                    ShapeCase{"CircleCorner", Kind::Circle, true, QPoint(21, 6), kWhite},
-                    ShapeCase{"CircleCentre", Kind::Circle, true, QPoint(30, 15), kFill},
-                    ShapeCase{"AfterTheBox", Kind::Rectangle, true, QPoint(50, 15), kWhite}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
-
-struct LineCase {
-    const char* name;
-    int width;
-    QPoint at;
-    QRgb colour;
-};
-
-void PrintTo(const LineCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class Lines : public testing::TestWithParam<LineCase> {};
-
-TEST_P(Lines, PixelHasItsColour) {
-    const LineCase& c = GetParam();
-    auto box = plainBox({60, 30});
-    box->setScaleMode(ScaleMode::Twips);
-    auto* line = new Line(box.get());
-    line->setColor(QColor(128, 128, 128));
-    line->setLineWidth(c.width);
-    line->setPoints(150, 60, 150, 360);
-    EXPECT_EQ(box->grab().toImage().pixel(c.at), c.colour);
-}
-
-constexpr QRgb kGrey = qRgb(128, 128, 128);
-
-INSTANTIATE_TEST_SUITE_P(Table, Lines,
-                         testing::Values(LineCase{"FirstEnd", 1, QPoint(10, 4), kGrey},
-                                         LineCase{"LastEnd", 1, QPoint(10, 24), kGrey},
-                                         LineCase{"Beside", 1, QPoint(11, 12), kWhite},
-                                         LineCase{"PastTheEnd", 1, QPoint(10, 25), kWhite},
-                                         LineCase{"TwoPixelsWide", 2, QPoint(11, 12), kGrey}),
-                         [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST(Graphicals, PaintedBackToFrontBelowChildWidgets) {
     auto box = plainBox({60, 30});

@@ -1,5 +1,6 @@
 #include "platform/controls/picture.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QBuffer>
@@ -44,17 +45,12 @@ std::pair<int, QString> errorOf(const QString& path) {
     return {-1, QStringLiteral("no error")};
 }
 
-struct NoFileCase {
-    const char* name;
+struct NoFileCase : platform::testing::NamedCase {
     const char* kind;
     const char* says;
 };
 
-void PrintTo(const NoFileCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class WhatIsNoFile : public testing::TestWithParam<NoFileCase> {};
+using WhatIsNoFile = testing::TestWithParam<NoFileCase>;
 
 TEST_P(WhatIsNoFile, IsSaid) {
     const NoFileCase& c = GetParam();
@@ -85,20 +81,15 @@ INSTANTIATE_TEST_SUITE_P(Table, WhatIsNoFile,
                                          NoFileCase{"Device", "device", "is a device, not a file"},
                                          NoFileCase{"SymbolicLinkLoop", "loop",
                                                     "is a symbolic link that leads round in a loop"}),
-                         [](const testing::TestParamInfo<NoFileCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
-struct SizeCase {
-    const char* name;
+struct SizeCase : platform::testing::NamedCase {
     int width;
     int height;
     const char* says; // empty: the picture loads
 };
 
-void PrintTo(const SizeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class PictureSize : public testing::TestWithParam<SizeCase> {};
+using PictureSize = testing::TestWithParam<SizeCase>;
 
 TEST_P(PictureSize, IsBoundedBeforeDecoding) {
     const SizeCase& c = GetParam();
@@ -123,6 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "is too large: 4096 x 2049 pixels would take 33 MB decoded, and a picture may have at "
                  "most 8388608 pixels (32 MB, for instance 4096 x 2048); scale it down"},
         SizeCase{"5700x5700", 5700, 5700, "is too large: 5700 x 5700 pixels would take 124 MB decoded"}),
-    [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 } // namespace

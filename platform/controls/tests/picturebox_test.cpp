@@ -5,6 +5,7 @@
 #include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QBuffer>
@@ -35,7 +36,7 @@ struct Move {
     float y;
 };
 
-class PictureUnscaled : public testing::TestWithParam<bool> {};
+using PictureUnscaled = testing::TestWithParam<bool>;
 
 TEST_P(PictureUnscaled, AtClientCorner) {
     const bool border = GetParam();
@@ -87,18 +88,13 @@ TEST(PictureBox, ChildrenClippedToClientArea) {
     EXPECT_FLOAT_EQ(inside->left(), -5.0f); // the mask does not touch the extent
 }
 
-struct PlacementCase {
-    const char* name;
+struct PlacementCase : platform::testing::NamedCase {
     ScaleMode mode;
     QRectF extent;
     QRect geometry;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ChildrenPlaced : public testing::TestWithParam<PlacementCase> {};
+using ChildrenPlaced = testing::TestWithParam<PlacementCase>;
 
 TEST_P(ChildrenPlaced, InScaleUnits) {
     const PlacementCase& c = GetParam();
@@ -123,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"Twips", ScaleMode::Twips, QRectF(150, 60, 300, 90), QRect(12, 6, 20, 6)},
         PlacementCase{"TwipsRounded", ScaleMode::Twips, QRectF(157.5, 52, 292, 98), QRect(13, 5, 19, 7)},
         PlacementCase{"Negative", ScaleMode::Pixels, QRectF(-3.5, -0.25, 8, 8), QRect(-1, 2, 8, 8)}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 // The window for the pointer tests: picMap at (10, 10) with a child picture box and one site.
 struct Scene {
@@ -173,17 +169,12 @@ void send(Scene& scene, QEvent::Type type, Qt::MouseButton button, QPoint mapPix
         QTest::mouseMove(window, at);
 }
 
-struct HeldCase {
-    const char* name;
+struct HeldCase : platform::testing::NamedCase {
     std::vector<Qt::MouseButton> buttons;
     int expected;
 };
 
-void PrintTo(const HeldCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class MoveReports : public testing::TestWithParam<HeldCase> {};
+using MoveReports = testing::TestWithParam<HeldCase>;
 
 TEST_P(MoveReports, HeldButtons) {
     const HeldCase& c = GetParam();
@@ -206,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveReports,
                                          HeldCase{"Right", {Qt::RightButton}, 2},
                                          HeldCase{"Middle", {Qt::MiddleButton}, 4},
                                          HeldCase{"LeftAndRight", {Qt::LeftButton, Qt::RightButton}, 3}),
-                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(PictureBox, PressOnBackgroundCapturesPointer) {
     auto scene = makeScene();
@@ -228,18 +219,13 @@ TEST(PictureBox, PressOnBackgroundCapturesPointer) {
     EXPECT_EQ(scene->glyph->presses, 0);
 }
 
-struct PressCase {
-    const char* name;
+struct PressCase : platform::testing::NamedCase {
     QPoint pressAt;
     int sitePresses;
     int childMoves;
 };
 
-void PrintTo(const PressCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class PressOn : public testing::TestWithParam<PressCase> {};
+using PressOn = testing::TestWithParam<PressCase>;
 
 TEST_P(PressOn, ChildOrSiteGivesNoMoves) {
     const PressCase& c = GetParam();
@@ -277,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PressOn,
                          testing::Values(PressCase{"ChildPictureBox", QPoint(120, 110), 0, 2},
                                          PressCase{"LabelWhichIgnoresThePress", QPoint(160, 25), 0, 0},
                                          PressCase{"WindowlessSite", QPoint(25, 25), 1, 0}),
-                         [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(PictureBox, LoadPictureReadsJpeg) {
     QTemporaryDir dir;
@@ -287,17 +273,12 @@ TEST(PictureBox, LoadPictureReadsJpeg) {
     EXPECT_EQ(picture.size(), QSize(12, 9));
 }
 
-struct BadPictureCase {
-    const char* name;
+struct BadPictureCase : platform::testing::NamedCase {
     std::function<QByteArray()> content;
     platform::ErrorKind kind;
 };
 
-void PrintTo(const BadPictureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class LoadPicture : public testing::TestWithParam<BadPictureCase> {};
+using LoadPicture = testing::TestWithParam<BadPictureCase>;
 
 TEST_P(LoadPicture, ErrorNamesTheFile) {
     const BadPictureCase& c = GetParam();
@@ -333,6 +314,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPictureCase{"Damaged", [] { return QByteArray("\xFF\xD8\xFFnot a picture", 16); },
                                    platform::ErrorKind::BadFileFormat},
                     BadPictureCase{"CutInHalf", halfAJpeg, platform::ErrorKind::BadFileFormat}),
-    [](const testing::TestParamInfo<BadPictureCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/controls/picturebox.h"
 #include "platform/controls/sitearray.h"
+#include "platform/controls/tests/subscriptcase.h"
 #include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPaintEvent>
@@ -63,17 +65,12 @@ TEST(Sites, PaintedInZOrder) {
     EXPECT_EQ(shot.pixel(35, 12), qRgb(0, 255, 0));
 }
 
-struct HitCase {
-    const char* name;
+struct HitCase : platform::testing::NamedCase {
     QPoint at;
     int expected; // index of the site, -1 for none
 };
 
-void PrintTo(const HitCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class HitTest : public testing::TestWithParam<HitCase> {};
+using HitTest = testing::TestWithParam<HitCase>;
 
 TEST_P(HitTest, FindsTopMost) {
     const HitCase& c = GetParam();
@@ -94,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HitTest,
                                          HitCase{"HoleOutsideTheBackOne", QPoint(31, 20), -1},
                                          HitCase{"UnderAHiddenOne", QPoint(38, 28), 1},
                                          HitCase{"Nothing", QPoint(55, 35), -1}),
-                         [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(Sites, SitesInTwips) {
     auto box = plainBox();
@@ -109,17 +106,12 @@ TEST(Sites, SitesInTwips) {
     EXPECT_EQ(site->pixelRect(), QRect(12, 7, 33, 41));
 }
 
-struct BurstCase {
-    const char* name;
+struct BurstCase : platform::testing::NamedCase {
     std::string writes;
     int paints;
 };
 
-void PrintTo(const BurstCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class OneRepaint : public testing::TestWithParam<BurstCase> {};
+using OneRepaint = testing::TestWithParam<BurstCase>;
 
 TEST_P(OneRepaint, ForManyWrites) {
     const std::string& writes = GetParam().writes;
@@ -166,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneRepaint,
                                          BurstCase{"InvalidateEverySite", "invalidate", 1},
                                          BurstCase{"WriteTheValuesTheyHave", "same", 0},
                                          BurstCase{"MoveHiddenSites", "move hidden", 0}),
-                         [](const testing::TestParamInfo<BurstCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(Sites, SiteArrayLoadCopiesElementZero) {
     auto box = plainBox();
@@ -193,19 +185,7 @@ TEST(Sites, SiteArrayLoadCopiesElementZero) {
     EXPECT_EQ(box->siteAt(QPointF(110, 140)), &three);
 }
 
-struct SubscriptCase {
-    const char* name;
-    const char* action;
-    int index;
-    platform::ErrorKind kind;
-    const char* named;
-};
-
-void PrintTo(const SubscriptCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class SiteArraySubscript : public testing::TestWithParam<SubscriptCase> {};
+using SiteArraySubscript = testing::TestWithParam<SubscriptCase>;
 
 TEST_P(SiteArraySubscript, ErrorNamesArrayAndIndex) {
     const SubscriptCase& c = GetParam();
@@ -214,36 +194,21 @@ TEST_P(SiteArraySubscript, ErrorNamesArrayAndIndex) {
     symbols.load(1);
     symbols.load(5);
     symbols.unload(5);
-    const std::string action = c.action;
-    try {
-        if (action == "read")
-            symbols(c.index);
-        else if (action == "unload")
-            symbols.unload(c.index);
-        else
-            symbols.load(c.index);
-        ADD_FAILURE() << "no error";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_EQ(platform::errorNumber(error.kind()), platform::errorNumber(c.kind));
-        EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
-    }
+    expectSubscriptError(symbols, c);
     EXPECT_EQ(symbols.upperBound(), 1);
 }
 
-constexpr auto kSubscript = platform::ErrorKind::SubscriptOutOfRange;
-constexpr auto kInvalid = platform::ErrorKind::InvalidProcedureCall;
-
 INSTANTIATE_TEST_SUITE_P(
     Table, SiteArraySubscript,
-    testing::Values(SubscriptCase{"ReadNotLoaded", "read", 2, kSubscript, "houseSymbol(2)"},
-                    SubscriptCase{"ReadPastTheEnd", "read", 9, kSubscript, "houseSymbol(9)"},
-                    SubscriptCase{"ReadNegative", "read", -1, kSubscript, "houseSymbol(-1)"},
-                    SubscriptCase{"ReadUnloaded", "read", 5, kSubscript, "houseSymbol(5)"},
-                    SubscriptCase{"UnloadNotLoaded", "unload", 2, kSubscript, "houseSymbol(2)"},
-                    SubscriptCase{"UnloadElement0", "unload", 0, kInvalid, "houseSymbol(0)"},
-                    SubscriptCase{"LoadTwice", "load", 1, kInvalid, "houseSymbol(1)"},
-                    SubscriptCase{"LoadPast32767", "load", 32768, kSubscript, "houseSymbol(32768)"}),
-    [](const testing::TestParamInfo<SubscriptCase>& info) { return info.param.name; });
+    testing::Values(SubscriptCase{"ReadNotLoaded", Action::Read, 2, kSubscript, "houseSymbol(2)"},
+                    SubscriptCase{"ReadPastTheEnd", Action::Read, 9, kSubscript, "houseSymbol(9)"},
+                    SubscriptCase{"ReadNegative", Action::Read, -1, kSubscript, "houseSymbol(-1)"},
+                    SubscriptCase{"ReadUnloaded", Action::Read, 5, kSubscript, "houseSymbol(5)"},
+                    SubscriptCase{"UnloadNotLoaded", Action::Unload, 2, kSubscript, "houseSymbol(2)"},
+                    SubscriptCase{"UnloadElement0", Action::Unload, 0, kInvalid, "houseSymbol(0)"},
+                    SubscriptCase{"LoadTwice", Action::Load, 1, kInvalid, "houseSymbol(1)"},
+                    SubscriptCase{"LoadPast32767", Action::Load, 32768, kSubscript, "houseSymbol(32768)"}),
+    platform::testing::caseName);
 
 TEST(Sites, UnloadReleasesTheControl) {
     auto box = plainBox();

@@ -1,4 +1,5 @@
 #include "platform/controls/trackbar.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -25,19 +26,14 @@ QRect handleRect(TrackBar& bar) {
     return bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &bar);
 }
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : platform::testing::NamedCase {
     int start;
     Qt::Key key;
     int value;
     int clicks;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class TrackBarKeys : public testing::TestWithParam<KeyCase> {};
+using TrackBarKeys = testing::TestWithParam<KeyCase>;
 
 TEST_P(TrackBarKeys, KeyboardChangeRaisesClick) {
     const KeyCase& c = GetParam();
@@ -64,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TrackBarKeys,
                                          KeyCase{"Home", 1990, Qt::Key_Home, 1980, 1},
                                          KeyCase{"RightAtTheMaximum", 2005, Qt::Key_Right, 2005, 0},
                                          KeyCase{"LeftAtTheMinimum", 1980, Qt::Key_Left, 1980, 0}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(TrackBar, DraggingTheThumbRaisesClick) {
     TrackBar bar;

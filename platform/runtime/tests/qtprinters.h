@@ -3,7 +3,6 @@
 // Readable Qt values in GoogleTest's failure messages, instead of their bytes.
 #include <QByteArray>
 #include <QColor>
-#include <QDebug>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -14,40 +13,33 @@
 
 #include <ostream>
 
-namespace platform::testing {
-
-template <typename T> void printByDebug(const T& value, std::ostream* out) {
-    QString text;
-    QDebug(&text).nospace() << value;
-    *out << text.toStdString();
-}
-
-} // namespace platform::testing
-
 inline void PrintTo(const QString& value, std::ostream* out) {
     *out << '"' << value.toStdString() << '"';
 }
 inline void PrintTo(const QByteArray& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+    *out << '"' << value.toStdString() << "\" (" << value.size() << " bytes)";
 }
-inline void PrintTo(const QPoint& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+inline void PrintTo(const QPoint& p, std::ostream* out) {
+    *out << '(' << p.x() << ", " << p.y() << ')';
 }
-inline void PrintTo(const QPointF& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+inline void PrintTo(const QPointF& p, std::ostream* out) {
+    *out << '(' << p.x() << ", " << p.y() << ')';
 }
-inline void PrintTo(const QSize& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+inline void PrintTo(const QSize& s, std::ostream* out) {
+    *out << s.width() << " x " << s.height();
 }
-inline void PrintTo(const QRect& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+inline void PrintTo(const QSizeF& s, std::ostream* out) {
+    *out << s.width() << " x " << s.height();
 }
-inline void PrintTo(const QRectF& value, std::ostream* out) {
-    platform::testing::printByDebug(value, out);
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << '(' << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QRectF& r, std::ostream* out) {
+    *out << '(' << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
 }
 inline void PrintTo(const QColor& value, std::ostream* out) {
     *out << value.name(QColor::HexArgb).toStdString();
 }
-inline void PrintTo(const QImage& value, std::ostream* out) {
-    *out << "QImage(" << value.width() << "x" << value.height() << ", format " << int(value.format()) << ")";
+inline void PrintTo(const QImage& image, std::ostream* out) {
+    *out << "image " << image.width() << " x " << image.height() << ", format " << int(image.format());
 }

@@ -2,6 +2,7 @@
 #include "housegenerator.h"
 #include "maplayout.h"
 
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,12 @@ House fromFields(const QList<QByteArray>& fields) {
             number(6), fields[7] == "1", fields[8] == "1", number(9), number(10), fields[11].at(0)};
 }
 
-struct LineCase {
-    const char* name;
+struct LineCase : platform::testing::NamedCase {
     House house;
     QByteArray line;
 };
 
-void PrintTo(const LineCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class HouseCsvLines : public testing::TestWithParam<LineCase> {};
+using HouseCsvLines = testing::TestWithParam<LineCase>;
 
 TEST_P(HouseCsvLines, OneLinePerHouse) {
     const LineCase& c = GetParam();
@@ -44,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"CondoWithView",
                              House{600, 661, 'C', 99900, 1, 1, 0, false, true, 640, 1980, 'T'},
                              QByteArray("600,661,C,99900,1,1,0,0,1,640,1980,T")}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 TEST(HouseCsv, GeneratedHousesReadBack) {
     const MapLayout layout;

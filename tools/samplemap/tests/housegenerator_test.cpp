@@ -1,6 +1,7 @@
 #include "housegenerator.h"
 #include "maplayout.h"
 
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPainterPathStroker>
@@ -80,7 +81,7 @@ double share(const std::vector<House>& houses, auto&& among, auto&& selected) {
     return total ? double(hits) / total : 0;
 }
 
-class CountAskedFor : public testing::TestWithParam<int> {};
+using CountAskedFor = testing::TestWithParam<int>;
 
 TEST_P(CountAskedFor, IsTheCountGiven) {
     EXPECT_EQ(int(HouseGenerator(layout()).generate(GetParam()).size()), GetParam());
@@ -89,17 +90,12 @@ TEST_P(CountAskedFor, IsTheCountGiven) {
 INSTANTIATE_TEST_SUITE_P(Table, CountAskedFor,
                          testing::Values(0, 1, HouseGenerator::DefaultCount, HouseGenerator::MaxCount));
 
-struct LotCase {
-    const char* name;
+struct LotCase : platform::testing::NamedCase {
     int count;
     unsigned seed;
 };
 
-void PrintTo(const LotCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class HousesStandOnVisibleLots : public testing::TestWithParam<LotCase> {};
+using HousesStandOnVisibleLots = testing::TestWithParam<LotCase>;
 
 TEST_P(HousesStandOnVisibleLots, EveryOne) {
     for (const auto& house : HouseGenerator(layout(), GetParam().seed).generate(GetParam().count)) {
@@ -119,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HousesStandOnVisibleLots,
                                                  unsigned(HouseGenerator::DefaultSeed)},
                                          LotCase{"OtherSeed", HouseGenerator::DefaultCount, 77u},
                                          LotCase{"Largest", HouseGenerator::MaxCount, 5u}),
-                         [](const testing::TestParamInfo<LotCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 TEST(HouseGenerator, AttributesStayInRange) {
     for (const auto& house : sample()) {

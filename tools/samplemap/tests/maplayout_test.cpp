@@ -1,5 +1,6 @@
 #include "maplayout.h"
 
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPainterPathStroker>
@@ -36,16 +37,11 @@ QPointF along(const char* name, qreal at) {
     return streetNamed(layout(), name).path.pointAtPercent(at);
 }
 
-struct SceneryCase {
-    const char* name;
+struct SceneryCase : platform::testing::NamedCase {
     std::function<QPointF()> point;
 };
 
-void PrintTo(const SceneryCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class NoLotUnderScenery : public testing::TestWithParam<SceneryCase> {};
+using NoLotUnderScenery = testing::TestWithParam<SceneryCase>;
 
 TEST_P(NoLotUnderScenery, NorNextToIt) {
     const QPoint pixel = GetParam().point().toPoint();
@@ -67,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneryCase{"Park", [] { return layout().parkArea().center(); }},
                     SceneryCase{"ParkCorner", [] { return layout().parkArea().topLeft() + QPointF(2, 2); }},
                     SceneryCase{"OffTheMap", [] { return QPointF(-1, 300); }}),
-    [](const testing::TestParamInfo<SceneryCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 TEST(MapLayout, LotPixelsLieInTheirLot) {
     std::set<int> seen;

@@ -2,6 +2,7 @@
 #include "maplayout.h"
 #include "mappainter.h"
 
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -50,17 +51,12 @@ QPointF aBuilding() {
     return {};
 }
 
-struct ColourCase {
-    const char* name;
+struct ColourCase : platform::testing::NamedCase {
     std::function<QPointF()> point;
     std::string expected;
 };
 
-void PrintTo(const ColourCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class SceneryColour : public testing::TestWithParam<ColourCase> {};
+using SceneryColour = testing::TestWithParam<ColourCase>;
 
 TEST_P(SceneryColour, IsTheKindsColour) {
     const QRgb pixel = MapPainter(layout()).render().pixel(GetParam().point().toPoint());
@@ -78,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"Park", [] { return layout().parkArea().bottomRight() - QPointF(6, 3); },
                                "park"},
                     ColourCase{"Building", aBuilding, "land"}),
-    [](const testing::TestParamInfo<ColourCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
 TEST(MapPainter, HousesStandOnLandInThePicture) {
     const QImage image = MapPainter(layout()).render();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "brellixversion.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,9 @@ TEST_F(SampleMapCli, HousesHonourCountAndSeed) {
 }
 
 // A command line whose second argument, if any, names the output with %1.
-struct CommandLineCase {
-    const char* name;
+struct CommandLineCase : platform::testing::NamedCase {
     QStringList arguments;
 };
-
-void PrintTo(const CommandLineCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SampleMapCliRepeats : public SampleMapCli, public testing::WithParamInterface<CommandLineCase> {};
 
@@ -90,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleMapCliRepeats,
                                          CommandLineCase{
                                              "HousesWithSeed",
                                              {"houses", "%1.csv", "--count", "1000", "--seed", "9"}}),
-                         [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 class SampleMapCliRejects : public SampleMapCli, public testing::WithParamInterface<CommandLineCase> {};
 
@@ -116,17 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"OptionsOnMap", {"map", "%1.jpg", "--count", "3"}},
                     CommandLineCase{"MapWithoutASuffix", {"map", "%1"}},
                     CommandLineCase{"MapAsText", {"map", "%1.txt"}}),
-    [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
+    platform::testing::caseName);
 
-struct FormatCase {
-    const char* name;
+struct FormatCase : platform::testing::NamedCase {
     QString fileName;
     QByteArray format;
 };
-
-void PrintTo(const FormatCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SampleMapCliFormats : public SampleMapCli, public testing::WithParamInterface<FormatCase> {};
 
@@ -144,17 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleMapCliFormats,
                                          FormatCase{"Bmp", "map.bmp", "bmp"},
                                          FormatCase{"Jpeg", "map.jpeg", "jpeg"},
                                          FormatCase{"UpperCaseJpg", "MAP.JPG", "jpeg"}),
-                         [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
-struct OptionCase {
-    const char* name;
+struct OptionCase : platform::testing::NamedCase {
     QString option;
     QByteArray firstLine;
 };
-
-void PrintTo(const OptionCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SampleMapCliOptions : public SampleMapCli, public testing::WithParamInterface<OptionCase> {};
 
@@ -171,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Table, SampleMapCliOptions,
                          testing::Values(OptionCase{"Help", "--help", "Usage: brellix-samplemap map OUT.jpg"},
                                          OptionCase{"Version", "--version",
                                                     "brellix-samplemap (Brellix) " BRELLIX_VERSION}),
-                         [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+                         platform::testing::caseName);
 
 } // namespace
