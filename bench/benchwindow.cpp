@@ -1,6 +1,6 @@
 #include "benchwindow.h"
 
-#include "app/window/startup.h"
+#include "app/startup/startup.h"
 
 #include <QApplication>
 #include <QMouseEvent>

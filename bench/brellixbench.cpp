@@ -2,7 +2,7 @@
 // it, and one user gesture at a time through its handler until the whole window is painted again.
 #include "app/query/filterpass.h"
 #include "app/query/filterrules.h"
-#include "app/window/startup.h"
+#include "app/startup/startup.h"
 #include "benchwindow.h"
 
 #include <QApplication>

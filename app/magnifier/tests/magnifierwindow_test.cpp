@@ -2,7 +2,7 @@
 #include "app/magnifier/detailspanel.h"
 #include "app/magnifier/magnifier.h"
 #include "app/query/filterpass.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "glyph/housesymbolref.h"
 
 #include <QTest>

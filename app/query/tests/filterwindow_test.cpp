@@ -2,7 +2,7 @@
 // decides at least one house.
 #include "app/query/filterpass.h"
 #include "app/query/sizepass.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "glyph/housesymbolref.h"
 
 #include <QApplication>

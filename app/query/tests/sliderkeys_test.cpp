@@ -2,7 +2,7 @@
 // once, and the labels and the houses shown are those of one pointer move of the thumb to the same
 // place.
 #include "ActiveX_Slider/rangesliderconstituents.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>
 #include <QMouseEvent>

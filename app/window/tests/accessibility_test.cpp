@@ -1,7 +1,7 @@
 // The window as a screen reader reads it, through the interfaces Qt hands to assistive technology.
 #include "app/magnifier/detailspanel.h"
 #include "app/query/filterpass.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "platform/controls/tests/accessibilityrecorder.h"
 
 #include <QAccessible>

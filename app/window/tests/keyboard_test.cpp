@@ -1,7 +1,7 @@
 // The window without a mouse: where the focus starts, the whole tab cycle both ways, the option
 // groups by arrow keys, and which control is drawn as focused.
 #include "app/magnifier/detailspanel.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>
 #include <QPixmapCache>

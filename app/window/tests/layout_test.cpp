@@ -1,4 +1,4 @@
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -6,7 +6,7 @@
 // 5,000 actions) is disabled in the normal suite; run it with
 //   window_randomsession_tests --gtest_also_run_disabled_tests --gtest_filter='*LongSession*'
 #include "app/magnifier/magnifier.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "glyph/housesymbolref.h"
 
 #include <QApplication>

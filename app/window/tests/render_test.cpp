@@ -1,7 +1,7 @@
 // The window rendered, checked at pixels a user would look at, and a crowded map checked against
 // drawing every glyph.
 #include "app/magnifier/magnifier.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "platform/controls/windowlesssite.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 // The command line of brellix: parsing, the data folder it leads to, and the window opened on it.
-#include "app/window/commandline.h"
-#include "app/window/startup.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/commandline.h"
+#include "app/startup/startup.h"
+#include "app/startup/tests/windowfixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/data/housecheck.h"
-#include "app/window/programend.h"
-#include "app/window/startup.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/programend.h"
+#include "app/startup/startup.h"
+#include "app/startup/tests/windowfixture.h"
 #include "glyph/housesymbolref.h"
 #include "platform/runtime/runtimeerror.h"
 

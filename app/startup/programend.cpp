@@ -1,4 +1,4 @@
-#include "app/window/programend.h"
+#include "app/startup/programend.h"
 
 #include <QApplication>
 

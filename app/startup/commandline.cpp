@@ -1,4 +1,4 @@
-#include "app/window/commandline.h"
+#include "app/startup/commandline.h"
 
 #include <QString>
 #include <QtGlobal>

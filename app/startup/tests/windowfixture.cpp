@@ -1,6 +1,6 @@
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 
-#include "app/window/startup.h"
+#include "app/startup/startup.h"
 #include "platform/com/componentloader.h"
 
 #include <QPainter>

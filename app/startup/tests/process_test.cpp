@@ -1,6 +1,6 @@
 // The real program, started as a user would, on application folders with something wrong in them.
 #include "ActiveX_Slider/pennatrixids.h"
-#include "app/window/tests/windowfixture.h"
+#include "app/startup/tests/windowfixture.h"
 #include "brellixversion.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/registry.h"

@@ -1,6 +1,6 @@
-#include "app/window/commandline.h"
+#include "app/startup/commandline.h"
+#include "app/startup/startup.h"
 #include "app/window/frmmain.h"
-#include "app/window/startup.h"
 #include "brellixversion.h"
 #include "platform/runtime/errorreport.h"
 #include "platform/runtime/programfolder.h"
