@@ -1,3 +1,4 @@
+#include "platform/com/comobject.h"
 #include "platform/controls/coveragemask.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/sitearray.h"
@@ -15,37 +16,30 @@
 
 using namespace platform::controls;
 using platform::com::Guid;
-using platform::com::HResult;
 
 namespace {
 
 // A square of one colour centred on its box, possibly larger than the box, with or without
 // transparent corners; with coverage it says where it paints, as the house glyph does.
-class PileGlyph final : public platform::com::IWindowlessControl, public platform::com::IWindowlessCoverage {
+class PileGlyph final : public platform::com::ComObjectBase<false, platform::com::IWindowlessControl,
+                                                            platform::com::IWindowlessCoverage> {
 public:
     PileGlyph(QColor color, int side, bool opaque, bool reportsCoverage, int* draws)
         : mColor(color)
         , mSide(side)
         , mOpaque(opaque)
         , mReportsCoverage(reportsCoverage)
-        , mDraws(draws) {}
-
-    HResult queryInterface(const Guid& iid, void** object) override {
-        if (iid == IWindowlessControl::iid || iid == IUnknown::iid)
-            *object = static_cast<IWindowlessControl*>(this);
-        else if (iid == IWindowlessCoverage::iid && mReportsCoverage)
-            *object = static_cast<IWindowlessCoverage*>(this);
-        else
-            return HResult::NoInterface;
-        addRef();
-        return HResult::Ok;
+        , mDraws(draws) {
+        addRef(); // the maker's reference, which buildPile hands over to the site
     }
-    std::uint32_t addRef() override { return ++mRefs; }
-    std::uint32_t release() override {
-        const std::uint32_t left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
+
+    // Only the glyphs of the culled pile say where they paint; the plain pile is painted whole.
+    platform::com::HResult queryInterface(const Guid& iid, void** object) override {
+        if (iid == IWindowlessCoverage::iid && !mReportsCoverage) {
+            *object = nullptr;
+            return platform::com::HResult::NoInterface;
+        }
+        return ComObjectBase::queryInterface(iid, object);
     }
 
     void setSite(platform::com::IControlSite* site) override { mSite = site; }
@@ -99,7 +93,6 @@ private:
     bool mReportsCoverage;
     int* mDraws;
     platform::com::IControlSite* mSite = nullptr;
-    std::uint32_t mRefs = 1;
 };
 
 std::unique_ptr<PictureBox> pileBox() {
