@@ -1,5 +1,5 @@
-#include "pennatrixlibrary.h"
-#include "rangesliderobject.h"
+#include "ActiveX_Slider/pennatrixlibrary.h"
+#include "ActiveX_Slider/rangesliderobject.h"
 
 #include "platform/com/classfactoryimpl.h"
 #include "platform/com/componentexports.h"

@@ -1,6 +1,6 @@
-#include "pennatrixlibrary.h"
+#include "ActiveX_Slider/pennatrixlibrary.h"
 
-#include "pennatrixids.h"
+#include "ActiveX_Slider/pennatrixids.h"
 
 #include "platform/com/controllibrary.h"
 

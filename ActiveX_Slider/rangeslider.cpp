@@ -1,8 +1,8 @@
-#include "rangeslider.h"
+#include "ActiveX_Slider/rangeslider.h"
 
-#include "rangeslideraccessible.h"
-#include "thumbbox.h"
-#include "thumbpicture.h"
+#include "ActiveX_Slider/rangeslideraccessible.h"
+#include "ActiveX_Slider/thumbbox.h"
+#include "ActiveX_Slider/thumbpicture.h"
 
 #include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumbkeys.h"
+#include "ActiveX_Slider/thumbkeys.h"
 
 #include "platform/controls/container.h"
 

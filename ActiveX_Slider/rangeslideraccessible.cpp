@@ -1,7 +1,7 @@
-#include "rangeslideraccessible.h"
+#include "ActiveX_Slider/rangeslideraccessible.h"
 
-#include "rangeslider.h"
-#include "thumbbox.h"
+#include "ActiveX_Slider/rangeslider.h"
+#include "ActiveX_Slider/thumbbox.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
-#include "rangesliderobject.h"
+#include "ActiveX_Slider/rangesliderobject.h"
 
-#include "pennatrixlibrary.h"
-#include "rangeslider.h"
+#include "ActiveX_Slider/pennatrixlibrary.h"
+#include "ActiveX_Slider/rangeslider.h"
 
 #include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pennatrixids.h"
-#include "rangesliderconstituents.h"
+#include "ActiveX_Slider/pennatrixids.h"
+#include "ActiveX_Slider/rangesliderconstituents.h"
 
 #include "platform/com/comobject.h"
 #include "platform/com/connectionpointimpl.h"

@@ -1,4 +1,4 @@
-#include "thumbkeys.h"
+#include "ActiveX_Slider/thumbkeys.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "thumbpicture.h"
+#include "ActiveX_Slider/thumbpicture.h"
 
 #include <QColor>
 

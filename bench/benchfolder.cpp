@@ -1,11 +1,11 @@
-#include "benchfolder.h"
+#include "bench/benchfolder.h"
 
-#include "housecsv.h"
-#include "housedb/housecsv.h"
-#include "housegenerator.h"
-#include "maplayout.h"
-#include "mappainter.h"
 #include "platform/com/componentloader.h"
+#include "tools/housedb/housecsv.h"
+#include "tools/samplemap/housecsv.h"
+#include "tools/samplemap/housegenerator.h"
+#include "tools/samplemap/maplayout.h"
+#include "tools/samplemap/mappainter.h"
 
 #include <QCoreApplication>
 #include <QFile>

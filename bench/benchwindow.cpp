@@ -1,4 +1,4 @@
-#include "benchwindow.h"
+#include "bench/benchwindow.h"
 
 #include "app/startup/startup.h"
 

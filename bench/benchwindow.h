@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window/frmmain.h"
-#include "benchfolder.h"
+#include "bench/benchfolder.h"
 
 #include <QImage>
 

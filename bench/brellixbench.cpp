@@ -3,7 +3,7 @@
 #include "app/query/filterpass.h"
 #include "app/query/filterrules.h"
 #include "app/startup/startup.h"
-#include "benchwindow.h"
+#include "bench/benchwindow.h"
 
 #include <QApplication>
 

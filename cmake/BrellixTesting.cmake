@@ -5,6 +5,9 @@ get_filename_component(BRELLIX_SHARED_DATA ${CMAKE_SOURCE_DIR}/../shared/data AB
 configure_file(${CMAKE_CURRENT_LIST_DIR}/testenv/testenvironment.cpp.in
                ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp @ONLY)
 add_library(brellix_test_environment OBJECT ${CMAKE_BINARY_DIR}/testenv/testenvironment.cpp)
+# Every include names its header by the path from the repository root.
+add_test(NAME IncludeConvention.EveryIncludeNamesItsPathFromTheRoot
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/IncludeConvention.cmake)
 set(BRELLIX_WIDGET_TEST_MAIN ${CMAKE_CURRENT_LIST_DIR}/testenv/widgettestmain.cpp)
 
 # brellix_gtest(name SOURCES ... LIBS ...): a GoogleTest executable whose cases ctest lists one by one.

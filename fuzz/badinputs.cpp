@@ -1,8 +1,8 @@
 // Writes one application folder's data files per kind of bad input, for badinputs.sh to start Brellix
 // on: brellix-badinputs OUT writes OUT/<case>/housedata.mdb and OUT/<case>/zudurezmap640.jpg (either
 // may be left out or be damaged on purpose).
-#include "housedb/jetwriter.h"
 #include "platform/jet/tests/jetpages.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "fuzz/harness.h"
 
 #include "app/data/houseloader.h"
-#include "housedb/housecsv.h"
-#include "housedb/jetwriter.h"
 #include "platform/controls/picture.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/runtimeerror.h"
+#include "tools/housedb/housecsv.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <cstdio>
 #include <cstdlib>

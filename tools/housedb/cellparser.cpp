@@ -1,6 +1,6 @@
-#include "cellparser.h"
+#include "tools/housedb/cellparser.h"
 
-#include "jettext.h"
+#include "tools/housedb/jettext.h"
 
 #include <algorithm>
 #include <cctype>

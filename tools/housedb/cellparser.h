@@ -1,7 +1,7 @@
 #pragma once
 
-#include "csvreader.h"
-#include "housedb/jetwriter.h"
+#include "tools/housedb/csvreader.h"
+#include "tools/housedb/jetwriter.h"
 
 namespace housedb {
 

@@ -1,4 +1,4 @@
-#include "csvreader.h"
+#include "tools/housedb/csvreader.h"
 
 namespace housedb {
 

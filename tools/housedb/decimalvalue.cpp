@@ -1,4 +1,4 @@
-#include "decimalvalue.h"
+#include "tools/housedb/decimalvalue.h"
 
 #include <stdexcept>
 #include <string>

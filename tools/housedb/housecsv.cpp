@@ -1,7 +1,7 @@
-#include "housecsv.h"
+#include "tools/housedb/housecsv.h"
 
 #include "app/data/shownvalue.h"
-#include "cellparser.h"
+#include "tools/housedb/cellparser.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "houseimport.h"
+#include "tools/housedb/houseimport.h"
 
-#include "housecsv.h"
+#include "tools/housedb/housecsv.h"
 
 #include "app/data/housecheck.h"
 #include "platform/runtime/variant.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "housedb/jetwriter.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <cstddef>
 #include <istream>

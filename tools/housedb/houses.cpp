@@ -1,4 +1,4 @@
-#include "housedb/jetwriter.h"
+#include "tools/housedb/jetwriter.h"
 
 namespace housedb {
 

@@ -1,6 +1,6 @@
-#include "jetpages.h"
+#include "tools/housedb/jetpages.h"
 
-#include "jettext.h"
+#include "tools/housedb/jettext.h"
 
 #include <algorithm>
 #include <array>

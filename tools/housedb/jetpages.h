@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bytes.h"
-#include "tablelayout.h"
+#include "tools/housedb/bytes.h"
+#include "tools/housedb/tablelayout.h"
 
 #include <cstdint>
 #include <span>

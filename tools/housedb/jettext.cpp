@@ -1,4 +1,4 @@
-#include "jettext.h"
+#include "tools/housedb/jettext.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bytes.h"
+#include "tools/housedb/bytes.h"
 
 #include <string_view>
 

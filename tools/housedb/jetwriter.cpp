@@ -1,8 +1,8 @@
-#include "housedb/jetwriter.h"
+#include "tools/housedb/jetwriter.h"
 
-#include "jetpages.h"
-#include "jettext.h"
-#include "rowencoder.h"
+#include "tools/housedb/jetpages.h"
+#include "tools/housedb/jettext.h"
+#include "tools/housedb/rowencoder.h"
 
 #include <cerrno>
 #include <cstring>

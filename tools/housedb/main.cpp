@@ -1,6 +1,6 @@
-#include "housedb/jetwriter.h"
-#include "houseimport.h"
-#include "safeoutput.h"
+#include "tools/housedb/houseimport.h"
+#include "tools/housedb/jetwriter.h"
+#include "tools/housedb/safeoutput.h"
 
 #include "app/data/housecheck.h"
 #include "brellixversion.h"

@@ -1,8 +1,8 @@
-#include "rowencoder.h"
+#include "tools/housedb/rowencoder.h"
 
-#include "decimalvalue.h"
-#include "jetpages.h"
-#include "jettext.h"
+#include "tools/housedb/decimalvalue.h"
+#include "tools/housedb/jetpages.h"
+#include "tools/housedb/jettext.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "safeoutput.h"
+#include "tools/housedb/safeoutput.h"
 
 #include <cerrno>
 #include <cstring>

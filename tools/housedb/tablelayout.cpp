@@ -1,6 +1,6 @@
-#include "tablelayout.h"
+#include "tools/housedb/tablelayout.h"
 
-#include "jettext.h"
+#include "tools/housedb/jettext.h"
 
 #include <set>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "housecsv.h"
+#include "tools/samplemap/housecsv.h"
 
 #include <QList>
 

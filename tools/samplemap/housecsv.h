@@ -1,6 +1,6 @@
 #pragma once
 
-#include "house.h"
+#include "tools/samplemap/house.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "housegenerator.h"
+#include "tools/samplemap/housegenerator.h"
 
-#include "random.h"
+#include "tools/samplemap/random.h"
 
 #include <algorithm>
 #include <cmath>

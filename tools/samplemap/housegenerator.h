@@ -1,7 +1,7 @@
 #pragma once
 
-#include "house.h"
-#include "maplayout.h"
+#include "tools/samplemap/house.h"
+#include "tools/samplemap/maplayout.h"
 
 #include <QPoint>
 

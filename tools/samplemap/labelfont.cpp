@@ -1,4 +1,4 @@
-#include "labelfont.h"
+#include "tools/samplemap/labelfont.h"
 
 #include <QTransform>
 

@@ -1,4 +1,4 @@
-#include "samplemapcommand.h"
+#include "tools/samplemap/samplemapcommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
-#include "maplayout.h"
+#include "tools/samplemap/maplayout.h"
 
-#include "random.h"
-#include "townplan.h"
+#include "tools/samplemap/random.h"
+#include "tools/samplemap/townplan.h"
 
 #include <QImage>
 #include <QPainter>

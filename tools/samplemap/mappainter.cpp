@@ -1,6 +1,6 @@
-#include "mappainter.h"
+#include "tools/samplemap/mappainter.h"
 
-#include "random.h"
+#include "tools/samplemap/random.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

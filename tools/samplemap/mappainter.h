@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labelfont.h"
-#include "maplayout.h"
+#include "tools/samplemap/labelfont.h"
+#include "tools/samplemap/maplayout.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
-#include "samplemapcommand.h"
+#include "tools/samplemap/samplemapcommand.h"
 
-#include "housecsv.h"
-#include "housegenerator.h"
-#include "maplayout.h"
-#include "mappainter.h"
+#include "tools/samplemap/housecsv.h"
+#include "tools/samplemap/housegenerator.h"
+#include "tools/samplemap/maplayout.h"
+#include "tools/samplemap/mappainter.h"
 
 #include "brellixversion.h"
 

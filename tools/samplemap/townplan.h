@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maplayout.h"
+#include "tools/samplemap/maplayout.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/data/housecheck.h"
 #include "app/data/houserecord.h"
-#include "housefixture.h"
+#include "app/data/tests/housefixture.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <gtest/gtest.h>

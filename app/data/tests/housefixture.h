@@ -1,7 +1,7 @@
 #pragma once
 
-#include "housedb/jetwriter.h"
 #include "platform/jet/tests/tempfolder.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/data/houseloader.h"
-#include "housedb/jetwriter.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <benchmark/benchmark.h>
 

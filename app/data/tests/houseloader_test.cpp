@@ -1,6 +1,6 @@
 #include "app/data/housecheck.h"
 #include "app/data/houseloader.h"
-#include "housefixture.h"
+#include "app/data/tests/housefixture.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/jet/tests/jetpages.h"

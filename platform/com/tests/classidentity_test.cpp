@@ -1,10 +1,10 @@
 // A host binds to a class by its name and the identifiers it was built against; a class of another
 // identity registered under that name is refused, naming both identifiers.
 #include "platform/com/componentloader.h"
+#include "platform/com/tests/tallyids.h"
+#include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tallyids.h"
-#include "tempregistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

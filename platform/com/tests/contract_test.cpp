@@ -6,8 +6,8 @@
 #include "platform/com/controlhosting.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
+#include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
-#include "tempregistry.h"
 
 #include <QApplication>
 #include <QPainter>

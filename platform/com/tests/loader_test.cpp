@@ -2,10 +2,10 @@
 #include "platform/com/componentloader.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
+#include "platform/com/tests/tallyids.h"
+#include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tallyids.h"
-#include "tempregistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

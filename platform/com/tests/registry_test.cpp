@@ -1,6 +1,6 @@
 #include "platform/com/registry.h"
+#include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tempregistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/com/connectionpointimpl.h"
 #include "platform/com/controllibrary.h"
 #include "platform/com/dispatchtable.h"
-#include "tallyids.h"
+#include "platform/com/tests/tallyids.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The tests run as root in CI, where permissions stop nobody: the fixtures set the bits and owners
 // themselves, so the checks are shown even then.
 #include "platform/com/componentloader.h"
+#include "platform/com/tests/tallyids.h"
+#include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tallyids.h"
-#include "tempregistry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The site table without any widget: order, ids, Visible, boxes, culling and hit tests.
 #include "platform/com/comobject.h"
 #include "platform/controls/sitetable.h"
+#include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/objectpool.h"
-#include "testglyph.h"
 
 #include <gtest/gtest.h>
 

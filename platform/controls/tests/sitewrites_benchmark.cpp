@@ -1,6 +1,6 @@
 #include "platform/controls/picturebox.h"
+#include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
-#include "testglyph.h"
 
 #include <QApplication>
 

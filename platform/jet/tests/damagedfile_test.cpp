@@ -1,9 +1,9 @@
-#include "housedb/jetwriter.h"
-#include "jetpages.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
+#include "platform/jet/tests/jetpages.h"
+#include "platform/jet/tests/tempfolder.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tempfolder.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
+#include "platform/jet/tests/tempfolder.h"
 #include "platform/runtime/runtimeerror.h"
-#include "tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "housedb/jetwriter.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
-#include "tempfolder.h"
+#include "platform/jet/tests/tempfolder.h"
+#include "tools/housedb/jetwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cellparser.h"
+#include "tools/housedb/cellparser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "housecsv.h"
-#include "mdbtools.h"
+#include "tools/housedb/housecsv.h"
+#include "tools/housedb/tests/mdbtools.h"
 
 #include <gtest/gtest.h>
 

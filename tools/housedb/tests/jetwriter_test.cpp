@@ -1,5 +1,5 @@
-#include "housedb/jetwriter.h"
-#include "mdbtools.h"
+#include "tools/housedb/jetwriter.h"
+#include "tools/housedb/tests/mdbtools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mdbtools.h"
+#include "tools/housedb/tests/mdbtools.h"
 
 #include <mdbtools.h>
 

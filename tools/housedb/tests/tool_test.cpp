@@ -1,6 +1,6 @@
-#include "housedb/jetwriter.h"
-#include "mdbtools.h"
 #include "platform/jet/tests/jetpages.h"
+#include "tools/housedb/jetwriter.h"
+#include "tools/housedb/tests/mdbtools.h"
 
 #include "brellixversion.h"
 

@@ -1,6 +1,6 @@
-#include "housecsv.h"
-#include "housegenerator.h"
-#include "maplayout.h"
+#include "tools/samplemap/housecsv.h"
+#include "tools/samplemap/housegenerator.h"
+#include "tools/samplemap/maplayout.h"
 
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"

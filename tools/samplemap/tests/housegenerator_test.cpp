@@ -1,5 +1,5 @@
-#include "housegenerator.h"
-#include "maplayout.h"
+#include "tools/samplemap/housegenerator.h"
+#include "tools/samplemap/maplayout.h"
 
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"

@@ -1,4 +1,4 @@
-#include "maplayout.h"
+#include "tools/samplemap/maplayout.h"
 
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"

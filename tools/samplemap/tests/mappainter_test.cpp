@@ -1,6 +1,6 @@
-#include "housegenerator.h"
-#include "maplayout.h"
-#include "mappainter.h"
+#include "tools/samplemap/housegenerator.h"
+#include "tools/samplemap/maplayout.h"
+#include "tools/samplemap/mappainter.h"
 
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
