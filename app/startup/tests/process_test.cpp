@@ -397,7 +397,9 @@ Outcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const R
 TEST(ProgramFolder, PastThePathLimitStopsWithAMessage) {
     AppFolder current;
     complete(current);
-    DeepFolder deep(fs::temp_directory_path());
+    // A folder of its own to grow from: test runs side by side must not meet in the same names.
+    const QTemporaryDir base;
+    DeepFolder deep(base.path().toStdString());
     deep.copyIn(Registry::appDir() / "brellix");
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
     const Outcome outcome = runFrom(deep, current.path(), registry);
