@@ -1,5 +1,7 @@
 #include "platform/com/registryfile.h"
 
+#include "platform/runtime/filedescriptor.h"
+#include "platform/runtime/filereplace.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <QJsonDocument>
@@ -25,30 +27,6 @@ namespace {
     throw RuntimeError(ErrorKind::FileNotFound,
                        "Cannot read the component registry " + file.string() + ": " + why);
 }
-
-// A descriptor closed on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : mFd(fd) {}
-    ~Descriptor() {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return mFd; }
-    // Closes now, for the error a close can report (a write that reaches the disk late).
-    int close() {
-        const int result = ::close(mFd);
-        mFd = -1;
-        return result;
-    }
-
-private:
-    int mFd;
-};
 
 // mkdir -p with mode 0700 for what it makes, as the base-directory rules ask of a data folder.
 void makeFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -82,44 +60,16 @@ public:
     }
 
 private:
-    Descriptor mFd;
+    FileDescriptor mFd;
 };
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// Writes bytes to a new file beside file, flushes it to the disk and renames it over file; then
-// flushes the folder, so that the rename itself survives a crash.
+// Writes the whole document at once: a reader sees the old file or the new one, never a mix.
 void replaceWhole(const std::filesystem::path& file, const QByteArray& bytes) {
-    std::string temporary = file.string() + ".XXXXXX";
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.get() < 0)
-        cannotWrite(file, "a temporary file " + temporary + " cannot be made", errno);
-    const auto fail = [&](const std::string& what) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        cannotWrite(file, what, error);
-    };
-    if (::fchmod(out.get(), 0644) != 0 || !writeAll(out.get(), bytes))
-        fail("the temporary file " + temporary + " cannot be written");
-    if (::fsync(out.get()) != 0 || out.close() != 0)
-        fail("the temporary file " + temporary + " cannot be flushed to the disk");
-    if (::rename(temporary.c_str(), file.c_str()) != 0)
-        fail("the temporary file " + temporary + " cannot be renamed over it");
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0 || ::fsync(directory.get()) != 0)
-        cannotWrite(file, "its folder " + folder.string() + " cannot be flushed to the disk", errno);
+    try {
+        replaceFile(file, std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))), 0644);
+    } catch (const ReplaceError& e) {
+        cannotWrite(file, e.step(), e.error());
+    }
 }
 
 } // namespace
@@ -128,7 +78,7 @@ RegistryFile::RegistryFile(std::filesystem::path path)
     : mPath(std::move(path)) {}
 
 QJsonObject RegistryFile::read() const {
-    Descriptor in(::open(mPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor in(::open(mPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0) {
         if (errno == ENOENT)
             return {};

@@ -432,9 +432,9 @@ TEST_F(HousedbTool, AWriteThatFailsKeepsThePreviousDatabaseByteForByte) {
     // Files may grow to 20 KB only, and the write gets EFBIG instead of the signal: a full disk, in effect.
     const auto result = createFrom("out.mdb", "in.csv", "trap '' XFSZ; ulimit -f 20; ");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(
-        result.err.find("brellix-housedb: cannot write " + (mDir / "out.mdb").string() + ": File too large"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("brellix-housedb: cannot write " + (mDir / "out.mdb").string() +
+                              ": its new contents cannot be written: File too large"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(bytesOf("out.mdb"), previous);
     EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
