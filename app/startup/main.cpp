@@ -1,4 +1,5 @@
 #include "app/startup/commandline.h"
+#include "app/startup/shownreport.h"
 #include "app/startup/startup.h"
 #include "app/window/frmmain.h"
 #include "brellixversion.h"
@@ -46,5 +47,6 @@ int main(int argc, char* argv[]) {
         brellix::loadFrmMain(*form, folder);
     });
     form->show();
+    brellix::exitWhenShownIfAsked(*form);
     return application.exec();
 }

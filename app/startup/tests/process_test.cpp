@@ -35,6 +35,7 @@ using testing::House;
 struct Outcome {
     int exitCode = -1;
     std::string errorOutput;
+    std::string output;
 };
 
 // Registers the named component files of the application folder into a registry of their own.
@@ -64,18 +65,45 @@ Outcome runBrellix(const AppFolder& folder, const Registry& registry,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(registry.path()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("BRELLIX_EXIT_WHEN_SHOWN");
     if (adjust)
         adjust(environment);
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(folder.file("brellix").string()), {});
     EXPECT_TRUE(process.waitForStarted());
-    // Every folder here is broken, so the program must end on its own; a hang is a failure.
+    // Every run here ends on its own, broken folders by their error and the rest when shown;
+    // a hang is a failure.
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();
         return {};
     }
-    return {process.exitCode(), process.readAllStandardError().toStdString()};
+    return {process.exitCode(), process.readAllStandardError().toStdString(),
+            process.readAllStandardOutput().toStdString()};
+}
+
+void exitWhenShown(QProcessEnvironment& environment) {
+    environment.insert("BRELLIX_EXIT_WHEN_SHOWN", "1");
+}
+
+TEST(ProcessStart, ReportsItsWindowWithItsHousesAndEndsWhenAsked) {
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({House{}, House{}, House{}});
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    const Outcome outcome = runBrellix(folder, registry, exitWhenShown);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
+TEST(ProcessStart, AFailedStartReportsNoWindow) {
+    AppFolder folder;
+    folder.writeMap();
+    const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
+    const Outcome outcome = runBrellix(folder, registry, exitWhenShown);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_NE(outcome.errorOutput.find("housedata.mdb"), std::string::npos) << outcome.errorOutput;
 }
 
 struct ProcessCase {
