@@ -4,8 +4,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 APP := $(BUILD)/bin
 CMAKE_FLAGS ?=
+# Installing: `make install` (PREFIX, DESTDIR) and `make package` build in a release tree of their own.
+RELEASE_BUILD ?= build-release
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build app run test bench test-sanitize test-long screenshot clean
+.PHONY: all deps configure build app run test bench test-sanitize test-long screenshot release install uninstall
+.PHONY: package clean
 
 all: app
 
@@ -51,5 +56,29 @@ test-long: app
 screenshot: app
 	@./docs/make-screenshot.sh $(APP) docs/brellix.png
 
+# Release mode with the optimisation and hardening flags Debian builds its own packages with (-O2:
+# GCC 12 warns falsely at -O3 in the standard library); only what is installed.
+release: deps
+	@CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	 LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	 cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	 -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target install_payload
+
+install: release
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
+
+# Removes what the last `make install` from this tree wrote, and Brellix's own folders when empty.
+uninstall:
+	@test -f $(RELEASE_BUILD)/install_manifest.txt || { echo "Nothing installed from $(RELEASE_BUILD)"; exit 1; }
+	@xargs -d '\n' rm -fv < $(RELEASE_BUILD)/install_manifest.txt
+	@xargs -d '\n' -n1 dirname < $(RELEASE_BUILD)/install_manifest.txt | sort -u | grep '/brellix$$' | \
+	 xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+
+# build/brellix_VERSION_ARCH.deb
+package: release
+	@cd $(RELEASE_BUILD) && cpack -G DEB -B $(abspath $(BUILD))
+	@rm -rf $(BUILD)/_CPack_Packages
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD)

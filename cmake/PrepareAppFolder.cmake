@@ -1,7 +1,8 @@
-# cmake -DAPP_DIR=... -DWORK_DIR=... -P PrepareAppFolder.cmake
+# cmake -DAPP_DIR=... -DWORK_DIR=... [-DREGISTER=ON] -P PrepareAppFolder.cmake
 # Sample data is generated only when missing, so a database the user put there is never overwritten.
 # A step's own report is shown only when it fails: the sample houses draw warnings from
 # brellix-housedb create that are true of them and say nothing to someone building the program.
+# REGISTER also registers the folder's components for the current user.
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -21,7 +22,7 @@ if(NOT EXISTS ${db} AND EXISTS ${APP_DIR}/brellix-samplemap AND EXISTS ${APP_DIR
   run_step(${APP_DIR}/brellix-samplemap houses ${WORK_DIR}/sample-houses.csv)
   run_step(${APP_DIR}/brellix-housedb create ${db} ${WORK_DIR}/sample-houses.csv)
 endif()
-if(EXISTS ${APP_DIR}/brellix-regsvr)
+if(REGISTER AND EXISTS ${APP_DIR}/brellix-regsvr)
   foreach(component Pennatrix.ocx Tallowmark.ocx)
     if(EXISTS ${APP_DIR}/${component})
       run_step(${APP_DIR}/brellix-regsvr ${APP_DIR}/${component})

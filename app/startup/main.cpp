@@ -35,6 +35,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     brellix::reportDisplayFailureWhileStarting(false);
     QApplication::setApplicationName(QStringLiteral("Brellix")); // the title of its message boxes
+    // The desktop entry's name, so that a Wayland desktop shows the window with its entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brellix.Brellix"));
     std::unique_ptr<brellix::FrmMain> form;
     platform::runGuarded([&] {
         // First: without its own folder the program would read another folder's data files. Not

@@ -1,0 +1,90 @@
+# Installing Brellix as a Linux program: the program folder (the program, its two components and its
+# sample data) is a private folder under the prefix, PREFIX/bin/brellix links to the program in it,
+# and the tools, the desktop entry, the icons, the metadata and the manual pages go where a desktop
+# looks for them. `install_payload` builds exactly what the rules install, so that a tree made for
+# installing builds no tests, benchmarks or fuzzers.
+foreach(target brellix Pennatrix Tallowmark brellix-housedb brellix-regsvr brellix-samplemap brellix-appicon)
+  if(NOT TARGET ${target})
+    message(STATUS "Installing is unavailable: ${target} is not part of this build tree")
+    return()
+  endif()
+endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseInfo.cmake)
+
+set(BRELLIX_INSTALL_APPDIR lib/brellix CACHE STRING "The program folder, relative to the prefix")
+set(BRELLIX_DESKTOP_ID org.brellix.Brellix)
+set(BRELLIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brellix)
+# `cmake --install` and CPack install what install_payload built; they need not build everything.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(_generated ${CMAKE_BINARY_DIR}/install-files)
+
+install(TARGETS brellix RUNTIME DESTINATION ${BRELLIX_INSTALL_APPDIR})
+install(TARGETS Pennatrix Tallowmark LIBRARY DESTINATION ${BRELLIX_INSTALL_APPDIR})
+install(FILES ${BRELLIX_APP_DIR}/housedata.mdb ${BRELLIX_APP_DIR}/zudurezmap640.jpg
+        DESTINATION ${BRELLIX_INSTALL_APPDIR})
+install(TARGETS brellix-housedb brellix-regsvr brellix-samplemap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# A relative link keeps the installed tree movable; the program finds its folder through the link.
+file(RELATIVE_PATH _program_from_bindir /${CMAKE_INSTALL_BINDIR} /${BRELLIX_INSTALL_APPDIR}/brellix)
+install(CODE "
+  set(_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/brellix\")
+  message(STATUS \"Installing: \${_link} -> ${_program_from_bindir}\")
+  file(CREATE_LINK \"${_program_from_bindir}\" \"\${_link}\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_link}\")")
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/${BRELLIX_DESKTOP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${BRELLIX_DESKTOP_ID}.metainfo.xml.in
+               ${_generated}/${BRELLIX_DESKTOP_ID}.metainfo.xml @ONLY)
+install(FILES ${_generated}/${BRELLIX_DESKTOP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+set(_payload_files)
+foreach(size IN LISTS BRELLIX_ICON_SIZES)
+  set(_folder ${_generated}/icons/${size}x${size})
+  add_custom_command(OUTPUT ${_folder}/brellix.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_folder}
+    COMMAND brellix-appicon ${size} ${_folder}/brellix.png
+    DEPENDS brellix-appicon
+    VERBATIM)
+  install(FILES ${_folder}/brellix.png DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+  list(APPEND _payload_files ${_folder}/brellix.png)
+endforeach()
+
+# Debian keeps documentation and manual pages compressed, without a name or time stamp inside.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+add_custom_command(OUTPUT ${_generated}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${_generated}/changelog
+  COMMAND ${GZIP_PROGRAM} -9nf ${_generated}/changelog
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+list(APPEND _payload_files ${_generated}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${_generated}/changelog.gz DESTINATION ${BRELLIX_INSTALL_DOCDIR})
+
+# Manual pages are made from each program's own --help and --version, so that they cannot drift apart.
+find_program(HELP2MAN_PROGRAM help2man)
+function(brellix_manpage target summary)
+  set(page ${_generated}/man/${target}.1)
+  if(HELP2MAN_PROGRAM)
+    set(make_page ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+        ${HELP2MAN_PROGRAM} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${target}>)
+  else()
+    set(make_page ${CMAKE_COMMAND} -E echo "help2man is missing: run make deps" COMMAND ${CMAKE_COMMAND} -E false)
+  endif()
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_generated}/man
+    COMMAND ${make_page}
+    COMMAND ${GZIP_PROGRAM} -9nf ${page}
+    DEPENDS ${target}
+    VERBATIM)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(_payload_files ${_payload_files} ${page}.gz PARENT_SCOPE)
+endfunction()
+brellix_manpage(brellix "show houses for sale on a street map and filter them by dynamic query")
+brellix_manpage(brellix-housedb "write and check Brellix house databases")
+brellix_manpage(brellix-regsvr "register Brellix component files")
+brellix_manpage(brellix-samplemap "draw the Brellix sample map and generate sample houses")
+
+add_custom_target(install_payload DEPENDS ${_payload_files})
+add_dependencies(install_payload brellix Pennatrix Tallowmark brellix-housedb brellix-regsvr brellix-samplemap
+                 app_data)
