@@ -1,9 +1,12 @@
 #include "platform/com/registry.h"
 
+#include "platform/com/machineregistry.h"
+#include "platform/runtime/programfolder.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -126,14 +129,34 @@ std::filesystem::path Registry::defaultFile() {
     return base / "brellix" / "registry";
 }
 
+namespace {
+
+// Empty when it cannot be found: the data folders' registries are still searched then.
+std::filesystem::path runningProgramFolder() {
+    try {
+        return platform::programFolder();
+    } catch (const RuntimeError&) {
+        return {};
+    }
+}
+
+} // namespace
+
 Registry::Registry()
-    : mFile(defaultFile()) {}
+    : Registry(defaultFile(), machineRegistryFiles(runningProgramFolder())) {}
 
 Registry::Registry(std::filesystem::path file)
     : mFile(std::move(file)) {}
 
-QJsonObject Registry::section(const char* name) const {
-    return mFile.read().value(name).toObject();
+Registry::Registry(std::filesystem::path file, const std::vector<std::filesystem::path>& machineWideFiles)
+    : mFile(std::move(file))
+    , mMachineWide(machineWideFiles.begin(), machineWideFiles.end()) {}
+
+std::vector<QJsonObject> Registry::sections(const char* name) const {
+    std::vector<QJsonObject> result{mFile.read().value(name).toObject()};
+    for (const RegistryFile& file : mMachineWide)
+        result.push_back(file.read().value(name).toObject());
+    return result;
 }
 
 void Registry::checkWritable() const {
@@ -177,11 +200,11 @@ bool Registry::unregisterTypeLibrary(const Guid& libId) {
 }
 
 std::optional<ClassEntry> Registry::findClass(const Guid& clsid) const {
-    const QJsonObject entries = section(kClasses);
     const QString key = text(clsid);
-    if (!entries.contains(key))
-        return std::nullopt;
-    return classFromJson(key, entries.value(key).toObject());
+    for (const QJsonObject& entries : sections(kClasses))
+        if (entries.contains(key))
+            return classFromJson(key, entries.value(key).toObject());
+    return std::nullopt;
 }
 
 std::optional<ClassEntry> Registry::findClassByProgId(std::string_view progId) const {
@@ -193,26 +216,43 @@ std::optional<ClassEntry> Registry::findClassByProgId(std::string_view progId) c
 }
 
 std::optional<TypeLibraryEntry> Registry::findTypeLibrary(const Guid& libId) const {
-    const QJsonObject entries = section(kTypeLibraries);
     const QString key = text(libId);
-    if (!entries.contains(key))
-        return std::nullopt;
-    return typeLibraryFromJson(key, entries.value(key).toObject());
+    for (const QJsonObject& entries : sections(kTypeLibraries))
+        if (entries.contains(key))
+            return typeLibraryFromJson(key, entries.value(key).toObject());
+    return std::nullopt;
 }
 
+// A class of a lower registry is hidden by one above it with the same identifier or the same ProgID.
 std::vector<ClassEntry> Registry::classes() const {
-    const QJsonObject entries = section(kClasses);
     std::vector<ClassEntry> result;
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        result.push_back(classFromJson(it.key(), it.value().toObject()));
+    for (const QJsonObject& entries : sections(kClasses)) {
+        const std::size_t above = result.size();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            ClassEntry entry = classFromJson(it.key(), it.value().toObject());
+            const auto hides = [&entry](const ClassEntry& upper) {
+                return upper.clsid == entry.clsid ||
+                       QString::fromStdString(upper.progId)
+                               .compare(text(entry.progId), Qt::CaseInsensitive) == 0;
+            };
+            if (std::none_of(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(above), hides))
+                result.push_back(std::move(entry));
+        }
+    }
     return result;
 }
 
 std::vector<TypeLibraryEntry> Registry::typeLibraries() const {
-    const QJsonObject entries = section(kTypeLibraries);
     std::vector<TypeLibraryEntry> result;
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        result.push_back(typeLibraryFromJson(it.key(), it.value().toObject()));
+    for (const QJsonObject& entries : sections(kTypeLibraries)) {
+        const std::size_t above = result.size();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            TypeLibraryEntry entry = typeLibraryFromJson(it.key(), it.value().toObject());
+            const auto hides = [&entry](const TypeLibraryEntry& upper) { return upper.libId == entry.libId; };
+            if (std::none_of(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(above), hides))
+                result.push_back(std::move(entry));
+        }
+    }
     return result;
 }
 

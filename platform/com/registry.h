@@ -42,9 +42,11 @@ struct TypeLibraryEntry {
 std::ostream& operator<<(std::ostream& out, const ClassEntry& entry);
 std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& entry);
 
-// The per-user registry of components, one document (see RegistryFile): every change is a locked
-// read-modify-write that replaces the file atomically; lookups read it afresh at each call.
-// Failures to read or write throw platform::RuntimeError naming the file and the reason.
+// The per-user registry of components, one document (see RegistryFile), over the machine-wide
+// registries: a lookup tries the per-user document first, then each machine-wide one in order, so a
+// registration for the user overrides the machine's. Every change goes to the per-user document only,
+// as a locked read-modify-write that replaces the file atomically; lookups read the documents afresh
+// at each call. Failures to read or write throw platform::RuntimeError naming the file and the reason.
 class Registry {
 public:
     // $XDG_DATA_HOME/brellix/registry, or ~/.local/share/brellix/registry when XDG_DATA_HOME is unset
@@ -52,8 +54,11 @@ public:
     // RuntimeError(FileNotFound) when neither names an absolute folder.
     static std::filesystem::path defaultFile();
 
+    // defaultFile() over machineRegistryFiles() of the running program's folder.
     Registry();
+    // file alone, with no machine-wide registry beneath it.
     explicit Registry(std::filesystem::path file);
+    Registry(std::filesystem::path file, const std::vector<std::filesystem::path>& machineWideFiles);
 
     const std::filesystem::path& file() const { return mFile.path(); }
 
@@ -76,10 +81,11 @@ public:
     std::vector<TypeLibraryEntry> typeLibraries() const;
 
 private:
-    // The entries of one section ("classes", "typelibs") as every lookup sees them.
-    QJsonObject section(const char* name) const;
+    // The entries of one section ("classes", "typelibs") of each document, the per-user one first.
+    std::vector<QJsonObject> sections(const char* name) const;
 
     RegistryFile mFile;
+    std::vector<RegistryFile> mMachineWide;
 };
 
 } // namespace platform::com
