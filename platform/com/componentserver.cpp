@@ -19,16 +19,26 @@ std::string modulePath(const void* address) {
     return error ? std::string(info.dli_fname) : path.lexically_normal().string();
 }
 
+void recordComponent(const TypeLibrary& library, const std::string& modulePath, Registry& registry) {
+    registry.registerTypeLibrary(
+        {library.libId, library.name, library.majorVersion, library.minorVersion, library.lcid, modulePath});
+    for (const CoClassInfo& info : library.classes)
+        registry.registerClass({info.clsid, info.progId, modulePath, (info.flags & kTypeControl) != 0,
+                                library.libId, library.majorVersion, library.minorVersion, library.lcid});
+}
+
+void eraseComponent(const TypeLibrary& library, Registry& registry) {
+    for (const CoClassInfo& info : library.classes)
+        registry.unregisterClass(info.clsid);
+    registry.unregisterTypeLibrary(library.libId);
+}
+
 HResult registerComponent(const TypeLibrary& library, const std::string& modulePath) {
     if (modulePath.empty())
         return HResult::RegistryError;
     try {
         Registry registry;
-        registry.registerTypeLibrary({library.libId, library.name, library.majorVersion, library.minorVersion,
-                                      library.lcid, modulePath});
-        for (const CoClassInfo& info : library.classes)
-            registry.registerClass({info.clsid, info.progId, modulePath, (info.flags & kTypeControl) != 0,
-                                    library.libId, library.majorVersion, library.minorVersion, library.lcid});
+        recordComponent(library, modulePath, registry);
         return HResult::Ok;
     } catch (const std::exception&) {
         return HResult::RegistryError;
@@ -38,9 +48,7 @@ HResult registerComponent(const TypeLibrary& library, const std::string& moduleP
 HResult unregisterComponent(const TypeLibrary& library) {
     try {
         Registry registry;
-        for (const CoClassInfo& info : library.classes)
-            registry.unregisterClass(info.clsid);
-        registry.unregisterTypeLibrary(library.libId);
+        eraseComponent(library, registry);
         return HResult::Ok;
     } catch (const std::exception&) {
         return HResult::RegistryError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/com/hresult.h"
+#include "platform/com/registry.h"
 #include "platform/com/typeinfo.h"
 
 #include <string>
@@ -17,6 +18,11 @@ std::string modulePath(const void* address);
 HResult registerComponent(const TypeLibrary& library, const std::string& modulePath);
 // Removes those records; records that are already gone are no failure.
 HResult unregisterComponent(const TypeLibrary& library);
+
+// The same records in the given registry, for a tool that writes another registry than the user's
+// (the machine-wide one). Failures throw RuntimeError naming the registry file.
+void recordComponent(const TypeLibrary& library, const std::string& modulePath, Registry& registry);
+void eraseComponent(const TypeLibrary& library, Registry& registry);
 
 // HResult::Ok when no object of this file lives and no lock is held, else HResult::False.
 HResult canUnloadNow();

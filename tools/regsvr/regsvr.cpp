@@ -1,45 +1,60 @@
-// brellix-regsvr: records a component file's classes in the per-user registry, or removes them.
+// brellix-regsvr: records a component file's classes in the per-user registry, or in the machine-wide
+// registry of an installation, or removes them.
 #include "brellixversion.h"
 #include "platform/com/componentloader.h"
+#include "platform/com/componentserver.h"
+#include "platform/com/machineregistry.h"
 #include "platform/com/registry.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace platform::com;
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kUsageError = 2;
 
 constexpr const char* kHelp =
-    "Usage: brellix-regsvr [-u] FILE\n"
+    "Usage: brellix-regsvr [--system] [-u] FILE\n"
     "Record the classes of a component file (.ocx) in the per-user registry, or remove them.\n"
     "\n"
-    "  FILE       call the file's DllRegisterServer\n"
-    "  -u FILE    call its DllUnregisterServer instead\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  FILE           call the file's DllRegisterServer\n"
+    "  -u FILE        call its DllUnregisterServer instead\n"
+    "  --system FILE  record the classes in the machine-wide registry of the installation FILE\n"
+    "                 belongs to instead (PREFIX/share/brellix/registry for\n"
+    "                 PREFIX/lib/brellix/FILE); with -u, remove them from it\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
     "\n"
     "The registry is $XDG_DATA_HOME/brellix/registry (by default ~/.local/share/brellix/registry).\n"
+    "It takes precedence over the machine-wide registries, which are read-only for Brellix:\n"
+    "share/brellix/registry of its own installation, then brellix/registry in each folder of\n"
+    "$XDG_DATA_DIRS (by default /usr/local/share:/usr/share).\n"
+    "\n"
+    "Environment:\n"
+    "  DESTDIR  with --system, the folder a staged installation is written to: FILE is the path\n"
+    "           after installation, and the file and the registry are taken from under DESTDIR\n"
     "\n"
     "Exit status: 0 on success, 1 when the file cannot be registered or unregistered,\n"
     "2 for wrong arguments.\n";
 
 int usage() {
-    std::cerr << "usage: brellix-regsvr [-u] FILE\n"
+    std::cerr << "usage: brellix-regsvr [--system] [-u] FILE\n"
                  "Try 'brellix-regsvr --help' for more information.\n";
     return kUsageError;
 }
 
-// True when the registry names this file for any class of its type library.
-bool anyClassRegistered(const TypeLibrary* library, const std::string& path) {
-    const Registry registry;
+// True when registry names this file for any class of its type library.
+bool anyClassRegistered(const TypeLibrary* library, const std::string& path, const Registry& registry) {
     for (const CoClassInfo& info : library ? library->classes : std::vector<CoClassInfo>{}) {
         const std::optional<ClassEntry> entry = registry.findClass(info.clsid);
         if (entry && entry->file == path)
@@ -61,6 +76,12 @@ std::string classNames(const TypeLibrary* library) {
     return names.empty() ? std::string("no classes") : names;
 }
 
+int nothingToUnregister(const std::string& path, const fs::path& registryFile) {
+    std::cerr << "brellix-regsvr: no class of " << path << " is registered (registry "
+              << registryFile.string() << "), so there is nothing to unregister\n";
+    return 1;
+}
+
 // Why the registry cannot be changed, for a failed export that can only say "registry error".
 std::string registryProblem() {
     try {
@@ -72,14 +93,13 @@ std::string registryProblem() {
     }
 }
 
+// Only the per-user registry: a class registered machine-wide is not this command's to remove.
 int run(bool unregister, const std::string& file) {
-    const std::string path = std::filesystem::absolute(file).lexically_normal().string();
+    const std::string path = fs::absolute(file).lexically_normal().string();
     const ComponentModule& module = loadComponent(path);
-    if (unregister && !anyClassRegistered(module.typeLibrary(), module.path)) {
-        std::cerr << "brellix-regsvr: no class of " << path << " is registered (registry "
-                  << Registry::defaultFile().string() << "), so there is nothing to unregister\n";
-        return 1;
-    }
+    if (unregister &&
+        !anyClassRegistered(module.typeLibrary(), module.path, Registry(Registry::defaultFile())))
+        return nothingToUnregister(path, Registry::defaultFile());
     const char* what = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     const HResult result = unregister ? module.unregisterServer() : module.registerServer();
     if (failed(result)) {
@@ -90,6 +110,53 @@ int run(bool unregister, const std::string& file) {
     const std::string names = classNames(module.typeLibrary());
     std::cout << (unregister ? "Unregistered " : "Registered ") << names << (unregister ? " of " : " from ")
               << path << "\n";
+    return 0;
+}
+
+// The tree a staged installation is written to, or empty.
+fs::path stagingFolder() {
+    const char* destdir = std::getenv("DESTDIR");
+    return destdir && *destdir ? fs::path(destdir) : fs::path();
+}
+
+fs::path staged(const fs::path& stage, const fs::path& installed) {
+    return stage.empty() ? installed : stage / installed.relative_path();
+}
+
+// Written from the type library: the file's own DllRegisterServer writes the per-user registry. The
+// machine-wide registry is read by every user, so it is left readable by all.
+int runSystem(bool unregister, const std::string& file) {
+    const fs::path stage = stagingFolder();
+    if (!stage.empty() && !fs::path(file).is_absolute())
+        throw platform::RuntimeError(
+            platform::ErrorKind::FileNotFound,
+            "with DESTDIR set, FILE must be the absolute path the component file has "
+            "after installation, not " +
+                file);
+    const fs::path installed = fs::absolute(file).lexically_normal();
+    const fs::path registryFile = staged(stage, installationRegistryFile(installed.parent_path()));
+    const ComponentModule& module = loadComponent(staged(stage, installed).string());
+    const TypeLibrary* library = module.typeLibrary();
+    if (!library)
+        throw platform::RuntimeError(platform::ErrorKind::BadFileFormat,
+                                     module.path + " describes no classes (DllGetTypeLibrary gave nothing)");
+    Registry registry(registryFile);
+    if (unregister && !anyClassRegistered(library, installed.string(), registry))
+        return nothingToUnregister(installed.string(), registryFile);
+    if (unregister)
+        eraseComponent(*library, registry);
+    else
+        recordComponent(*library, installed.string(), registry);
+    if (fs::exists(registryFile)) {
+        using fs::perms;
+        fs::permissions(registryFile,
+                        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+        fs::permissions(registryFile.parent_path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                        perms::others_read | perms::others_exec);
+    }
+    std::cout << (unregister ? "Unregistered " : "Registered ") << classNames(library)
+              << (unregister ? " of " : " from ") << installed.string() << " in the machine-wide registry "
+              << registryFile.string() << "\n";
     return 0;
 }
 
@@ -104,11 +171,24 @@ int main(int argc, char** argv) {
         std::cout << "brellix-regsvr (Brellix) " BRELLIX_VERSION "\n";
         return 0;
     }
-    const bool unregister = argc == 3 && std::string_view(argv[1]) == "-u";
-    if (!(argc == 2 && argv[1][0] != '-') && !unregister)
+    bool system = false;
+    bool unregister = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--system" && !system)
+            system = true;
+        else if (argument == "-u" && !unregister)
+            unregister = true;
+        else if (argument.starts_with('-'))
+            return usage();
+        else
+            files.emplace_back(argument);
+    }
+    if (files.size() != 1)
         return usage();
     try {
-        return run(unregister, argv[argc - 1]);
+        return system ? runSystem(unregister, files.front()) : run(unregister, files.front());
     } catch (const std::exception& e) {
         std::cerr << "brellix-regsvr: " << e.what() << "\n";
         return 1;

@@ -27,11 +27,14 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the tool against a registry under dataHome.
-Outcome regsvr(const QString& dataHome, const QStringList& arguments) {
+// Runs the tool against a registry under dataHome, staging into destdir when it is given.
+Outcome regsvr(const QString& dataHome, const QStringList& arguments, const QString& destdir = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", dataHome);
+    environment.remove("DESTDIR");
+    if (!destdir.isEmpty())
+        environment.insert("DESTDIR", destdir);
     process.setProcessEnvironment(environment);
     process.start(REGSVR_FILE, arguments);
     EXPECT_TRUE(process.waitForFinished(-1));
@@ -86,19 +89,23 @@ TEST_P(RegsvrFailure, ExitsNonZeroWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegsvrFailure,
-    testing::Values(Failure{"missing",
-                            {"/nonexistent/Pennatrix.ocx"},
-                            1,
-                            "The component file /nonexistent/Pennatrix.ocx does not exist"},
-                    Failure{"noComponent", {NOEXPORTS_FILE}, 1, "lacks the export DllRegisterServer"},
-                    Failure{"notLoadable", {"@text"}, 1, "Fake.ocx cannot be loaded"},
-                    Failure{"noFile", {}, 2, "usage: brellix-regsvr [-u] FILE"},
-                    Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"},
-                    Failure{"tooMany", {"-u", TALLY_FILE, TALLY_FILE}, 2, "usage: brellix-regsvr [-u] FILE"},
-                    Failure{"neverRegistered",
-                            {"-u", TALLY_FILE},
-                            1,
-                            "no class of " TALLY_FILE " is registered (registry "}),
+    testing::Values(
+        Failure{"missing",
+                {"/nonexistent/Pennatrix.ocx"},
+                1,
+                "The component file /nonexistent/Pennatrix.ocx does not exist"},
+        Failure{"noComponent", {NOEXPORTS_FILE}, 1, "lacks the export DllRegisterServer"},
+        Failure{"notLoadable", {"@text"}, 1, "Fake.ocx cannot be loaded"},
+        Failure{"noFile", {}, 2, "usage: brellix-regsvr [--system] [-u] FILE"},
+        Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"},
+        Failure{"tooMany", {"-u", TALLY_FILE, TALLY_FILE}, 2, "usage: brellix-regsvr [--system] [-u] FILE"},
+        Failure{"systemTwice", {"--system", "--system", TALLY_FILE}, 2, "usage:"},
+        Failure{
+            "neverRegistered", {"-u", TALLY_FILE}, 1, "no class of " TALLY_FILE " is registered (registry "},
+        Failure{"systemMissing",
+                {"--system", "/nonexistent/lib/brellix/Pennatrix.ocx"},
+                1,
+                "The component file /nonexistent/lib/brellix/Pennatrix.ocx does not exist"}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(RegsvrTest, UnregisteringTwiceSaysTheSecondTimeThatNothingIsRegistered) {
@@ -127,7 +134,7 @@ TEST_P(RegsvrAnswer, GoesToStandardOutputWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RegsvrAnswer,
-    testing::Values(Answer{"help", "--help", "Usage: brellix-regsvr [-u] FILE\n"},
+    testing::Values(Answer{"help", "--help", "Usage: brellix-regsvr [--system] [-u] FILE\n"},
                     Answer{"version", "--version", "brellix-regsvr (Brellix) " BRELLIX_VERSION "\n"}),
     [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
@@ -183,6 +190,67 @@ TEST_F(RegsvrTest, ConcurrentRegistrationsAreAllKept) {
         EXPECT_EQ(registry.classes().size(), 3u) << "round " << round;
         EXPECT_EQ(registry.typeLibraries().size(), 3u) << "round " << round;
     }
+}
+
+// An installation under a prefix of the test's own, staged under DESTDIR or in place.
+class RegsvrSystemTest : public RegsvrTest {
+protected:
+    static constexpr const char* kInstalled = "/opt/brellix/lib/brellix/Comtally.ocx";
+
+    void stage(const std::filesystem::path& file) const {
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::copy_file(TALLY_FILE, file);
+    }
+    QString stagePath() const { return mStage.path(); }
+    std::filesystem::path staged(const char* path) const { return mStage.path().toStdString() + path; }
+
+    QTemporaryDir mStage;
+};
+
+TEST_F(RegsvrSystemTest, StagedRegistrationRecordsThePathAfterInstallation) {
+    stage(staged(kInstalled));
+    const std::filesystem::path registryFile = staged("/opt/brellix/share/brellix/registry");
+
+    const Outcome registered = regsvr(mHome.path(), {"--system", kInstalled}, stagePath());
+    EXPECT_EQ(registered.exitCode, 0) << registered.err;
+    EXPECT_EQ(registered.out, "Registered Comtally.tally from " + std::string(kInstalled) +
+                                  " in the machine-wide registry " + registryFile.string() + "\n");
+    const auto entry = Registry(registryFile).findClass(kTallyClass);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->file, kInstalled);
+    EXPECT_EQ(Registry(registryFile).typeLibraries().at(0).file, kInstalled);
+    EXPECT_TRUE(registry().classes().empty()) << "the per-user registry is not touched";
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(registryFile).permissions() & perms::all, perms(0644));
+    EXPECT_EQ(std::filesystem::status(registryFile.parent_path()).permissions() & perms::all, perms(0755));
+
+    const Outcome unregistered = regsvr(mHome.path(), {"--system", "-u", kInstalled}, stagePath());
+    EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
+    EXPECT_FALSE(Registry(registryFile).findClass(kTallyClass));
+    EXPECT_TRUE(Registry(registryFile).typeLibraries().empty());
+
+    const Outcome again = regsvr(mHome.path(), {"--system", "-u", kInstalled}, stagePath());
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_THAT(again.err, HasSubstr("no class of " + std::string(kInstalled) + " is registered (registry " +
+                                     registryFile.string() + "), so there is nothing to unregister"));
+}
+
+TEST_F(RegsvrSystemTest, InPlaceRegistrationWritesTheRegistryOfTheFilesInstallation) {
+    const std::filesystem::path file = staged("/usr/lib/brellix/Comtally.ocx");
+    stage(file);
+    const Outcome outcome = regsvr(mHome.path(), {"--system", QString::fromStdString(file.string())});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const auto entry = Registry(staged("/usr/share/brellix/registry")).findClass(kTallyClass);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->file, file.string());
+}
+
+TEST_F(RegsvrSystemTest, AStagedFileMustBeNamedByItsInstalledPath) {
+    stage(staged(kInstalled));
+    const Outcome outcome = regsvr(mHome.path(), {"--system", "lib/brellix/Comtally.ocx"}, stagePath());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("with DESTDIR set, FILE must be the absolute path"));
+    EXPECT_FALSE(std::filesystem::exists(staged("/opt/brellix/share")));
 }
 
 } // namespace
