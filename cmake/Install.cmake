@@ -12,7 +12,6 @@ endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ReleaseInfo.cmake)
 
-set(BRELLIX_INSTALL_APPDIR lib/brellix CACHE STRING "The program folder, relative to the prefix")
 set(BRELLIX_DESKTOP_ID org.brellix.Brellix)
 set(BRELLIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brellix)
 # `cmake --install` and CPack install what install_payload built; they need not build everything.
@@ -23,6 +22,19 @@ install(TARGETS brellix RUNTIME DESTINATION ${BRELLIX_INSTALL_APPDIR})
 install(TARGETS Pennatrix Tallowmark LIBRARY DESTINATION ${BRELLIX_INSTALL_APPDIR})
 install(FILES ${BRELLIX_APP_DIR}/housedata.mdb ${BRELLIX_APP_DIR}/zudurezmap640.jpg
         DESTINATION ${BRELLIX_INSTALL_APPDIR})
+# The installed components, registered for every user of the installation; under DESTDIR the tool
+# reads the staged files and writes the staged registry, with the paths after installation.
+install(CODE "
+  foreach(_component Pennatrix.ocx Tallowmark.ocx)
+    execute_process(COMMAND \"$<TARGET_FILE:brellix-regsvr>\" --system
+                            \"\${CMAKE_INSTALL_PREFIX}/${BRELLIX_INSTALL_APPDIR}/\${_component}\"
+                    RESULT_VARIABLE _status)
+    if(NOT _status EQUAL 0)
+      message(FATAL_ERROR \"Registering \${_component} in the machine-wide registry failed\")
+    endif()
+  endforeach()
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES
+       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/brellix/registry\")")
 install(TARGETS brellix-housedb brellix-regsvr brellix-samplemap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A relative link keeps the installed tree movable; the program finds its folder through the link.
