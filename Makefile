@@ -65,15 +65,18 @@ release: deps
 	 -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target install_payload
 
+# The manifest is kept apart: CPack writes install_manifest.txt too, for its own staging.
 install: release
 	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
+	@cp $(RELEASE_BUILD)/install_manifest.txt $(RELEASE_BUILD)/installed-files.txt
 
 # Removes what the last `make install` from this tree wrote, and Brellix's own folders when empty.
 uninstall:
-	@test -f $(RELEASE_BUILD)/install_manifest.txt || { echo "Nothing installed from $(RELEASE_BUILD)"; exit 1; }
-	@xargs -d '\n' rm -fv < $(RELEASE_BUILD)/install_manifest.txt
-	@xargs -d '\n' -n1 dirname < $(RELEASE_BUILD)/install_manifest.txt | sort -u | grep '/brellix$$' | \
-	 xargs -r -d '\n' rmdir --ignore-fail-on-non-empty
+	@test -f $(RELEASE_BUILD)/installed-files.txt || { echo "Nothing installed from $(RELEASE_BUILD)"; exit 1; }
+	@xargs -d '\n' rm -fv < $(RELEASE_BUILD)/installed-files.txt
+	@xargs -d '\n' -n1 dirname < $(RELEASE_BUILD)/installed-files.txt | sort -u | grep '/brellix$$' | \
+	 while read -r folder; do [ ! -d "$$folder" ] || rmdir --ignore-fail-on-non-empty "$$folder"; done
+	@rm $(RELEASE_BUILD)/installed-files.txt
 
 # build/brellix_VERSION_ARCH.deb
 package: release

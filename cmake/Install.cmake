@@ -78,7 +78,8 @@ find_program(HELP2MAN_PROGRAM help2man)
 function(brellix_manpage target summary)
   set(page ${_generated}/man/${target}.1)
   if(HELP2MAN_PROGRAM)
-    set(make_page ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    # A program that opened its window instead of printing its help must still end.
+    set(make_page ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen BRELLIX_EXIT_WHEN_SHOWN=1
         ${HELP2MAN_PROGRAM} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${target}>)
   else()
     set(make_page ${CMAKE_COMMAND} -E echo "help2man is missing: run make deps" COMMAND ${CMAKE_COMMAND} -E false)
