@@ -58,11 +58,13 @@ screenshot: app
 
 # Release mode with the optimisation and hardening flags Debian builds its own packages with (-O2:
 # GCC 12 warns falsely at -O3 in the standard library); only what is installed.
+release: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 release: deps
-	@CXXFLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	 LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	@ldflags="$$(dpkg-buildflags --get LDFLAGS)"; \
 	 cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-	 -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	 -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	 -DCMAKE_EXE_LINKER_FLAGS="$$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$$ldflags" \
+	 -DCMAKE_SHARED_LINKER_FLAGS="$$ldflags" -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target install_payload
 
 # The manifest is kept apart: CPack writes install_manifest.txt too, for its own staging.
