@@ -28,7 +28,9 @@ std::filesystem::path installationRegistryFile(const std::filesystem::path& prog
 }
 
 std::vector<std::filesystem::path> machineRegistryFiles(const std::filesystem::path& programFolder) {
-    std::vector<std::filesystem::path> files{installationRegistryFile(programFolder)};
+    std::vector<std::filesystem::path> files;
+    if (!programFolder.empty())
+        files.push_back(installationRegistryFile(programFolder));
     for (const std::filesystem::path& folder : dataDirs()) {
         const std::filesystem::path file = (folder / "brellix" / "registry").lexically_normal();
         if (std::find(files.begin(), files.end(), file) == files.end())

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "/opt/brellix/lib/brellix",
                                "share::./here:/srv/a",
                                {"/opt/brellix/share/brellix/registry", "/srv/a/brellix/registry"}},
+                    LookupCase{"ProgramFolderUnknown", "", "/srv/a", {"/srv/a/brellix/registry"}},
                     LookupCase{"AFolderNamedTwiceIsListedOnce",
                                "/opt/brellix/lib/brellix",
                                "/srv/a:/srv/a/.:/srv/./a",
