@@ -416,8 +416,8 @@ Outcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const R
     int status = 0;
     waitpid(pid, &status, 0);
     if (!closed)
-        return {-1, said};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
+        return {-1, said, {}};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said, {}};
 }
 
 // Started from a folder past the path limit, the program cannot tell where its data files are. The
