@@ -77,6 +77,10 @@ void replaceWhole(const std::filesystem::path& file, const QByteArray& bytes) {
 RegistryFile::RegistryFile(std::filesystem::path path)
     : mPath(std::move(path)) {}
 
+std::filesystem::path RegistryFile::lockPath() const {
+    return lockPathOf(mPath);
+}
+
 QJsonObject RegistryFile::read() const {
     FileDescriptor in(::open(mPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0) {

@@ -21,6 +21,8 @@ public:
     explicit RegistryFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return mPath; }
+    // The file a change locks: "<document>.lock" beside the document.
+    std::filesystem::path lockPath() const;
 
     // The document; empty when there is none yet.
     QJsonObject read() const;

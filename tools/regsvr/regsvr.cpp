@@ -147,6 +147,8 @@ int runSystem(bool unregister, const std::string& file) {
         eraseComponent(*library, registry);
     else
         recordComponent(*library, installed.string(), registry);
+    // Written while installing, by one process at a time: its lock is not left among the installed files.
+    fs::remove(RegistryFile(registryFile).lockPath());
     if (fs::exists(registryFile)) {
         using fs::perms;
         fs::permissions(registryFile,

@@ -223,6 +223,10 @@ TEST_F(RegsvrSystemTest, StagedRegistrationRecordsThePathAfterInstallation) {
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(registryFile).permissions() & perms::all, perms(0644));
     EXPECT_EQ(std::filesystem::status(registryFile.parent_path()).permissions() & perms::all, perms(0755));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(registryFile.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "only the registry is left in its folder, no lock or temporary file";
 
     const Outcome unregistered = regsvr(mHome.path(), {"--system", "-u", kInstalled}, stagePath());
     EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
