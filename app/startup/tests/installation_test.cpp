@@ -146,6 +146,20 @@ TEST(Installation, TheUsersRegistrationTakesPrecedence) {
     EXPECT_NE(outcome.errorOutput.find(vanished.string()), std::string::npos) << outcome.errorOutput;
 }
 
+// The machine's entries are trusted no more than the user's: a component someone else could have
+// replaced is not loaded.
+TEST(Installation, AMachineWideComponentOthersCanWriteIsRefused) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    fs::permissions(installation.programFolder() / "Pennatrix.ocx", fs::perms::others_write,
+                    fs::perm_options::add);
+    const Outcome outcome = installation.start(installation.newUser());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_NE(outcome.errorOutput.find("can be written by others"), std::string::npos) << outcome.errorOutput;
+}
+
 TEST(Installation, WithNothingRegisteredTheUserIsToldWhatToRun) {
     const Installation installation;
     installation.linkProgram();
