@@ -123,6 +123,19 @@ fs::path staged(const fs::path& stage, const fs::path& installed) {
     return stage.empty() ? installed : stage / installed.relative_path();
 }
 
+constexpr fs::perms kReadableByAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
+
+// Makes the missing folders above the registry readable by every user, whatever the umask: a registry
+// change would make them owner-only, as a per-user data folder is.
+void makeFoldersReadableByAll(const fs::path& folder) {
+    if (folder.empty() || fs::exists(folder))
+        return;
+    makeFoldersReadableByAll(folder.parent_path());
+    fs::create_directory(folder);
+    fs::permissions(folder, kReadableByAll);
+}
+
 // Written from the type library: the file's own DllRegisterServer writes the per-user registry. The
 // machine-wide registry is read by every user, so it is left readable by all.
 int runSystem(bool unregister, const std::string& file) {
@@ -143,19 +156,16 @@ int runSystem(bool unregister, const std::string& file) {
     Registry registry(registryFile);
     if (unregister && !anyClassRegistered(library, installed.string(), registry))
         return nothingToUnregister(installed.string(), registryFile);
+    makeFoldersReadableByAll(registryFile.parent_path());
     if (unregister)
         eraseComponent(*library, registry);
     else
         recordComponent(*library, installed.string(), registry);
     // Written while installing, by one process at a time: its lock is not left among the installed files.
     fs::remove(RegistryFile(registryFile).lockPath());
-    if (fs::exists(registryFile)) {
-        using fs::perms;
-        fs::permissions(registryFile,
-                        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
-        fs::permissions(registryFile.parent_path(), perms::owner_all | perms::group_read | perms::group_exec |
-                                                        perms::others_read | perms::others_exec);
-    }
+    if (fs::exists(registryFile))
+        fs::permissions(registryFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::others_read);
     std::cout << (unregister ? "Unregistered " : "Registered ") << classNames(library)
               << (unregister ? " of " : " from ") << installed.string() << " in the machine-wide registry "
               << registryFile.string() << "\n";

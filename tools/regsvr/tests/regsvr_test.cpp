@@ -222,7 +222,9 @@ TEST_F(RegsvrSystemTest, StagedRegistrationRecordsThePathAfterInstallation) {
     EXPECT_TRUE(registry().classes().empty()) << "the per-user registry is not touched";
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(registryFile).permissions() & perms::all, perms(0644));
-    EXPECT_EQ(std::filesystem::status(registryFile.parent_path()).permissions() & perms::all, perms(0755));
+    for (const std::filesystem::path& made :
+         {registryFile.parent_path(), registryFile.parent_path().parent_path()})
+        EXPECT_EQ(std::filesystem::status(made).permissions() & perms::all, perms(0755)) << made;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(registryFile.parent_path()),
                             std::filesystem::directory_iterator()),
               1)
