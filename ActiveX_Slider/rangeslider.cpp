@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 
+#include <algorithm>
 #include <optional>
 
 namespace pennatrix {
@@ -139,6 +140,23 @@ void RangeSlider::moveThumbTowards(ThumbSide side, float left) {
         picLeftMouseMove(platform::controls::kLeftButton, 0, x, 0);
     else
         picRightMouseMove(platform::controls::kLeftButton, 0, x, 0);
+}
+
+void RangeSlider::placeThumb(ThumbSide side, float left) {
+    if (side == ThumbSide::Left) {
+        mPicLeft->setLeft(std::clamp(left, 0.0f, std::max(0.0f, mPicRight->left() - kThumbWidth)));
+        mLine1->setX1(mPicLeft->left() + mPicLeft->extentWidth());
+    } else {
+        const float end = mPicFrame->extentWidth() - kThumbWidth;
+        mPicRight->setLeft(std::clamp(left, std::min(end, mPicLeft->left() + kThumbWidth), end));
+        mLine1->setX2(mPicRight->left());
+    }
+    thumbsToValues();
+}
+
+QWidget* RangeSlider::accessibleFace() {
+    QWidget* host = parentWidget();
+    return host && host->inherits("Pennatrix::RangeSlider") ? host : this;
 }
 
 void RangeSlider::thumbKeyDown(ThumbSide side, int key) {

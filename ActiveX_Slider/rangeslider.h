@@ -52,6 +52,12 @@ public:
     // Moves a thumb towards Left = left exactly as one pointer move of the held thumb to there would:
     // the same stops, values and one Changed.
     void moveThumbTowards(ThumbSide side, float left);
+    // Puts a thumb at Left = left, held within its end and the other thumb, as a program sets it
+    // rather than a drag: the values follow and nothing is raised.
+    void placeThumb(ThumbSide side, float left);
+
+    // The widget a screen reader names the control by: a Qt face that hosts this control, or itself.
+    QWidget* accessibleFace();
 
     QSize sizeHint() const override;
 

@@ -11,13 +11,12 @@ namespace pennatrix {
 namespace {
 
 // The frame picture box between the control and its thumbs is left out: the thumbs are the group's
-// children.
+// children. The group is the control itself, or the Qt face that hosts it.
 class RangeSliderAccessible : public QAccessibleWidget {
 public:
-    explicit RangeSliderAccessible(RangeSlider* slider)
-        : QAccessibleWidget(slider, QAccessible::Grouping) {}
-
-    RangeSlider* slider() const { return static_cast<RangeSlider*>(widget()); }
+    RangeSliderAccessible(QWidget* face, RangeSlider* slider)
+        : QAccessibleWidget(face, QAccessible::Grouping)
+        , mSlider(slider) {}
 
     // The focus goes on to a thumb, which alone reads as focused.
     QAccessible::State state() const override {
@@ -31,17 +30,20 @@ public:
         if (index < 0 || index > 1)
             return nullptr;
         return QAccessible::queryAccessibleInterface(
-            slider()->thumb(index == 0 ? ThumbSide::Left : ThumbSide::Right));
+            mSlider->thumb(index == 0 ? ThumbSide::Left : ThumbSide::Right));
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        if (child->object() == slider()->thumb(ThumbSide::Left))
+        if (child->object() == mSlider->thumb(ThumbSide::Left))
             return 0;
-        if (child->object() == slider()->thumb(ThumbSide::Right))
+        if (child->object() == mSlider->thumb(ThumbSide::Right))
             return 1;
         return -1;
     }
+
+private:
+    RangeSlider* mSlider;
 };
 
 class ThumbAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -56,13 +58,15 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(mSlider); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(mSlider->accessibleFace());
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString end = side() == ThumbSide::Left ? QStringLiteral("from") : QStringLiteral("to");
-        const QString name = mSlider->accessibleName();
+        const QString name = mSlider->accessibleFace()->accessibleName();
         return name.isEmpty() ? end : name + QLatin1Char(' ') + end;
     }
 
@@ -88,8 +92,15 @@ private:
 };
 
 QAccessibleInterface* rangeSliderInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("pennatrix::RangeSlider"))
-        return new RangeSliderAccessible(static_cast<RangeSlider*>(object));
+    if (className == QLatin1String("pennatrix::RangeSlider")) {
+        auto* slider = static_cast<RangeSlider*>(object);
+        // A hosted control is reached through its face, not as a group of its own.
+        return slider->accessibleFace() == slider ? new RangeSliderAccessible(slider, slider) : nullptr;
+    }
+    if (className == QLatin1String("Pennatrix::RangeSlider")) {
+        if (auto* slider = object->findChild<RangeSlider*>(QString(), Qt::FindDirectChildrenOnly))
+            return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
+    }
     if (className == QLatin1String("pennatrix::ThumbBox")) {
         // A thumb's parent is the frame picture box, whose parent is the control.
         QObject* frame = object->parent();
