@@ -1,0 +1,40 @@
+# Installs libpennatrix and its development files into a fresh prefix, then uses them as another
+# project would: the example through find_package(Pennatrix), a compile through pkg-config, and the
+# installed Designer plugin through QPluginLoader. Run by ctest as `cmake -P` with:
+#   BUILD_DIR, EXAMPLE_DIR, WORK_DIR, LIBDIR, DESIGNER_DIR, DESIGNER_TEST, CXX
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Failed (${result}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+foreach(component libpennatrix libpennatrix-dev)
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
+endforeach()
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(expected "Price: 0 to 500 thousand dollars\nFloor area: 0 to 5500 square feet\n")
+
+run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example -G Ninja -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/example)
+run(${WORK_DIR}/example/pennatrix-rangesliders --quit-after-show)
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "The example built with CMake printed:\n${output}")
+endif()
+
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg-config --cflags --libs pennatrix)
+separate_arguments(flags UNIX_COMMAND "${output}")
+run(${CXX} -std=c++17 -fPIC ${EXAMPLE_DIR}/main.cpp ${flags} -o ${WORK_DIR}/rangesliders-pkgconfig)
+set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
+run(${WORK_DIR}/rangesliders-pkgconfig --quit-after-show)
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "The example built with pkg-config printed:\n${output}")
+endif()
+
+set(ENV{PENNATRIX_DESIGNER_PLUGIN} ${prefix}/${DESIGNER_DIR}/libpennatrixplugin.so)
+run(${DESIGNER_TEST})
+message(STATUS "Installed into ${prefix}; the example, a pkg-config build and the Designer plugin work")
