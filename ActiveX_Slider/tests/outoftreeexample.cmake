@@ -1,7 +1,8 @@
 # Installs libpennatrix and its development files into a fresh prefix, then uses them as another
 # project would: the example through find_package(Pennatrix), a compile through pkg-config, and the
 # installed Designer plugin through QPluginLoader. Run by ctest as `cmake -P` with:
-#   BUILD_DIR, EXAMPLE_DIR, WORK_DIR, LIBDIR, DESIGNER_DIR, DESIGNER_TEST, CXX
+#   BUILD_DIR, EXAMPLE_DIR, WORK_DIR, LIBDIR, DESIGNER_DIR, DESIGNER_TEST, CXX, and SANITIZE_FLAGS:
+#   a library built with sanitizers needs programs built with them.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
@@ -18,7 +19,8 @@ endforeach()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(expected "Price: 0 to 500 thousand dollars\nFloor area: 0 to 5500 square feet\n")
 
-run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example -G Ninja -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
+    "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/example)
 run(${WORK_DIR}/example/pennatrix-rangesliders --quit-after-show)
 if(NOT output STREQUAL expected)
@@ -27,7 +29,7 @@ endif()
 
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 run(pkg-config --cflags --libs pennatrix)
-separate_arguments(flags UNIX_COMMAND "${output}")
+separate_arguments(flags UNIX_COMMAND "${SANITIZE_FLAGS} ${output}")
 run(${CXX} -std=c++17 -fPIC ${EXAMPLE_DIR}/main.cpp ${flags} -o ${WORK_DIR}/rangesliders-pkgconfig)
 set(ENV{LD_LIBRARY_PATH} ${prefix}/${LIBDIR})
 run(${WORK_DIR}/rangesliders-pkgconfig --quit-after-show)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Pennatrix {
@@ -26,7 +27,7 @@ std::int16_t toInt16(int value) {
 // The face holds the component's own user control: one set of thumbs, rules and painting for both.
 class RangeSliderPrivate {
 public:
-    RangeSliderPrivate(RangeSlider* face)
+    explicit RangeSliderPrivate(RangeSlider* face)
         : q(face)
         , control(new pennatrix::RangeSlider(face)) {
         control->setChangedHandler([this](std::int16_t left, std::int16_t right) {
