@@ -101,3 +101,5 @@ brellix_manpage(brellix-samplemap "draw the Brellix sample map and generate samp
 add_custom_target(install_payload DEPENDS ${_payload_files})
 add_dependencies(install_payload brellix Pennatrix Tallowmark brellix-housedb brellix-regsvr brellix-samplemap
                  app_data)
+# libpennatrix and its development files, whose rules are Pennatrix's own (ActiveX_Slider/cmake).
+add_dependencies(install_payload pennatrix_widget pennatrix_designer)
