@@ -2,6 +2,7 @@
 #include "platform/com/componentloader.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
+#include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tallyids.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::com;
+using comtest::errorOf;
 using platform::ErrorKind;
 using platform::RuntimeError;
 using platform::Variant;
@@ -28,18 +30,6 @@ protected:
 
     TempRegistry mTemp;
 };
-
-// The message of the RuntimeError that f throws; fails the test when it throws none or another kind.
-template <class F> std::string errorOf(F f, ErrorKind kind) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.kind(), kind) << e.what();
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
 
 TEST_F(LoaderTest, RegistrationRecordsClassAndLibraryAndUnregistrationRemovesThem) {
     const std::optional<ClassEntry> entry = Registry().findClass(tally::kClsid);

@@ -2,6 +2,7 @@
 // The tests run as root in CI, where permissions stop nobody: the fixtures set the bits and owners
 // themselves, so the checks are shown even then.
 #include "platform/com/componentloader.h"
+#include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tallyids.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
@@ -16,6 +17,7 @@
 #include <functional>
 
 using namespace platform::com;
+using comtest::errorOf;
 using platform::ErrorKind;
 using platform::RuntimeError;
 using testing::HasSubstr;
@@ -43,17 +45,6 @@ public:
 private:
     QTemporaryDir mDir;
 };
-
-std::string errorOf(const std::function<void()>& f, ErrorKind kind) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.kind(), kind) << e.what();
-        return e.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
 
 struct Unsafe {
     const char* name;

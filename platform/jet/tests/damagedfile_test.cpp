@@ -45,12 +45,18 @@ const Damage damages[] = {
     {"CellBeyondItsPage", 0x4ffb, {0x40}, " is damaged: a value of this column lies outside its page"},
 };
 
-std::string writeDamagedHouses(const jettest::TempFolder& folder, const Damage& damage) {
+// housedata.mdb in folder, a table Houses of count sample rows; returns its path.
+std::string writeSampleHouses(const jettest::TempFolder& folder, int count) {
     housedb::TableData table = housedb::housesTable();
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= count; ++n)
         table.rows.push_back(housedb::sampleHouseRow(n));
     const std::string path = folder.file("housedata.mdb");
     housedb::writeDatabase(path, {table});
+    return path;
+}
+
+std::string writeDamagedHouses(const jettest::TempFolder& folder, const Damage& damage) {
+    const std::string path = writeSampleHouses(folder, 5);
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(damage.offset);
     file.write(reinterpret_cast<const char*>(damage.bytes.data()),
@@ -149,11 +155,7 @@ class LostRowsTest : public testing::TestWithParam<LostRows> {};
 
 TEST_P(LostRowsTest, AreDamageNamedWithTheCounts) {
     const jettest::TempFolder folder;
-    housedb::TableData table = housedb::housesTable();
-    for (int n = 1; n <= 200; ++n)
-        table.rows.push_back(housedb::sampleHouseRow(n));
-    const std::string path = folder.file("housedata.mdb");
-    housedb::writeDatabase(path, {table});
+    const std::string path = writeSampleHouses(folder, 200);
     std::uint32_t stored = 0;
     std::uint32_t readable = 200;
     std::size_t page = 0;
@@ -197,11 +199,7 @@ TEST_P(LostRowsTest, AreDamageNamedWithTheCounts) {
 // goes unseen, and a table of millions of rows costs only the rows asked for.
 TEST(MaxRecords, RowsPastTheLimitAreNeverRead) {
     const jettest::TempFolder folder;
-    housedb::TableData table = housedb::housesTable();
-    for (int n = 1; n <= 200; ++n)
-        table.rows.push_back(housedb::sampleHouseRow(n));
-    const std::string path = folder.file("housedata.mdb");
-    housedb::writeDatabase(path, {table});
+    const std::string path = writeSampleHouses(folder, 200);
     std::uint32_t firstPageRows = 0;
     {
         jettest::JetPages pages(path);
