@@ -80,8 +80,10 @@ uninstall:
 	 while read -r folder; do [ ! -d "$$folder" ] || rmdir --ignore-fail-on-non-empty "$$folder"; done
 	@rm $(RELEASE_BUILD)/installed-files.txt
 
-# build/brellix_VERSION_ARCH.deb
-package: release
+# build/brellix_VERSION_ARCH.deb, build/libpennatrix1_VERSION_ARCH.deb and build/libpennatrix-dev_…deb,
+# for the prefix /usr (where the library takes its multiarch folder lib/ARCH-TRIPLET)
+package:
+	@$(MAKE) --no-print-directory release PREFIX=/usr
 	@cd $(RELEASE_BUILD) && cpack -G DEB -B $(abspath $(BUILD))
 	@rm -rf $(BUILD)/_CPack_Packages
 

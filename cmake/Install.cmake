@@ -3,7 +3,7 @@
 # and the tools, the desktop entry, the icons, the metadata and the manual pages go where a desktop
 # looks for them. `install_payload` builds exactly what the rules install, so that a tree made for
 # installing builds no tests, benchmarks or fuzzers.
-foreach(target brellix Pennatrix Tallowmark brellix-housedb brellix-regsvr brellix-samplemap brellix-appicon)
+foreach(target brellix Pennatrix Tallowmark pennatrix_widget brellix-housedb brellix-regsvr brellix-samplemap brellix-appicon)
   if(NOT TARGET ${target})
     message(STATUS "Installing is unavailable: ${target} is not part of this build tree")
     return()
@@ -12,6 +12,8 @@ endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/ReleaseInfo.cmake)
 
+# Everything below is the brellix package; libpennatrix's rules name their own components.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME brellix)
 set(BRELLIX_DESKTOP_ID org.brellix.Brellix)
 set(BRELLIX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brellix)
 # `cmake --install` and CPack install what install_payload built; they need not build everything.
@@ -70,8 +72,21 @@ add_custom_command(OUTPUT ${_generated}/changelog.gz
   COMMAND ${GZIP_PROGRAM} -9nf ${_generated}/changelog
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
   VERBATIM)
-list(APPEND _payload_files ${_generated}/changelog.gz)
+# Built with everything: the library's components carry it too, and a tree for development installs
+# them (its tests do).
+add_custom_target(brellix_changelog ALL DEPENDS ${_generated}/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${_generated}/changelog.gz DESTINATION ${BRELLIX_INSTALL_DOCDIR})
+# Every Debian package carries its copyright and changelog, so each library component has its own;
+# a whole install, such as `make install`, needs only Brellix's.
+# The runtime package is named after the library's soname, as Debian names library packages.
+get_target_property(_soversion pennatrix_widget SOVERSION)
+set(BRELLIX_PACKAGE_libpennatrix libpennatrix${_soversion})
+set(BRELLIX_PACKAGE_libpennatrix-dev libpennatrix-dev)
+foreach(_component libpennatrix libpennatrix-dev)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${_generated}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${BRELLIX_PACKAGE_${_component}}
+          COMPONENT ${_component} EXCLUDE_FROM_ALL)
+endforeach()
 
 # Manual pages are made from each program's own --help and --version, so that they cannot drift apart.
 find_program(HELP2MAN_PROGRAM help2man)
@@ -100,6 +115,6 @@ brellix_manpage(brellix-samplemap "draw the Brellix sample map and generate samp
 
 add_custom_target(install_payload DEPENDS ${_payload_files})
 add_dependencies(install_payload brellix Pennatrix Tallowmark brellix-housedb brellix-regsvr brellix-samplemap
-                 app_data)
+                 app_data brellix_changelog)
 # libpennatrix and its development files, whose rules are Pennatrix's own (ActiveX_Slider/cmake).
 add_dependencies(install_payload pennatrix_widget pennatrix_designer)

@@ -1,7 +1,8 @@
-# Run by CPack after it made the package (CPACK_POST_BUILD_SCRIPTS). CPack adds postinst and postrm
-# scripts that call ldconfig for any shared object under /usr/lib, here the two components; but they
-# are opened by their paths, never through the dynamic linker, and a postrm would keep a removed
-# package listed by dpkg until it is purged. The package is rebuilt without them.
+# Run by CPack after it made the packages (CPACK_POST_BUILD_SCRIPTS). CPack adds postinst and postrm
+# scripts that call ldconfig for any shared object under /usr/lib: in brellix for the two components,
+# which are opened by their paths, never through the dynamic linker; in libpennatrix1, whose cache
+# entry dpkg's ldconfig trigger makes. A postrm would also keep a removed package listed by dpkg
+# until it is purged. The packages are rebuilt without them.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   set(tree ${CPACK_TOPLEVEL_DIRECTORY}/without-ldconfig)
