@@ -1,8 +1,10 @@
 # Installs libpennatrix and its development files into a fresh prefix, then uses them as another
 # project would: the example through find_package(Pennatrix), a compile through pkg-config, and the
-# installed Designer plugin through QPluginLoader. Run by ctest as `cmake -P` with:
-#   BUILD_DIR, EXAMPLE_DIR, WORK_DIR, LIBDIR, DESIGNER_DIR, DESIGNER_TEST, CXX, and SANITIZE_FLAGS:
-#   a library built with sanitizers needs programs built with them.
+# installed Designer plugin through QPluginLoader. Run as `cmake -P` with:
+#   EXAMPLE_DIR, WORK_DIR, LIBDIR, CXX, SANITIZE_FLAGS (a library built with sanitizers needs
+#   programs built with them), and either BUILD_DIR (the tree to install from) or PREFIX (a prefix
+#   that already holds them, such as the unpacked Debian packages); DESIGNER_DIR and DESIGNER_TEST
+#   when the plugin is to be loaded.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)
@@ -11,11 +13,15 @@ function(run)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
-foreach(component libpennatrix libpennatrix-dev)
-  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
-endforeach()
+if(DEFINED PREFIX)
+  set(prefix ${PREFIX})
+else()
+  set(prefix ${WORK_DIR}/prefix)
+  foreach(component libpennatrix libpennatrix-dev)
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --component ${component} --prefix ${prefix})
+  endforeach()
+endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(expected "Price: 0 to 500 thousand dollars\nFloor area: 0 to 5500 square feet\n")
 
@@ -37,6 +43,10 @@ if(NOT output STREQUAL expected)
   message(FATAL_ERROR "The example built with pkg-config printed:\n${output}")
 endif()
 
-set(ENV{PENNATRIX_DESIGNER_PLUGIN} ${prefix}/${DESIGNER_DIR}/libpennatrixplugin.so)
-run(${DESIGNER_TEST})
-message(STATUS "Installed into ${prefix}; the example, a pkg-config build and the Designer plugin work")
+if(DEFINED DESIGNER_TEST)
+  set(ENV{PENNATRIX_DESIGNER_PLUGIN} ${prefix}/${DESIGNER_DIR}/libpennatrixplugin.so)
+  run(${DESIGNER_TEST})
+  message(STATUS "In ${prefix}: the example, a pkg-config build and the Designer plugin work")
+else()
+  message(STATUS "In ${prefix}: the example and a pkg-config build work")
+endif()
