@@ -3,10 +3,9 @@
 // hands to assistive technology.
 #include "ActiveX_Slider/pennatrixids.h"
 #include "ActiveX_Slider/rangesliderconstituents.h"
+#include "ActiveX_Slider/tests/recordingslider.h"
 
-#include "platform/com/componentloader.h"
 #include "platform/com/controlhosting.h"
-#include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
 #include "platform/controls/controlhost.h"
 #include "platform/controls/form.h"
@@ -34,15 +33,8 @@ using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
 
 // One instance hosted in a shown window between two buttons, with a sink that records Changed.
-struct HostedSlider {
+struct HostedSlider : pennatrix::testing::RecordingSlider {
     explicit HostedSlider(std::int16_t range) {
-        dispatch = createInstance<IDispatch>(pennatrix::kRangeSliderProgId);
-        inside = dispatch.as<pennatrix::IRangeSliderConstituents>();
-        sink = makeComObject<EventSink>(nullptr, [this](DispId id, std::span<DispArg> args) {
-            if (id == pennatrix::kDispChanged && args.size() == 2)
-                events.push_back({args[0].value.toInt16(), args[1].value.toInt16()});
-        });
-        advise(dispatch.get(), pennatrix::kRangeSliderEventsIid, sink.get());
         form.setClientSize(QSize(300, 120));
         before = new QPushButton(QStringLiteral("before"), &form);
         host = new platform::controls::ControlHost(&form, dispatch.as<IControlWindow>().get(),
@@ -91,10 +83,6 @@ struct HostedSlider {
     QPushButton* before = nullptr;
     platform::controls::ControlHost* host = nullptr;
     QPushButton* after = nullptr;
-    ComPtr<IDispatch> dispatch;
-    ComPtr<pennatrix::IRangeSliderConstituents> inside;
-    ComPtr<EventSink> sink;
-    std::vector<Values> events;
 };
 
 struct KeyCase {

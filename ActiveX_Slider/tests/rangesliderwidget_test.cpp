@@ -2,12 +2,11 @@
 // both, in one shown window, must give the same values, the same events and the same pixels.
 #include "ActiveX_Slider/pennatrixids.h"
 #include "ActiveX_Slider/rangesliderconstituents.h"
+#include "ActiveX_Slider/tests/recordingslider.h"
 
 #include <pennatrix/rangeslider.h>
 
-#include "platform/com/componentloader.h"
 #include "platform/com/controlhosting.h"
-#include "platform/com/eventsink.h"
 #include "platform/com/propertyaccess.h"
 
 #include <QAccessible>
@@ -76,15 +75,8 @@ Step key(Thumb thumb, Qt::Key key) {
 }
 
 // The component (its window as a host places it) above the widget, in one shown window.
-struct TwinSliders {
+struct TwinSliders : pennatrix::testing::RecordingSlider {
     explicit TwinSliders(int range) {
-        dispatch = createInstance<IDispatch>(pennatrix::kRangeSliderProgId);
-        inside = dispatch.as<pennatrix::IRangeSliderConstituents>();
-        sink = makeComObject<EventSink>(nullptr, [this](DispId id, std::span<DispArg> args) {
-            if (id == pennatrix::kDispChanged && args.size() == 2)
-                events.push_back({args[0].value.toInt16(), args[1].value.toInt16()});
-        });
-        advise(dispatch.get(), pennatrix::kRangeSliderEventsIid, sink.get());
         componentWindow = dispatch.as<IControlWindow>()->window();
         componentWindow->setParent(&window);
         componentWindow->move(0, 0);
@@ -130,12 +122,8 @@ struct TwinSliders {
     QImage grab(QWidget* face) const { return face->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QWidget window;
-    ComPtr<IDispatch> dispatch;
-    ComPtr<pennatrix::IRangeSliderConstituents> inside;
-    ComPtr<EventSink> sink;
     QWidget* componentWindow = nullptr;
     Pennatrix::RangeSlider* widget = nullptr;
-    std::vector<Values> events;
 };
 
 struct ScriptCase {
