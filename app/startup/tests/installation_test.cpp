@@ -1,8 +1,9 @@
 // The real program laid out as an installation lays it out (PREFIX/lib/brellix, the machine-wide
 // registry in PREFIX/share/brellix) and started by a user who registered nothing, or something else.
+#include "app/startup/tests/programrun.h"
 #include "app/startup/tests/windowfixture.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,30 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AppFolder;
 using testing::House;
+using testing::ProgramOutcome;
+using testing::runBounded;
 
 fs::path appDir() {
     return std::getenv("BRELLIX_APP_DIR");
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-    std::string errorOutput;
-};
-
-Outcome run(const fs::path& program, const QStringList& arguments, const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(program.string()), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    // The program is asked to end once shown, and every broken case ends by its error: a hang fails.
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
 }
 
 QString text(const fs::path& path) {
@@ -76,8 +58,8 @@ public:
 
     void registerMachineWide() const {
         for (const char* file : {"Pennatrix.ocx", "Tallowmark.ocx"}) {
-            const Outcome outcome =
-                run(appDir() / "brellix-regsvr", {"--system", text(programFolder() / file)}, newUser());
+            const ProgramOutcome outcome =
+                runBounded(appDir() / "brellix-regsvr", {"--system", text(programFolder() / file)}, newUser());
             ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
         }
     }
@@ -86,14 +68,14 @@ public:
     fs::path registerVanishedSliderForTheUser() const {
         const fs::path copy = fs::path(mElsewhere.path().toStdString()) / "Pennatrix.ocx";
         fs::copy_file(appDir() / "Pennatrix.ocx", copy);
-        const Outcome outcome = run(appDir() / "brellix-regsvr", {text(copy)}, newUser());
+        const ProgramOutcome outcome = runBounded(appDir() / "brellix-regsvr", {text(copy)}, newUser());
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
         fs::remove(copy);
         return copy;
     }
 
-    Outcome start(const QProcessEnvironment& environment) const {
-        return run(prefix() / "bin" / "brellix", {}, environment);
+    ProgramOutcome start(const QProcessEnvironment& environment) const {
+        return runBounded(prefix() / "bin" / "brellix", {}, environment);
     }
 
     // PREFIX/bin/brellix links to the program, as installed.
@@ -112,7 +94,7 @@ TEST(Installation, ANewUserGetsTheWindowFromTheInstallationsRegistry) {
     const Installation installation;
     installation.linkProgram();
     installation.registerMachineWide();
-    const Outcome outcome = installation.start(installation.newUser());
+    const ProgramOutcome outcome = installation.start(installation.newUser());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
     EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
     EXPECT_FALSE(fs::exists(installation.home() / ".local" / "share" / "brellix"))
@@ -130,7 +112,7 @@ TEST(Installation, ARegistryInADataFolderIsFound) {
 
     QProcessEnvironment environment = installation.newUser();
     environment.insert("XDG_DATA_DIRS", "/nonexistent:" + dataFolder.path());
-    const Outcome outcome = installation.start(environment);
+    const ProgramOutcome outcome = installation.start(environment);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
     EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
 }
@@ -140,7 +122,7 @@ TEST(Installation, TheUsersRegistrationTakesPrecedence) {
     installation.linkProgram();
     installation.registerMachineWide();
     const fs::path vanished = installation.registerVanishedSliderForTheUser();
-    const Outcome outcome = installation.start(installation.newUser());
+    const ProgramOutcome outcome = installation.start(installation.newUser());
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.output, "");
     EXPECT_NE(outcome.errorOutput.find(vanished.string()), std::string::npos) << outcome.errorOutput;
@@ -154,7 +136,7 @@ TEST(Installation, AMachineWideComponentOthersCanWriteIsRefused) {
     installation.registerMachineWide();
     fs::permissions(installation.programFolder() / "Pennatrix.ocx", fs::perms::others_write,
                     fs::perm_options::add);
-    const Outcome outcome = installation.start(installation.newUser());
+    const ProgramOutcome outcome = installation.start(installation.newUser());
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.output, "");
     EXPECT_NE(outcome.errorOutput.find("can be written by others"), std::string::npos) << outcome.errorOutput;
@@ -166,7 +148,7 @@ TEST(Installation, WithNothingRegisteredTheUserIsToldWhatToRun) {
     const QTemporaryDir emptyDataFolder;
     QProcessEnvironment environment = installation.newUser();
     environment.insert("XDG_DATA_DIRS", emptyDataFolder.path());
-    const Outcome outcome = installation.start(environment);
+    const ProgramOutcome outcome = installation.start(environment);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errorOutput.find("is not registered"), std::string::npos) << outcome.errorOutput;
     EXPECT_NE(outcome.errorOutput.find("brellix-regsvr"), std::string::npos) << outcome.errorOutput;

@@ -1,12 +1,13 @@
 // The real program, started as a user would, on application folders with something wrong in them.
 #include "ActiveX_Slider/pennatrixids.h"
+#include "app/startup/tests/programrun.h"
 #include "app/startup/tests/windowfixture.h"
 #include "brellixversion.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/registry.h"
 #include "platform/jet/tests/jetpages.h"
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,12 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AppFolder;
 using testing::House;
+using testing::ProgramOutcome;
+using testing::runBounded;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errorOutput;
-    std::string output;
-};
 
 // Registers the named component files of the application folder into a registry of their own.
 class Registry {
@@ -57,29 +55,17 @@ private:
     QTemporaryDir mHome;
 };
 
-Outcome runBrellix(const AppFolder& folder, const Registry& registry,
-                   const std::function<void(QProcessEnvironment&)>& adjust = {}) {
+ProgramOutcome runBrellix(const AppFolder& folder, const Registry& registry,
+                          const std::function<void(QProcessEnvironment&)>& adjust = {}) {
     fs::copy_file(Registry::appDir() / "brellix", folder.file("brellix"),
                   fs::copy_options::overwrite_existing);
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(registry.path()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.remove("BRELLIX_EXIT_WHEN_SHOWN");
     if (adjust)
         adjust(environment);
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(folder.file("brellix").string()), {});
-    EXPECT_TRUE(process.waitForStarted());
-    // Every run here ends on its own, broken folders by their error and the rest when shown;
-    // a hang is a failure.
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardError().toStdString(),
-            process.readAllStandardOutput().toStdString()};
+    return runBounded(folder.file("brellix"), {}, environment);
 }
 
 void exitWhenShown(QProcessEnvironment& environment) {
@@ -91,7 +77,7 @@ TEST(ProcessStart, ReportsItsWindowWithItsHousesAndEndsWhenAsked) {
     folder.writeMap();
     folder.writeHouses({House{}, House{}, House{}});
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
-    const Outcome outcome = runBrellix(folder, registry, exitWhenShown);
+    const ProgramOutcome outcome = runBrellix(folder, registry, exitWhenShown);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
     EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
 }
@@ -100,7 +86,7 @@ TEST(ProcessStart, AFailedStartReportsNoWindow) {
     AppFolder folder;
     folder.writeMap();
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
-    const Outcome outcome = runBrellix(folder, registry, exitWhenShown);
+    const ProgramOutcome outcome = runBrellix(folder, registry, exitWhenShown);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.output, "");
     EXPECT_NE(outcome.errorOutput.find("housedata.mdb"), std::string::npos) << outcome.errorOutput;
@@ -123,7 +109,7 @@ TEST_P(ProcessFailureTest, EndsWithItsMessageAndAFailureStatus) {
     AppFolder folder;
     GetParam().prepare(folder);
     const Registry registry(GetParam().components);
-    const Outcome outcome = runBrellix(folder, registry);
+    const ProgramOutcome outcome = runBrellix(folder, registry);
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errorOutput;
     for (const std::string& part : GetParam().messageParts)
         EXPECT_NE(outcome.errorOutput.find(part), std::string::npos)
@@ -213,16 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "definition, but "}}),
     [](const ::testing::TestParamInfo<ProcessCase>& info) { return std::string(info.param.name); });
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs the built program itself with the environment changed: name=value sets, name= removes.
-ProgramRun runProgram(const QStringList& arguments, const std::vector<std::pair<QString, QString>>& changes,
-                      const Registry* registry = nullptr) {
-    QProcess process;
+ProgramOutcome runProgram(const QStringList& arguments, const std::vector<std::pair<QString, QString>>& changes,
+                          const Registry* registry = nullptr) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (registry)
         environment.insert("XDG_DATA_HOME", QString::fromStdString(registry->path()));
@@ -232,15 +211,7 @@ ProgramRun runProgram(const QStringList& arguments, const std::vector<std::pair<
         else
             environment.insert(name, value);
     }
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString((Registry::appDir() / "brellix").string()), arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
+    return runBounded(Registry::appDir() / "brellix", arguments, environment);
 }
 
 const std::vector<std::pair<QString, QString>> kNoDisplay = {
@@ -261,17 +232,17 @@ void PrintTo(const CommandLineCase& c, std::ostream* out) {
 class CommandLineProcess : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineProcess, AnswersWithoutADisplay) {
-    const ProgramRun run = runProgram(GetParam().arguments, kNoDisplay);
-    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    const ProgramOutcome run = runProgram(GetParam().arguments, kNoDisplay);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.errorOutput;
     const std::string& out = GetParam().out;
     if (out.size() > 3 && out.substr(out.size() - 3) == "...") {
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), out.substr(0, out.size() - 3));
+        EXPECT_EQ(run.output.substr(0, run.output.find('\n')), out.substr(0, out.size() - 3));
     } else {
-        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(run.output, out);
     }
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().err);
+    EXPECT_EQ(run.errorOutput.substr(0, run.errorOutput.find('\n')), GetParam().err);
     if (!GetParam().err.empty()) {
-        EXPECT_NE(run.err.find("\nusage: brellix [--data DIR]"), std::string::npos) << run.err;
+        EXPECT_NE(run.errorOutput.find("\nusage: brellix [--data DIR]"), std::string::npos) << run.errorOutput;
     }
 }
 
@@ -290,19 +261,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(DisplayProcess, WithoutADisplayNamedSaysSoInOneLine) {
-    const ProgramRun run = runProgram({}, kNoDisplay);
+    const ProgramOutcome run = runProgram({}, kNoDisplay);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "brellix: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; start "
+    EXPECT_EQ(run.errorOutput, "brellix: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set; start "
                        "Brellix in a desktop session, or under xvfb-run\n");
 }
 
 TEST(DisplayProcess, ADisplayThatCannotBeReachedIsOneLineAndStatusOne) {
     // No X server listens on display 4711 here: the socket it would use does not exist.
     ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X4711"));
-    const ProgramRun run =
+    const ProgramOutcome run =
         runProgram({}, {{"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "brellix: cannot open a display: could not connect to display :4711\n");
+    EXPECT_EQ(run.errorOutput, "brellix: cannot open a display: could not connect to display :4711\n");
 }
 
 struct DataFolderCase {
@@ -321,11 +292,11 @@ TEST_P(DataFolderProcess, MessagesNameTheFilesOfTheDataFolder) {
     AppFolder folder;
     GetParam().prepare(folder);
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
-    const ProgramRun run = runProgram({"--data", QString::fromStdString(folder.path().string())},
+    const ProgramOutcome run = runProgram({"--data", QString::fromStdString(folder.path().string())},
                                       {{"QT_QPA_PLATFORM", "offscreen"}}, &registry);
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("Run-time error '53'"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find((folder.path() / GetParam().missingFile).string()), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("Run-time error '53'"), std::string::npos) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find((folder.path() / GetParam().missingFile).string()), std::string::npos) << run.errorOutput;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +350,7 @@ private:
 
 // Starts the program file of folder from workingFolder; the path of the program need not fit the
 // path limit. A program that has not ended after 30 seconds is killed and counts as not ended (-1).
-Outcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const Registry& registry) {
+ProgramOutcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const Registry& registry) {
     int errors[2];
     EXPECT_EQ(pipe2(errors, O_CLOEXEC), 0);
     const std::string xdg = "XDG_DATA_HOME=" + registry.path();
@@ -416,8 +387,8 @@ Outcome runFrom(const DeepFolder& folder, const fs::path& workingFolder, const R
     int status = 0;
     waitpid(pid, &status, 0);
     if (!closed)
-        return {-1, said, {}};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said, {}};
+        return {-1, {}, said};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, said};
 }
 
 // Started from a folder past the path limit, the program cannot tell where its data files are. The
@@ -430,7 +401,7 @@ TEST(ProgramFolder, PastThePathLimitStopsWithAMessage) {
     DeepFolder deep(base.path().toStdString());
     deep.copyIn(Registry::appDir() / "brellix");
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
-    const Outcome outcome = runFrom(deep, current.path(), registry);
+    const ProgramOutcome outcome = runFrom(deep, current.path(), registry);
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errorOutput;
     EXPECT_NE(
         outcome.errorOutput.find("Run-time error '53': File not found\n\nthe folder of this program cannot "
@@ -439,7 +410,7 @@ TEST(ProgramFolder, PastThePathLimitStopsWithAMessage) {
         << outcome.errorOutput;
 }
 
-void expectParts(const Outcome& outcome, const std::vector<std::string>& parts) {
+void expectParts(const ProgramOutcome& outcome, const std::vector<std::string>& parts) {
     EXPECT_EQ(outcome.exitCode, 1) << outcome.errorOutput;
     for (const std::string& part : parts)
         EXPECT_NE(outcome.errorOutput.find(part), std::string::npos)
