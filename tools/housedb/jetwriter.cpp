@@ -87,19 +87,17 @@ struct TableRows {
     TableRows(const TableData& table, bool system)
         : name(table.name)
         , system(system)
-        , columnsOnly{table.name, table.columns, {}}
-        , layout(std::make_unique<TableLayout>(layoutOf(table)))
-        , encoder(std::make_unique<RowEncoder>(columnsOnly, *layout)) {}
-    TableRows(const TableRows&) = delete; // the encoder refers to columnsOnly
+        , layout(layoutOf(table))
+        , encoder(table.name, layout) {}
+    TableRows(const TableRows&) = delete; // the encoder refers to layout
     TableRows& operator=(const TableRows&) = delete;
 
-    void add(const std::vector<Cell>& cells) { rows.push_back(encoder->encode(cells, rows.size())); }
+    void add(const std::vector<Cell>& cells) { rows.push_back(encoder.encode(cells, rows.size())); }
 
     std::string name;
     bool system;
-    TableData columnsOnly; // the encoder's view of the table: its name and columns
-    std::unique_ptr<TableLayout> layout;
-    std::unique_ptr<RowEncoder> encoder;
+    TableLayout layout;
+    RowEncoder encoder;
     std::vector<Bytes> rows;
 };
 
@@ -107,14 +105,14 @@ PackedTable pack(TableRows&& table) {
     PackedTable packed;
     packed.name = table.name;
     packed.system = table.system;
-    packed.layout = *table.layout;
+    packed.layout = table.layout;
     packed.rows = std::move(table.rows);
     packed.rowsPerPage = rowsPerPage(packed.rows, table.name);
-    packed.longValues = std::move(table.encoder->longValues());
+    packed.longValues = std::move(table.encoder.longValues());
     packed.rowCount = static_cast<std::uint32_t>(packed.rows.size());
     for (const JetColumn& column : packed.layout.columns) {
         if (column.type == ColumnType::AutoNumber)
-            packed.nextAutoNumber = table.encoder->maxAutoNumber() + 1;
+            packed.nextAutoNumber = table.encoder.maxAutoNumber() + 1;
     }
     return packed;
 }

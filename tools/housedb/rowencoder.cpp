@@ -152,8 +152,8 @@ std::string describe(const Cell& cell) {
     return buf;
 }
 
-RowEncoder::RowEncoder(const TableData& table, const TableLayout& layout)
-    : mTable(table)
+RowEncoder::RowEncoder(std::string tableName, const TableLayout& layout)
+    : mTableName(std::move(tableName))
     , mLayout(layout) {}
 
 Bytes RowEncoder::memoField(Bytes text, std::size_t index, std::size_t at) {
@@ -165,7 +165,7 @@ Bytes RowEncoder::memoField(Bytes text, std::size_t index, std::size_t at) {
         return field;
     }
     if (text.size() > MaxLongValue)
-        throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ": a memo of " +
+        throw WriteError("table " + mTableName + ", row " + std::to_string(index + 1) + ": a memo of " +
                          std::to_string(text.size()) + " bytes is longer than Jet allows");
     const bool chained = text.size() > SingleLongValueSize;
     appendLe(field, (chained ? 0 : MemoSinglePage) | static_cast<std::uint32_t>(text.size()), 4);
@@ -176,7 +176,7 @@ Bytes RowEncoder::memoField(Bytes text, std::size_t index, std::size_t at) {
 
 void RowEncoder::fail(std::size_t index, const JetColumn& column, const Cell& cell,
                       const std::string& reason) const {
-    throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ", column " +
+    throw WriteError("table " + mTableName + ", row " + std::to_string(index + 1) + ", column " +
                      column.name + ": value " + describe(cell) + " " + reason);
 }
 
@@ -199,13 +199,9 @@ RowEncoder::Encoded RowEncoder::encodeCell(const JetColumn& column, const Cell& 
     return out;
 }
 
-Bytes RowEncoder::encode(std::size_t index) {
-    return encode(mTable.rows[index], index);
-}
-
 Bytes RowEncoder::encode(const std::vector<Cell>& cells, std::size_t index) {
     if (cells.size() != mLayout.columns.size())
-        throw WriteError("table " + mTable.name + ", row " + std::to_string(index + 1) + ": " +
+        throw WriteError("table " + mTableName + ", row " + std::to_string(index + 1) + ": " +
                          std::to_string(cells.size()) + " cells for " +
                          std::to_string(mLayout.columns.size()) + " columns");
     const std::size_t columnCount = mLayout.columns.size();

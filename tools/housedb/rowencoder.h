@@ -18,12 +18,10 @@ struct LongValue {
 // count, null mask. Yes/No values are the null-mask bits themselves.
 class RowEncoder {
 public:
-    RowEncoder(const TableData& table, const TableLayout& layout);
+    RowEncoder(std::string tableName, const TableLayout& layout);
 
-    // The row at index (0-based); a Null AutoNumber becomes index + 1. Throws WriteError naming
-    // table, row (1-based), column and value.
-    Bytes encode(std::size_t index);
-    // The same for cells that the table does not hold, to be the row at index.
+    // The cells of the row at index (0-based); a Null AutoNumber becomes index + 1. Throws
+    // WriteError naming table, row (1-based), column and value.
     Bytes encode(const std::vector<Cell>& cells, std::size_t index);
 
     // The largest AutoNumber value written so far, 0 if none.
@@ -43,7 +41,7 @@ private:
     [[noreturn]] void fail(std::size_t index, const JetColumn& column, const Cell& cell,
                            const std::string& reason) const;
 
-    const TableData& mTable;
+    std::string mTableName;
     const TableLayout& mLayout;
     std::int64_t mMaxAutoNumber = 0;
     std::vector<LongValue> mLongValues;
