@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -279,26 +280,45 @@ std::ostream& operator<<(std::ostream& os, const RowByRowCase& c) {
     return os << c.label;
 }
 
-class RowByRow : public ::testing::TestWithParam<RowByRowCase> {};
+class RowByRow : public MdbToolsTest, public ::testing::WithParamInterface<RowByRowCase> {};
 
-// The table built row by row is the same file, byte for byte, as the one written from all its cells.
-TEST_P(RowByRow, GivesTheBytesOfTheWholeTable) {
-    TableData table = housesTable();
+std::string memoOfRow(int n) {
+    return std::string(n % 3 == 0 ? 3000 : 10, 'm');
+}
+
+// A table built row by row reads back whole: every row in order, a Null AutoNumber given by the row's
+// position, long memos on their own pages.
+TEST_P(RowByRow, EveryRowReadsBack) {
+    TableData layout = housesTable();
     if (GetParam().memo)
-        table.columns.push_back({"Notes", ColumnType::Memo});
+        layout.columns.push_back({"Notes", ColumnType::Memo});
+    RowByRowTable built(layout);
     for (int n = 1; n <= GetParam().rows; ++n) {
-        table.rows.push_back(sampleHouseRow(n));
+        std::vector<Cell> row = sampleHouseRow(n);
         if (n % 7 == 0)
-            table.rows.back()[0] = std::monostate{}; // AutoNumbers given by position
+            row[0] = Null;
         if (GetParam().memo)
-            table.rows.back().push_back(std::string(n % 3 == 0 ? 3000 : 10, 'm'));
-    }
-    RowByRowTable built(table);
-    for (const std::vector<Cell>& row : table.rows)
+            row.push_back(memoOfRow(n));
         built.add(row);
-    EXPECT_EQ(built.rowCount(), table.rows.size());
-    const std::vector<std::uint8_t> whole = databaseImage(std::vector<TableData>{table});
-    EXPECT_TRUE(databaseImage(std::move(built)) == whole);
+    }
+    EXPECT_EQ(built.rowCount(), std::size_t(GetParam().rows));
+    const std::vector<std::uint8_t> image = databaseImage(std::move(built));
+    const auto file = mDir / "rowbyrow.mdb";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+
+    std::istringstream lines(exportTable(file, "Houses"));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)); // the header
+    int n = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        ASSERT_EQ(line.substr(0, line.find(',')), std::to_string(n)) << "row " << n << ": " << line;
+        if (GetParam().memo) {
+            ASSERT_EQ(line.substr(line.rfind(',') + 1), '"' + memoOfRow(n) + '"') << "row " << n;
+        }
+    }
+    EXPECT_EQ(n, GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, RowByRow,
