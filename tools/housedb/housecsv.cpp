@@ -22,11 +22,6 @@ bool holdsNoValue(const std::vector<CsvField>& fields) {
                        [](const CsvField& f) { return f.text.empty() && !f.quoted && !f.cut; });
 }
 
-std::string shownField(const CsvField& field) {
-    return brellix::shownText(field.text) +
-           (field.cut && field.text.size() <= brellix::MaxShownCharacters ? " (cut)" : "");
-}
-
 } // namespace
 
 HousesCsvReader::HousesCsvReader(std::istream& in, std::string fileName)
@@ -49,18 +44,19 @@ void HousesCsvReader::fail(int line, const std::string& what) const {
 void HousesCsvReader::readHeader(const std::vector<CsvField>& header) {
     mSource.assign(mLayout.columns.size(), std::nullopt);
     if (mReader.recordFieldCount() > header.size())
-        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) +
-                    " columns, more than the 13 of a house");
+        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) + " columns, more than the " +
+                    std::to_string(mLayout.columns.size()) + " of a house");
     for (std::size_t i = 0; i < header.size(); ++i) {
         const std::string& name = header[i].text;
         const auto it = std::find_if(mLayout.columns.begin(), mLayout.columns.end(),
                                      [&](const Column& c) { return sameName(c.name, name); });
         if (it == mLayout.columns.end())
-            fail(1, "column " + std::to_string(i + 1) + ": unknown column " + shownField(header[i]));
+            fail(1, "column " + std::to_string(i + 1) + ": unknown column " +
+                        brellix::shownText(header[i].text));
         auto& source = mSource[static_cast<std::size_t>(it - mLayout.columns.begin())];
         if (source)
-            fail(1,
-                 "column " + std::to_string(i + 1) + ": column " + shownField(header[i]) + " appears twice");
+            fail(1, "column " + std::to_string(i + 1) + ": column " + brellix::shownText(header[i].text) +
+                        " appears twice");
         source = i;
     }
     for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {
@@ -101,8 +97,8 @@ bool HousesCsvReader::next(HouseCsvRow& row) {
             row.cells.push_back(parseCell(column, field));
         } catch (const std::invalid_argument& e) {
             row.cells.emplace_back(std::monostate{});
-            row.problems.push_back("column " + column.name + ", value " + shownField(field) + ": the value " +
-                                   e.what());
+            row.problems.push_back("column " + column.name + ", value " + brellix::shownText(field.text) +
+                                   ": the value " + e.what());
         }
     }
     return true;

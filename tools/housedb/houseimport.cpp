@@ -69,14 +69,13 @@ private:
             if (r.column.empty()) {
                 error(row.line, r.reason + "; Brellix loads at most 32767 houses, reading stopped here");
                 ++mResult.badRows;
-                mResult.stoppedAtLimit = true;
                 return false;
             }
             // A cell the CSV could not give has been named already; Null stands in for it.
             if (!reportedAlready(row, r.column))
                 error(row.line, "column " + r.column + ", value " + r.value + ": " + r.reason);
         }
-        if (mResult.errorCount == before && mResult.loads())
+        if (mResult.loads())
             store(row);
         if (mResult.errorCount != before) {
             // Nothing will be written now: the rows kept so far are let go.

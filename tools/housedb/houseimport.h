@@ -19,7 +19,6 @@ struct HouseImport {
     std::size_t badRows = 0;            // rows with at least one problem
     std::vector<std::string> warnings;  // "file:line: warning: ...", the first MaxReported
     std::size_t warningCount = 0;
-    bool stoppedAtLimit = false; // more rows than Brellix loads: reading stopped there
 
     bool loads() const { return errorCount == 0; }
 };
