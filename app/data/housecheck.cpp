@@ -59,14 +59,20 @@ std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
     if (price < platform::Currency::fromTicks(0) ||
         price > platform::Currency::fromTicks(std::int64_t{kMostThousandsOnPriceSlider} * 1000 * 10'000))
         found.push_back({"AskingPrice", price.toText(),
-                         "the price slider runs from $0 to $500,000, so it can never show this house"});
+                         "the price slider runs from $0 to $" + std::to_string(kMostThousandsOnPriceSlider) +
+                             ",000, so it can never show this house"});
     if (house.YearBuilt < kLeastYearOnSlider)
         found.push_back({"YearBuilt", std::to_string(house.YearBuilt),
-                         "the year slider starts at 1980, so it can never show this house"});
+                         "the year slider starts at " + std::to_string(kLeastYearOnSlider) +
+                             ", so it can never show this house"});
+    const auto offTheMap = [](const char* axis, int size) {
+        return "the house lies off the " + std::to_string(kMapWidth) + " × " + std::to_string(kMapHeight) +
+               " map (" + axis + " 0 to " + std::to_string(size - 1) + ")";
+    };
     if (house.X < 0 || house.X >= kMapWidth)
-        found.push_back({"X", std::to_string(house.X), "the house lies off the 640 × 702 map (X 0 to 639)"});
+        found.push_back({"X", std::to_string(house.X), offTheMap("X", kMapWidth)});
     if (house.Y < 0 || house.Y >= kMapHeight)
-        found.push_back({"Y", std::to_string(house.Y), "the house lies off the 640 × 702 map (Y 0 to 701)"});
+        found.push_back({"Y", std::to_string(house.Y), offTheMap("Y", kMapHeight)});
     return found;
 }
 
