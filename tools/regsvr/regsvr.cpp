@@ -163,9 +163,6 @@ int runSystem(bool unregister, const std::string& file) {
         recordComponent(*library, installed.string(), registry);
     // Written while installing, by one process at a time: its lock is not left among the installed files.
     fs::remove(RegistryFile(registryFile).lockPath());
-    if (fs::exists(registryFile))
-        fs::permissions(registryFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::others_read);
     std::cout << (unregister ? "Unregistered " : "Registered ") << classNames(library)
               << (unregister ? " of " : " from ") << installed.string() << " in the machine-wide registry "
               << registryFile.string() << "\n";
