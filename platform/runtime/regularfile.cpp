@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
 
 FileProblem problemOfMode(mode_t mode) {
     if (S_ISREG(mode))
@@ -35,7 +34,30 @@ FileProblem problemOfError(int error) {
     }
 }
 
-} // namespace
+std::string describeFileProblem(FileProblem problem, int error) {
+    switch (problem) {
+    case FileProblem::None:
+        return {};
+    case FileProblem::Missing:
+        return "does not exist";
+    case FileProblem::Directory:
+        return "is a directory, not a file";
+    case FileProblem::NamedPipe:
+        return "is a named pipe, not a file";
+    case FileProblem::Device:
+        return "is a device, not a file";
+    case FileProblem::Socket:
+        return "is a socket, not a file";
+    case FileProblem::SymlinkLoop:
+        return "is a symbolic link that leads round in a loop (" + std::string(std::strerror(error)) + ")";
+    case FileProblem::NameTooLong:
+        return "cannot be opened: its name is longer than the system allows (" +
+               std::string(std::strerror(error)) + ")";
+    case FileProblem::Unreadable:
+        break;
+    }
+    return "cannot be read: " + std::string(std::strerror(error));
+}
 
 RegularFile::RegularFile(const std::string& path) {
     struct stat status {};
@@ -80,28 +102,7 @@ int RegularFile::release() {
 }
 
 std::string RegularFile::describeProblem() const {
-    switch (mProblem) {
-    case FileProblem::None:
-        return {};
-    case FileProblem::Missing:
-        return "does not exist";
-    case FileProblem::Directory:
-        return "is a directory, not a file";
-    case FileProblem::NamedPipe:
-        return "is a named pipe, not a file";
-    case FileProblem::Device:
-        return "is a device, not a file";
-    case FileProblem::Socket:
-        return "is a socket, not a file";
-    case FileProblem::SymlinkLoop:
-        return "is a symbolic link that leads round in a loop (" + std::string(std::strerror(mError)) + ")";
-    case FileProblem::NameTooLong:
-        return "cannot be opened: its name is longer than the system allows (" +
-               std::string(std::strerror(mError)) + ")";
-    case FileProblem::Unreadable:
-        break;
-    }
-    return "cannot be read: " + std::string(std::strerror(mError));
+    return describeFileProblem(mProblem, mError);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -16,6 +17,14 @@ enum class FileProblem {
     NameTooLong,
     Unreadable // there, but open() refused it (no permission, for instance)
 };
+
+// The problem of a file of this mode (from stat, which follows links), None for a regular file; and
+// the problem that an errno of stat or open stands for.
+FileProblem problemOfMode(mode_t mode);
+FileProblem problemOfError(int error);
+// The words that follow a path's name in a message about problem, e.g. "is a named pipe, not a file";
+// error is the errno that came with it. Empty for None.
+std::string describeFileProblem(FileProblem problem, int error);
 
 // A file opened for reading only when the path names a regular file. Anything else is refused before
 // it is opened: opening a named pipe waits for a writer for ever, and opening a device may touch

@@ -4,6 +4,7 @@
 
 #include "app/data/housecheck.h"
 #include "brellixversion.h"
+#include "platform/runtime/regularfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,7 +54,9 @@ int create(const fs::path& out, const fs::path& csv) {
     const fs::path target = housedb::checkedOutput(out, csv);
     std::error_code ignored;
     if (fs::is_directory(csv, ignored))
-        throw std::runtime_error(csv.string() + ": is a folder; name the CSV file of the houses");
+        throw std::runtime_error(csv.string() + ": " +
+                                 platform::describeFileProblem(platform::FileProblem::Directory, 0) +
+                                 "; name the CSV file of the houses");
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         throw std::runtime_error(csv.string() + ": cannot be opened: " + std::strerror(errno));

@@ -1,6 +1,7 @@
 #include "tools/housedb/safeoutput.h"
 
 #include "platform/runtime/filereplace.h"
+#include "platform/runtime/regularfile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,18 +17,6 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void fail(const fs::path& file, const std::string& what) {
     throw OutputError("cannot write " + file.string() + ": " + what);
-}
-
-std::string kindOf(mode_t mode) {
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "something else";
 }
 
 mode_t newFileMode() {
@@ -46,11 +35,17 @@ fs::path checkedOutput(const fs::path& out, const fs::path& input) {
         fail(out, std::strerror(errno));
     }
     struct stat target {};
-    if (::stat(out.c_str(), &target) != 0)
-        fail(out, "it is a symbolic link to " + fs::read_symlink(out).string() + ", which does not exist");
-    if (!S_ISREG(target.st_mode))
-        fail(out, "it is " + kindOf(target.st_mode) +
-                      ", not a regular file; name a new or an existing .mdb file as the output");
+    if (::stat(out.c_str(), &target) != 0) {
+        const int error = errno;
+        if (error == ENOENT && S_ISLNK(link.st_mode))
+            fail(out,
+                 "it is a symbolic link to " + fs::read_symlink(out).string() + ", which does not exist");
+        fail(out, "it " + platform::describeFileProblem(platform::problemOfError(error), error));
+    }
+    if (const platform::FileProblem problem = platform::problemOfMode(target.st_mode);
+        problem != platform::FileProblem::None)
+        fail(out, "it " + platform::describeFileProblem(problem, 0) +
+                      "; name a new or an existing .mdb file as the output");
     struct stat in {};
     if (::stat(input.c_str(), &in) == 0 && in.st_dev == target.st_dev && in.st_ino == target.st_ino)
         fail(out, "it is the input file " + input.string() + " itself; name another file as the output");

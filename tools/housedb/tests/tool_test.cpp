@@ -391,21 +391,24 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const test::ScratchDir& d) { std::filesystem::create_symlink("in.csv", d / "out"); },
                 "it is the input file"},
         Refusal{"Fifo", [](const test::ScratchDir& d) { ASSERT_EQ(::mkfifo((d / "out").c_str(), 0600), 0); },
-                "it is a FIFO, not a regular file"},
+                "it is a named pipe, not a file"},
         Refusal{"LinkToADevice",
                 [](const test::ScratchDir& d) { std::filesystem::create_symlink("/dev/null", d / "out"); },
-                "it is a device, not a regular file"},
+                "it is a device, not a file"},
         Refusal{"Folder", [](const test::ScratchDir& d) { std::filesystem::create_directory(d / "out"); },
-                "it is a folder, not a regular file"},
+                "it is a directory, not a file"},
         Refusal{"DanglingLink",
                 [](const test::ScratchDir& d) { std::filesystem::create_symlink("nowhere.mdb", d / "out"); },
-                "it is a symbolic link to nowhere.mdb, which does not exist"}),
+                "it is a symbolic link to nowhere.mdb, which does not exist"},
+        Refusal{"LinkLoop",
+                [](const test::ScratchDir& d) { std::filesystem::create_symlink("out", d / "out"); },
+                "it is a symbolic link that leads round in a loop"}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(HousedbTool, AnInputThatIsNoFileIsNamed) {
     std::filesystem::create_directory(mDir / "houses");
     for (const auto& [input, reason] :
-         {std::pair{"houses", ": is a folder"}, std::pair{"none.csv", ": cannot be opened"}}) {
+         {std::pair{"houses", ": is a directory, not a file"}, std::pair{"none.csv", ": cannot be opened"}}) {
         const auto result = createFrom("out.mdb", input);
         EXPECT_EQ(result.status, 1) << input;
         EXPECT_EQ(result.err.rfind("brellix-housedb: " + (mDir / input).string() + reason, 0), 0u)
