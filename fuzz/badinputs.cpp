@@ -67,9 +67,7 @@ std::string encoded(const QImage& picture, const char* format) {
 }
 
 TableData houses(int rows, const std::function<void(TableData&)>& change = {}) {
-    TableData table = housedb::housesTable();
-    for (int n = 1; n <= rows; ++n)
-        table.rows.push_back(housedb::sampleHouseRow(n));
+    TableData table = housedb::sampleHousesTable(rows);
     if (change)
         change(table);
     return table;

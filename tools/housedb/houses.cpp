@@ -1,5 +1,7 @@
 #include "tools/housedb/jetwriter.h"
 
+#include <algorithm>
+
 namespace housedb {
 
 std::size_t TableData::indexOf(std::string_view columnName) const {
@@ -46,6 +48,14 @@ std::vector<Cell> sampleHouseRow(std::int64_t n) {
             floorArea,
             std::int64_t{1980 + n % 26},
             std::string(lots[(n / 3) % 3])};
+}
+
+TableData sampleHousesTable(int count) {
+    TableData table = housesTable();
+    table.rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int n = 1; n <= count; ++n)
+        table.rows.push_back(sampleHouseRow(n));
+    return table;
 }
 
 } // namespace housedb

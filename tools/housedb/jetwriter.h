@@ -113,5 +113,7 @@ TableData housesTable();
 // A complete, valid row of housesTable() for house number n (Number = n, every other column
 // filled with a plausible value that varies with n).
 std::vector<Cell> sampleHouseRow(std::int64_t n);
+// housesTable() holding sampleHouseRow(1) to sampleHouseRow(count).
+TableData sampleHousesTable(int count);
 
 } // namespace housedb

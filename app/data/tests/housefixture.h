@@ -19,10 +19,7 @@ using jettest::TempFolder;
 // table (column types, single cells); returns its path.
 inline std::string writeHouses(const TempFolder& folder, int rows,
                                const std::function<void(housedb::TableData&)>& change = {}) {
-    housedb::TableData table = housedb::housesTable();
-    table.rows.reserve(static_cast<size_t>(rows));
-    for (int n = 1; n <= rows; ++n)
-        table.rows.push_back(housedb::sampleHouseRow(n));
+    housedb::TableData table = housedb::sampleHousesTable(rows);
     if (change)
         change(table);
     const std::string path = folder.file("housedata.mdb");

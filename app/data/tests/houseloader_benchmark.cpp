@@ -15,11 +15,8 @@ const std::string& largestDatabase() {
         const auto folder =
             std::filesystem::temp_directory_path() / ("brellix-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        housedb::TableData table = housedb::housesTable();
-        for (int n = 1; n <= 32767; ++n)
-            table.rows.push_back(housedb::sampleHouseRow(n));
         const std::string file = (folder / "housedata.mdb").string();
-        housedb::writeDatabase(file, {table});
+        housedb::writeDatabase(file, {housedb::sampleHousesTable(32767)});
         return file;
     }();
     return path;

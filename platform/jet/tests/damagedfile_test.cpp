@@ -47,11 +47,8 @@ const Damage damages[] = {
 
 // housedata.mdb in folder, a table Houses of count sample rows; returns its path.
 std::string writeSampleHouses(const jettest::TempFolder& folder, int count) {
-    housedb::TableData table = housedb::housesTable();
-    for (int n = 1; n <= count; ++n)
-        table.rows.push_back(housedb::sampleHouseRow(n));
     const std::string path = folder.file("housedata.mdb");
-    housedb::writeDatabase(path, {table});
+    housedb::writeDatabase(path, {housedb::sampleHousesTable(count)});
     return path;
 }
 

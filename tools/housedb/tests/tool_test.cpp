@@ -101,10 +101,8 @@ TEST_F(HousedbTool, FailedCreateKeepsAnEarlierOutputFile) {
 }
 
 TEST_F(HousedbTool, CheckListsEveryRowTheLoaderWouldReject) {
-    TableData houses = housesTable();
+    TableData houses = sampleHousesTable(4);
     houses.column("X").type = ColumnType::Long;
-    for (std::int64_t n = 1; n <= 4; ++n)
-        houses.rows.push_back(sampleHouseRow(n));
     houses.rows[1][houses.indexOf("X")] = std::int64_t{40000};
     houses.rows[2][houses.indexOf("LotSize")] = std::monostate{};
     writeDatabase(mDir / "bad.mdb", {houses});
@@ -188,10 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         // mdbtools skips a zeroed data page with a warning; the rows on it must not go missing unsaid.
         UncheckableFile{"ZeroedDataPage",
                         [](const std::filesystem::path& file) {
-                            TableData houses = housesTable();
-                            for (std::int64_t n = 1; n <= 200; ++n)
-                                houses.rows.push_back(sampleHouseRow(n));
-                            writeDatabase(file, {houses});
+                            writeDatabase(file, {sampleHousesTable(200)});
                             jettest::JetPages pages(file.string());
                             pages.zeroDataPage(1);
                             pages.save();
