@@ -4,6 +4,7 @@
 #include "platform/com/componenttrust.h"
 #include "platform/com/dynamicsymbols.h"
 #include "platform/com/typeinfo.h"
+#include "platform/runtime/programfolder.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <dlfcn.h>
@@ -73,15 +74,11 @@ std::unique_ptr<ComponentModule> openModule(const std::string& path) {
     return module;
 }
 
-// Where the host's components are expected: beside its executable.
-std::string applicationFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("<appdir>") : exe.parent_path().string();
-}
-
+// The host's components are expected beside its executable.
 std::string registerHint(const std::string& fileName) {
-    return "run \"brellix-regsvr " + applicationFolder() + "/" + fileName + "\"";
+    const std::filesystem::path folder = platform::programFolderIfKnown();
+    return "run \"brellix-regsvr " + (folder.empty() ? std::string("<appdir>") : folder.string()) + "/" +
+           fileName + "\"";
 }
 
 std::string fileNameOf(const std::string& path) {

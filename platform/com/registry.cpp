@@ -129,21 +129,9 @@ std::filesystem::path Registry::defaultFile() {
     return base / "brellix" / "registry";
 }
 
-namespace {
-
-// Empty when it cannot be found: the data folders' registries are still searched then.
-std::filesystem::path runningProgramFolder() {
-    try {
-        return platform::programFolder();
-    } catch (const RuntimeError&) {
-        return {};
-    }
-}
-
-} // namespace
-
+// An unknown program folder leaves the data folders' registries to search.
 Registry::Registry()
-    : Registry(defaultFile(), machineRegistryFiles(runningProgramFolder())) {}
+    : Registry(defaultFile(), machineRegistryFiles(platform::programFolderIfKnown())) {}
 
 Registry::Registry(std::filesystem::path file)
     : mFile(std::move(file)) {}

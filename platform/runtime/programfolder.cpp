@@ -30,4 +30,12 @@ std::filesystem::path programFolder() {
     return programFolderOf("/proc/self/exe");
 }
 
+std::filesystem::path programFolderIfKnown() {
+    try {
+        return programFolder();
+    } catch (const RuntimeError&) {
+        return {};
+    }
+}
+
 } // namespace platform

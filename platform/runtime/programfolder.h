@@ -11,6 +11,9 @@ namespace platform {
 // path is longer than the system's path limit.
 std::filesystem::path programFolder();
 
+// programFolder(), or an empty path when it cannot be found: for callers that can do without it.
+std::filesystem::path programFolderIfKnown();
+
 // The same for the executable link at exeLink (a process's /proc/<pid>/exe).
 std::filesystem::path programFolderOf(const std::string& exeLink);
 

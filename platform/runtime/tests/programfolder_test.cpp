@@ -30,6 +30,7 @@ private:
 TEST(ProgramFolder, IsTheExecutablesFolderWhateverTheCurrentFolder) {
     const InFolder elsewhere(fs::temp_directory_path());
     EXPECT_EQ(platform::programFolder(), fs::path(BRELLIX_TEST_PROGRAM_FOLDER));
+    EXPECT_EQ(platform::programFolderIfKnown(), fs::path(BRELLIX_TEST_PROGRAM_FOLDER));
 }
 
 TEST(ProgramFolder, AnUnreadableLinkStopsWithItsReason) {
