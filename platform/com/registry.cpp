@@ -34,6 +34,14 @@ void readVersion(const QJsonObject& o, std::uint16_t& major, std::uint16_t& mino
     minor = static_cast<std::uint16_t>(parts.value(1).toUInt());
 }
 
+// ProgIDs compare as class names do, whatever their case.
+bool sameProgId(std::string_view a, std::string_view b) {
+    const auto qs = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    return qs(a).compare(qs(b), Qt::CaseInsensitive) == 0;
+}
+
 Guid guidOf(const QString& s) {
     return Guid::parse(s.toStdString()).value_or(Guid{});
 }
@@ -147,6 +155,21 @@ std::vector<QJsonObject> Registry::sections(const char* name) const {
     return result;
 }
 
+std::optional<QJsonObject> Registry::uppermostEntry(const char* section, const QString& key) const {
+    const auto entryIn = [&](const RegistryFile& file) -> std::optional<QJsonObject> {
+        const QJsonObject entries = file.read().value(section).toObject();
+        if (!entries.contains(key))
+            return std::nullopt;
+        return entries.value(key).toObject();
+    };
+    if (std::optional<QJsonObject> entry = entryIn(mFile))
+        return entry;
+    for (const RegistryFile& file : mMachineWide)
+        if (std::optional<QJsonObject> entry = entryIn(file))
+            return entry;
+    return std::nullopt;
+}
+
 void Registry::checkWritable() const {
     mFile.checkWritable();
 }
@@ -155,8 +178,8 @@ void Registry::registerClass(const ClassEntry& entry) {
     mFile.update([&](QJsonObject& root) {
         QJsonObject entries = root.value(kClasses).toObject();
         for (auto it = entries.begin(); it != entries.end();)
-            if (it.key() != text(entry.clsid) && it.value().toObject().value("ProgID").toString().compare(
-                                                     text(entry.progId), Qt::CaseInsensitive) == 0)
+            if (it.key() != text(entry.clsid) &&
+                sameProgId(it.value().toObject().value("ProgID").toString().toStdString(), entry.progId))
                 it = entries.erase(it);
             else
                 ++it;
@@ -189,25 +212,22 @@ bool Registry::unregisterTypeLibrary(const Guid& libId) {
 
 std::optional<ClassEntry> Registry::findClass(const Guid& clsid) const {
     const QString key = text(clsid);
-    for (const QJsonObject& entries : sections(kClasses))
-        if (entries.contains(key))
-            return classFromJson(key, entries.value(key).toObject());
+    if (std::optional<QJsonObject> entry = uppermostEntry(kClasses, key))
+        return classFromJson(key, *entry);
     return std::nullopt;
 }
 
 std::optional<ClassEntry> Registry::findClassByProgId(std::string_view progId) const {
-    const QString wanted = QString::fromUtf8(progId.data(), static_cast<qsizetype>(progId.size()));
     for (const ClassEntry& entry : classes())
-        if (QString::fromStdString(entry.progId).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (sameProgId(entry.progId, progId))
             return entry;
     return std::nullopt;
 }
 
 std::optional<TypeLibraryEntry> Registry::findTypeLibrary(const Guid& libId) const {
     const QString key = text(libId);
-    for (const QJsonObject& entries : sections(kTypeLibraries))
-        if (entries.contains(key))
-            return typeLibraryFromJson(key, entries.value(key).toObject());
+    if (std::optional<QJsonObject> entry = uppermostEntry(kTypeLibraries, key))
+        return typeLibraryFromJson(key, *entry);
     return std::nullopt;
 }
 
@@ -219,9 +239,7 @@ std::vector<ClassEntry> Registry::classes() const {
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             ClassEntry entry = classFromJson(it.key(), it.value().toObject());
             const auto hides = [&entry](const ClassEntry& upper) {
-                return upper.clsid == entry.clsid ||
-                       QString::fromStdString(upper.progId)
-                               .compare(text(entry.progId), Qt::CaseInsensitive) == 0;
+                return upper.clsid == entry.clsid || sameProgId(upper.progId, entry.progId);
             };
             if (std::none_of(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(above), hides))
                 result.push_back(std::move(entry));

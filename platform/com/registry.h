@@ -44,7 +44,9 @@ std::ostream& operator<<(std::ostream& out, const TypeLibraryEntry& entry);
 
 // The per-user registry of components, one document (see RegistryFile), over the machine-wide
 // registries: a lookup tries the per-user document first, then each machine-wide one in order, so a
-// registration for the user overrides the machine's. Every change goes to the per-user document only,
+// registration for the user overrides the machine's. findClass and findTypeLibrary read no document
+// below the one that answers, so a damaged machine-wide registry fails only the lookups that reach
+// it; the lists, and findClassByProgId, read every document. Every change goes to the per-user document only,
 // as a locked read-modify-write that replaces the file atomically; lookups read the documents afresh
 // at each call. Failures to read or write throw platform::RuntimeError naming the file and the reason.
 class Registry {
@@ -83,6 +85,8 @@ public:
 private:
     // The entries of one section ("classes", "typelibs") of each document, the per-user one first.
     std::vector<QJsonObject> sections(const char* name) const;
+    // The entry key of a section in the uppermost document that has it, reading the documents in turn.
+    std::optional<QJsonObject> uppermostEntry(const char* section, const QString& key) const;
 
     RegistryFile mFile;
     std::vector<RegistryFile> mMachineWide;

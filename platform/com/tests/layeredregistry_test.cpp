@@ -148,4 +148,15 @@ TEST(LayeredRegistryTest, ADamagedMachineWideRegistryIsNamed) {
     }
 }
 
+TEST(LayeredRegistryTest, ALookupTheUserAnswersReadsNoRegistryBelow) {
+    const LayeredRegistry layers;
+    const TypeLibraryEntry mine{kLibrary, "Pennatrix", 1, 0, 0x409, "/home/ann/dev/Pennatrix.ocx"};
+    layers.add(Layer::User, kUserSlider);
+    Registry(layers.file(Layer::User)).registerTypeLibrary(mine);
+    std::ofstream(layers.file(Layer::FirstMachineWide)) << "{ not a registry";
+    const Registry registry = layers.registry();
+    EXPECT_EQ(registry.findClass(kSlider), kUserSlider);
+    EXPECT_EQ(registry.findTypeLibrary(kLibrary), mine);
+}
+
 } // namespace
