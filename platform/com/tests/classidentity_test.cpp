@@ -1,6 +1,7 @@
 // A host binds to a class by its name and the identifiers it was built against; a class of another
 // identity registered under that name is refused, naming both identifiers.
 #include "platform/com/componentloader.h"
+#include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tallyids.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
@@ -10,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::com;
+using comtest::errorOf;
 using platform::ErrorKind;
-using platform::RuntimeError;
 using testing::HasSubstr;
 
 namespace {
@@ -50,15 +51,10 @@ TEST_P(ClassIdentityMismatch, IsRefusedNamingTheExpectedAndTheFoundIdentifier) {
     for (const auto& attempt :
          std::vector<std::function<void()>>{[] { checkClassIdentity(GetParam().expected); },
                                             [] { createChecked<IDispatch>(GetParam().expected); }}) {
-        try {
-            attempt();
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.kind(), ErrorKind::ClassNotRegistered);
-            EXPECT_THAT(e.what(), HasSubstr("Class Comtally.tally could not be created: "));
-            EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
-            EXPECT_THAT(e.what(), HasSubstr("brellix-regsvr "));
-        }
+        const std::string message = errorOf(attempt, ErrorKind::ClassNotRegistered);
+        EXPECT_THAT(message, HasSubstr("Class Comtally.tally could not be created: "));
+        EXPECT_THAT(message, HasSubstr(GetParam().message));
+        EXPECT_THAT(message, HasSubstr("brellix-regsvr "));
     }
 }
 
@@ -84,12 +80,9 @@ TEST_F(ClassIdentityTest, AFileThatDoesNotDescribeTheClassIsRefused) {
     ClassEntry entry = *Registry().findClass(tally::kClsid);
     entry.clsid = kStranger;
     Registry().registerClass(entry);
-    try {
-        checkClassIdentity({"Comtally.tally", kStranger, tally::kDefaultIid, tally::kEventIid});
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("does not describe " + kStranger.toString()));
-    }
+    const ClassIdentity stranger{"Comtally.tally", kStranger, tally::kDefaultIid, tally::kEventIid};
+    EXPECT_THAT(errorOf([&] { checkClassIdentity(stranger); }, ErrorKind::ClassNotRegistered),
+                HasSubstr("does not describe " + kStranger.toString()));
 }
 
 } // namespace

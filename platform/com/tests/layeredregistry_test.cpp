@@ -1,9 +1,11 @@
 // The per-user registry over the machine-wide ones: what a lookup finds, and where changes go.
 #include "platform/com/registry.h"
+#include "platform/com/tests/errorof.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -138,14 +140,10 @@ TEST(LayeredRegistryTest, ChangesReachThePerUserFileOnly) {
 TEST(LayeredRegistryTest, ADamagedMachineWideRegistryIsNamed) {
     const LayeredRegistry layers;
     std::ofstream(layers.file(Layer::SecondMachineWide)) << "{ not a registry";
-    try {
-        layers.registry().findClass(kSlider);
-        FAIL() << "a damaged registry was read as empty";
-    } catch (const platform::RuntimeError& error) {
-        EXPECT_NE(std::string(error.what()).find(layers.file(Layer::SecondMachineWide).string()),
-                  std::string::npos)
-            << error.what();
-    }
+    EXPECT_THAT(
+        comtest::errorOf([&] { layers.registry().findClass(kSlider); }, platform::ErrorKind::BadFileFormat),
+        testing::HasSubstr(layers.file(Layer::SecondMachineWide).string()))
+        << "a damaged registry was read as empty";
 }
 
 TEST(LayeredRegistryTest, ALookupTheUserAnswersReadsNoRegistryBelow) {

@@ -1,4 +1,5 @@
 #include "platform/com/registry.h"
+#include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -12,6 +13,8 @@
 #include <functional>
 
 using namespace platform::com;
+using comtest::errorOf;
+using platform::ErrorKind;
 
 namespace {
 
@@ -90,13 +93,8 @@ TEST_F(RegistryTest, ADamagedFileIsReportedByName) {
     Registry registry;
     std::filesystem::create_directories(registry.file().parent_path());
     std::ofstream(registry.file()) << "{ not json";
-    try {
-        registry.findClass(kClass);
-        FAIL() << "no error";
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.kind(), platform::ErrorKind::BadFileFormat);
-        EXPECT_NE(std::string(e.what()).find(registry.file().string()), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(errorOf([&] { registry.findClass(kClass); }, ErrorKind::BadFileFormat),
+                testing::HasSubstr(registry.file().string()));
 }
 
 struct Unwritable {
@@ -116,13 +114,9 @@ TEST_P(UnwritableRegistry, GivesThePathAndTheOperatingSystemsReason) {
     Registry registry(file);
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { registry.registerClass(sliderEntry()); }, [&] { registry.checkWritable(); }}) {
-        try {
-            change();
-            ADD_FAILURE() << "no error";
-        } catch (const platform::RuntimeError& e) {
-            EXPECT_THAT(e.what(), testing::HasSubstr(file)) << e.what();
-            EXPECT_THAT(e.what(), testing::HasSubstr(GetParam().reason)) << e.what();
-        }
+        const std::string message = errorOf(change, ErrorKind::FileNotFound);
+        EXPECT_THAT(message, testing::HasSubstr(file));
+        EXPECT_THAT(message, testing::HasSubstr(GetParam().reason));
     }
 }
 
@@ -192,15 +186,11 @@ TEST_P(RegistryLocation, FollowsTheBaseDirectoryRulesAndNeverTheCurrentFolder) {
         EXPECT_EQ(Registry::defaultFile(), std::filesystem::path(GetParam().file));
         return;
     }
-    try {
-        const std::filesystem::path file = Registry::defaultFile();
-        ADD_FAILURE() << "no error, but " << file;
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.kind(), platform::ErrorKind::FileNotFound);
-        EXPECT_THAT(e.what(), testing::HasSubstr("There is no folder for the component registry: "));
-        EXPECT_THAT(e.what(), testing::HasSubstr(GetParam().reason));
-        EXPECT_THAT(e.what(), testing::HasSubstr("set HOME to your home folder"));
-    }
+    const std::string message = errorOf([] { ADD_FAILURE() << "no error, but " << Registry::defaultFile(); },
+                                        ErrorKind::FileNotFound);
+    EXPECT_THAT(message, testing::HasSubstr("There is no folder for the component registry: "));
+    EXPECT_THAT(message, testing::HasSubstr(GetParam().reason));
+    EXPECT_THAT(message, testing::HasSubstr("set HOME to your home folder"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
