@@ -6,6 +6,7 @@
 #include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,12 +38,9 @@ TEST_F(ClassIdentityTest, TheRightClassIsCreated) {
     EXPECT_EQ(object->typeInfo()->iid, tally::kDefaultIid);
 }
 
-struct Mismatch {
-    const char* name;
+struct Mismatch : platform::testing::NamedCase {
     ClassIdentity expected;
     std::string message;
-
-    friend void PrintTo(const Mismatch& m, std::ostream* out) { *out << m.name; }
 };
 
 class ClassIdentityMismatch : public ClassIdentityTest, public testing::WithParamInterface<Mismatch> {};
@@ -73,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"Comtally.tally", tally::kClsid, tally::kDefaultIid, kStranger},
                              "gives it the event interface " + tally::kEventIid.toString() + ", but " +
                                  kStranger.toString() + " is expected"}),
-    [](const testing::TestParamInfo<Mismatch>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 // The registry names the right identifier, but the file behind it does not describe that class.
 TEST_F(ClassIdentityTest, AFileThatDoesNotDescribeTheClassIsRefused) {

@@ -1,5 +1,6 @@
 // The exports of a file, read without loading it: real files, and the same files cut or damaged.
 #include "platform/com/dynamicsymbols.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QTemporaryDir>
 
@@ -50,12 +51,9 @@ std::size_t dynsymHeaderAt(const std::string& bytes) {
     return 0;
 }
 
-struct Damage {
-    const char* name;
+struct Damage : platform::testing::NamedCase {
     std::function<std::string()> bytes; // the file's contents
     const char* problem;
-
-    friend void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
 };
 
 class DamagedFile : public testing::TestWithParam<Damage> {};
@@ -123,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                return b;
                            },
                            "its dynamic symbol table is malformed"}),
-    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST(DynamicSymbols, AComponentDefinesEveryExport) {
     const DynamicSymbols symbols = readDynamicSymbols(TALLY_FILE);

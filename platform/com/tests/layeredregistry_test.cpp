@@ -2,6 +2,7 @@
 #include "platform/com/registry.h"
 #include "platform/com/tests/errorof.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QTemporaryDir>
 
@@ -50,16 +51,11 @@ private:
     QTemporaryDir mDir;
 };
 
-struct LookupCase {
-    const char* name;
+struct LookupCase : platform::testing::NamedCase {
     std::vector<std::pair<Layer, ClassEntry>> entries;
     std::optional<ClassEntry> byClsid;  // findClass(kSlider)
     std::optional<ClassEntry> byProgId; // findClassByProgId("Pennatrix.rangeSlider")
 };
-
-void PrintTo(const LookupCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class LayeredLookupTest : public testing::TestWithParam<LookupCase> {};
 
@@ -95,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Layer::FirstMachineWide, kFirstSlider}, {Layer::User, kUserOtherSlider}},
                    kFirstSlider,
                    kUserOtherSlider}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST(LayeredRegistryTest, ListsEveryClassOnceAsTheUppermostRegistryHasIt) {
     const LayeredRegistry layers;

@@ -1,4 +1,5 @@
 #include "platform/com/machineregistry.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,11 @@ private:
     std::optional<std::string> mOld;
 };
 
-struct LookupCase {
-    const char* name;
+struct LookupCase : platform::testing::NamedCase {
     const char* programFolder;
     std::optional<std::string> dataDirs;
     std::vector<fs::path> files;
 };
-
-void PrintTo(const LookupCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class MachineRegistryTest : public testing::TestWithParam<LookupCase> {};
 
@@ -84,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "/opt/brellix/lib/brellix",
                                "/srv/a:/srv/a/.:/srv/./a",
                                {"/opt/brellix/share/brellix/registry", "/srv/a/brellix/registry"}}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST(InstallationRegistry, LiesUnderTheShareFolderOfThePrefixOfTheProgramFolder) {
     EXPECT_EQ(installationRegistryFile("/usr/lib/brellix"), fs::path("/usr/share/brellix/registry"));

@@ -2,6 +2,7 @@
 #include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,13 +98,10 @@ TEST_F(RegistryTest, ADamagedFileIsReportedByName) {
                 testing::HasSubstr(registry.file().string()));
 }
 
-struct Unwritable {
-    const char* name;
+struct Unwritable : platform::testing::NamedCase {
     // Makes the obstacle under the data home and gives the registry file to try.
     std::function<std::string(const std::string& home)> prepare;
     const char* reason;
-
-    friend void PrintTo(const Unwritable& u, std::ostream* out) { *out << u.name; }
 };
 
 class UnwritableRegistry : public RegistryTest, public testing::WithParamInterface<Unwritable> {};
@@ -140,21 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnwritableRegistry,
                                                         return home + "/brellix/registry";
                                                     },
                                                     "registry.lock cannot be opened: Is a directory"}),
-                         [](const testing::TestParamInfo<Unwritable>& info) {
-                             return std::string(info.param.name);
-                         });
+                         platform::testing::caseName);
 
-struct Location {
-    const char* name;
+struct Location : platform::testing::NamedCase {
     const char* dataHome; // nullptr: unset
     const char* home;
     const char* file;   // nullptr: refused
     const char* reason; // part of the refusal
 };
-
-void PrintTo(const Location& l, std::ostream* out) {
-    *out << l.name;
-}
 
 class RegistryLocation : public testing::TestWithParam<Location> {
 protected:
@@ -206,6 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "XDG_DATA_HOME is not set and HOME (\"home/u\") is not an absolute path"},
         Location{"bothRelative", "data", "", nullptr,
                  "XDG_DATA_HOME (\"data\") is not an absolute path and HOME is not set"}),
-    [](const testing::TestParamInfo<Location>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/com/tests/tallyids.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,13 +47,10 @@ private:
     QTemporaryDir mDir;
 };
 
-struct Unsafe {
-    const char* name;
+struct Unsafe : platform::testing::NamedCase {
     std::function<void(const ComponentCopy&)> spoil;
     bool needsRoot;                                        // chown to another user
     std::function<std::string(const ComponentCopy&)> what; // the part of the message that says what is wrong
-
-    friend void PrintTo(const Unsafe& u, std::ostream* out) { *out << u.name; }
 };
 
 class UnsafeComponent : public testing::TestWithParam<Unsafe> {};
@@ -112,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const ComponentCopy& c) {
                    return "the folder " + c.shared().string() + " above it belongs to user 54321";
                }}),
-    [](const testing::TestParamInfo<Unsafe>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST(SafeComponent, LoadsFromItsOwnFolderUnderAStickySharedOne) {
     const ComponentCopy copy;

@@ -1,4 +1,5 @@
 #include "platform/runtime/regularfile.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,12 @@ private:
 };
 
 // What one kind of path must be taken for. make puts it at path; the test opens path.
-struct PathCase {
-    const char* name;
+struct PathCase : platform::testing::NamedCase {
     std::function<void(const Scratch& scratch, const std::string& path)> make;
     FileProblem problem;
     const char* says;
     const char* at = "it"; // the path, in the scratch folder
 };
-
-void PrintTo(const PathCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 void writeFile(const std::string& path) {
     std::ofstream(path) << "content";
@@ -114,10 +110,7 @@ TEST_P(RegularFileKind, OpensOnlyARegularFileAndSaysWhatElseItIs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, RegularFileKind, testing::ValuesIn(pathCases),
-                         [](const testing::TestParamInfo<PathCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Paths, RegularFileKind, testing::ValuesIn(pathCases), platform::testing::caseName);
 
 TEST(RegularFileDescriptor, ClosesItUnlessReleased) {
     const Scratch scratch;

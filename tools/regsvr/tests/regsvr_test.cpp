@@ -1,5 +1,6 @@
 #include "brellixversion.h"
 #include "platform/com/registry.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QDir>
 #include <QProcess>
@@ -63,13 +64,10 @@ TEST_F(RegsvrTest, RegistersAndUnregistersAndSaysSo) {
     EXPECT_TRUE(registry().typeLibraries().empty());
 }
 
-struct Failure {
-    const char* name;
+struct Failure : platform::testing::NamedCase {
     QStringList arguments;
     int exitCode;
     const char* message;
-
-    friend void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.name; }
 };
 
 class RegsvrFailure : public RegsvrTest, public testing::WithParamInterface<Failure> {};
@@ -106,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--system", "/nonexistent/lib/brellix/Pennatrix.ocx"},
                 1,
                 "The component file /nonexistent/lib/brellix/Pennatrix.ocx does not exist"}),
-    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST_F(RegsvrTest, UnregisteringTwiceSaysTheSecondTimeThatNothingIsRegistered) {
     ASSERT_EQ(regsvr(mHome.path(), {TALLY_FILE}).exitCode, 0);
@@ -117,8 +115,7 @@ TEST_F(RegsvrTest, UnregisteringTwiceSaysTheSecondTimeThatNothingIsRegistered) {
     EXPECT_TRUE(again.out.empty()) << again.out;
 }
 
-struct Answer {
-    const char* name;
+struct Answer : platform::testing::NamedCase {
     const char* argument;
     const char* firstLine;
 };
@@ -136,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RegsvrAnswer,
     testing::Values(Answer{"help", "--help", "Usage: brellix-regsvr [--system] [-u] FILE\n"},
                     Answer{"version", "--version", "brellix-regsvr (Brellix) " BRELLIX_VERSION "\n"}),
-    [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST_F(RegsvrTest, AFailedRegistrationExportIsReported) {
     // A plain file where the registry's folder belongs: the component's own export fails.
