@@ -1,10 +1,9 @@
 #include "platform/com/machineregistry.h"
+#include "platform/com/tests/environmentvariable.h"
 #include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 using namespace platform::com;
@@ -13,40 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets XDG_DATA_DIRS (or unsets it for nullopt) for the lifetime of the object.
-class DataDirs {
-public:
-    explicit DataDirs(const std::optional<std::string>& value) {
-        if (const char* old = std::getenv("XDG_DATA_DIRS"))
-            mOld = old;
-        if (value)
-            setenv("XDG_DATA_DIRS", value->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_DIRS");
-    }
-    ~DataDirs() {
-        if (mOld)
-            setenv("XDG_DATA_DIRS", mOld->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_DIRS");
-    }
-    DataDirs(const DataDirs&) = delete;
-    DataDirs& operator=(const DataDirs&) = delete;
-
-private:
-    std::optional<std::string> mOld;
-};
-
 struct LookupCase : platform::testing::NamedCase {
     const char* programFolder;
-    std::optional<std::string> dataDirs;
+    const char* dataDirs; // nullptr: unset
     std::vector<fs::path> files;
 };
 
 class MachineRegistryTest : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(MachineRegistryTest, ListsTheInstallationsOwnFirstThenTheDataFolders) {
-    const DataDirs dataDirs(GetParam().dataDirs);
+    const EnvironmentVariable dataDirs("XDG_DATA_DIRS", GetParam().dataDirs);
     EXPECT_EQ(machineRegistryFiles(GetParam().programFolder), GetParam().files);
 }
 
@@ -54,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lookups, MachineRegistryTest,
     testing::Values(LookupCase{"DefaultDataFolders",
                                "/opt/brellix/lib/brellix",
-                               std::nullopt,
+                               nullptr,
                                {"/opt/brellix/share/brellix/registry", "/usr/local/share/brellix/registry",
                                 "/usr/share/brellix/registry"}},
                     LookupCase{"EmptyVariableMeansTheDefault",
@@ -64,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/usr/share/brellix/registry"}},
                     LookupCase{"PackageInstallationIsListedOnce",
                                "/usr/lib/brellix",
-                               std::nullopt,
+                               nullptr,
                                {"/usr/share/brellix/registry", "/usr/local/share/brellix/registry"}},
                     LookupCase{"DataFoldersInTheirOrder",
                                "/home/ann/brellix/lib/brellix",

@@ -1,4 +1,5 @@
 #include "platform/com/registry.h"
+#include "platform/com/tests/environmentvariable.h"
 #include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/runtime/runtimeerror.h"
@@ -149,27 +150,8 @@ struct Location : platform::testing::NamedCase {
 
 class RegistryLocation : public testing::TestWithParam<Location> {
 protected:
-    void SetUp() override {
-        for (const char* name : {"XDG_DATA_HOME", "HOME"})
-            if (const char* value = std::getenv(name))
-                mSaved.emplace_back(name, value);
-        set("XDG_DATA_HOME", GetParam().dataHome);
-        set("HOME", GetParam().home);
-    }
-    void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("HOME");
-        for (const auto& [name, value] : mSaved)
-            setenv(name.c_str(), value.c_str(), 1);
-    }
-    static void set(const char* name, const char* value) {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-    std::vector<std::pair<std::string, std::string>> mSaved;
+    const EnvironmentVariable mDataHome{"XDG_DATA_HOME", GetParam().dataHome};
+    const EnvironmentVariable mHome{"HOME", GetParam().home};
 };
 
 TEST_P(RegistryLocation, FollowsTheBaseDirectoryRulesAndNeverTheCurrentFolder) {
