@@ -176,6 +176,8 @@ TEST_F(HouseSymbolTest, TypeLibraryDescribesWhatBrellixBindsTo) {
 
     EXPECT_STREQ(module().versionInfo("FileVersion"), "1.00");
     EXPECT_STREQ(module().versionInfo("ProductVersion"), "1.00");
+    EXPECT_STREQ(module().versionInfo("OriginalFilename"), "Tallowmark.ocx");
+    EXPECT_EQ(module().versionInfo("LegalTrademarks"), nullptr) << "a key the file does not carry";
 }
 
 struct PropertyCase {
