@@ -77,6 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ObjectPoolTest,
                                     std::to_string(info.param.objectsPerBlock);
                          });
 
+// The layout the pool exists for, which the sanitizer build gives up: objects made in a row lie in a
+// row, each a slot of its size rounded up to the alignment with nothing between, and released slots
+// are handed out again before any new one.
+TEST(ObjectPool, ObjectsMadeInARowLieInARowAndReleasedSlotsComeBack) {
+    if (ObjectPool::kEachObjectAlone)
+        GTEST_SKIP() << "the sanitizer build gives each object its own allocation";
+    constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    for (const std::size_t size : {std::size_t{1}, std::size_t{40}, std::size_t{48}}) {
+        SCOPED_TRACE(std::to_string(size) + "-byte objects");
+        const std::size_t slotSize = (size + kAlignment - 1) / kAlignment * kAlignment;
+        ObjectPool pool(size, 8);
+        std::vector<void*> objects;
+        for (int n = 0; n < 8; ++n)
+            objects.push_back(pool.allocate());
+        for (std::size_t n = 1; n < objects.size(); ++n)
+            EXPECT_EQ(address(objects[n]) - address(objects[n - 1]), slotSize) << "object " << n;
+        pool.release(objects[3]);
+        pool.release(objects[5]);
+        const std::set<void*> again{pool.allocate(), pool.allocate()};
+        EXPECT_EQ(again, (std::set<void*>{objects[3], objects[5]}));
+        for (void* object : objects)
+            pool.release(object);
+    }
+}
+
 // A null release must not enter the free slots: the next allocation would hand out null.
 TEST(ObjectPool, ReleasingNothingIsHarmless) {
     ObjectPool pool(16, 4);
