@@ -27,6 +27,15 @@ void writeAll(int fd, std::span<const std::byte> bytes) {
     }
 }
 
+// The hidden name carries this process's number, so a file already there was left by an earlier
+// process of the same number that was killed: it is removed, once, rather than failing every later
+// run. make returns false with errno set when it fails.
+template <class Make> bool makeUnderPartialName(int directory, const std::string& partial, Make make) {
+    if (make())
+        return true;
+    return errno == EEXIST && ::unlinkat(directory, partial.c_str(), 0) == 0 && make();
+}
+
 } // namespace
 
 ReplaceError::ReplaceError(const std::string& step, int error)
@@ -44,7 +53,10 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::byte>
     int fd = ::openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     const bool nameless = fd >= 0;
     if (!nameless && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        fd = ::openat(directory.get(), partial.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        makeUnderPartialName(directory.get(), partial, [&] {
+            fd = ::openat(directory.get(), partial.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            return fd >= 0;
+        });
     if (fd < 0)
         fail("a temporary file cannot be made in " + folder.string());
     const FileDescriptor file(fd);
@@ -55,8 +67,10 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::byte>
         if (::fsync(file.get()) != 0)
             fail("its new contents cannot be flushed to the disk");
         const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-        if (nameless &&
-            ::linkat(AT_FDCWD, self.c_str(), directory.get(), partial.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        if (nameless && !makeUnderPartialName(directory.get(), partial, [&] {
+                return ::linkat(AT_FDCWD, self.c_str(), directory.get(), partial.c_str(),
+                                AT_SYMLINK_FOLLOW) == 0;
+            }))
             fail("its new contents cannot be named");
         if (::renameat(directory.get(), partial.c_str(), directory.get(), target.filename().c_str()) != 0)
             fail("its new contents cannot be renamed over it");

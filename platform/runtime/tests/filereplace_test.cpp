@@ -87,6 +87,16 @@ TEST_F(FileReplaceTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
 }
 
+// A process killed half way leaves its hidden file; a later process that gets the same number
+// replaces it instead of failing on it ever after.
+TEST_F(FileReplaceTest, AHiddenFileLeftByAKilledProcessOfTheSameNumberIsReplaced) {
+    const fs::path stale = target().parent_path() / (".out.bin.partial-" + std::to_string(getpid()));
+    std::ofstream(stale) << "half of an earlier write";
+    replace(target(), "the new file", 0644);
+    EXPECT_EQ(contents(target()), "the new file");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
 TEST_F(FileReplaceTest, AMissingFolderNamesTheFolderAndTheReason) {
     const fs::path missing = target().parent_path() / "no-such-folder" / "out.bin";
     try {
