@@ -154,6 +154,10 @@ void RangeSlider::placeThumb(ThumbSide side, float left) {
     thumbsToValues();
 }
 
+ThumbTrack RangeSlider::track() const {
+    return {mPicLeft->left(), mPicRight->left(), mPicFrame->extentWidth(), mRange};
+}
+
 QWidget* RangeSlider::accessibleFace() {
     QWidget* host = parentWidget();
     return host && host->inherits("Pennatrix::RangeSlider") ? host : this;
@@ -163,8 +167,7 @@ void RangeSlider::thumbKeyDown(ThumbSide side, int key) {
     const std::optional<ThumbKey> thumbKey = thumbKeyOf(key);
     if (!thumbKey)
         return;
-    const ThumbTrack track{mPicLeft->left(), mPicRight->left(), mPicFrame->extentWidth(), mRange};
-    moveThumbTowards(side, thumbKeyTarget(*thumbKey, side, track));
+    moveThumbTowards(side, thumbKeyTarget(*thumbKey, side, track()));
 }
 
 // x: the pointer's distance from the thumb's left edge, in twips.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform::controls {
 class Line;
@@ -48,6 +49,12 @@ public:
     // The value a thumb reports: RangeLeft or RangeRight.
     std::int16_t thumbValue(ThumbSide side) const {
         return side == ThumbSide::Left ? mRangeLeft : mRangeRight;
+    }
+    // Where the thumbs stand now and the scale they report on.
+    ThumbTrack track() const;
+    // The Left at which a thumb reports value (before any stop); nullopt on a scale of no units.
+    std::optional<float> leftForValue(ThumbSide side, double value) const {
+        return thumbLeftForValue(side, track(), value);
     }
     // Moves a thumb towards Left = left exactly as one pointer move of the held thumb to there would:
     // the same stops, values and one Changed.

@@ -73,10 +73,7 @@ public:
     QVariant currentValue() const override { return int(mSlider->thumbValue(side())); }
     // A value set by assistive technology moves the thumb as a pointer move to its position would.
     void setCurrentValue(const QVariant& value) override {
-        const ThumbTrack track{mSlider->thumb(ThumbSide::Left)->left(),
-                               mSlider->thumb(ThumbSide::Right)->left(), mSlider->picFrame()->extentWidth(),
-                               mSlider->range()};
-        if (const auto left = thumbLeftForValue(side(), track, value.toDouble()))
+        if (const auto left = mSlider->leftForValue(side(), value.toDouble()))
             mSlider->moveThumbTowards(side(), *left);
     }
     QVariant maximumValue() const override { return int(mSlider->range()); }

@@ -2,13 +2,10 @@
 
 #include "ActiveX_Slider/rangeslider.h"
 
-#include "platform/controls/picturebox.h"
-
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace Pennatrix {
@@ -36,16 +33,8 @@ public:
         });
     }
 
-    float thumbLeft(ThumbSide side) const { return control->thumb(side)->left(); }
-
-    std::optional<float> leftForValue(ThumbSide side, int value) const {
-        const pennatrix::ThumbTrack track{thumbLeft(ThumbSide::Left), thumbLeft(ThumbSide::Right),
-                                          control->picFrame()->extentWidth(), control->range()};
-        return pennatrix::thumbLeftForValue(side, track, toInt16(value));
-    }
-
     void place(ThumbSide side, int value) {
-        if (const auto left = leftForValue(side, value))
+        if (const auto left = control->leftForValue(side, toInt16(value)))
             control->placeThumb(side, *left);
     }
 
