@@ -20,8 +20,6 @@ using platform::controls::PictureBox;
 
 namespace {
 
-constexpr float kThumbWidth = 230;
-constexpr float kTwiceThumbWidth = 460;
 constexpr float kLineHeight = 120;
 
 // The system colours the frame takes (classic scroll-bar grey, window text).
@@ -116,9 +114,9 @@ void RangeSlider::setRange(std::int16_t value) {
 void RangeSlider::thumbsToValues() {
     const std::int16_t leftBefore = mRangeLeft;
     const std::int16_t rightBefore = mRangeRight;
-    const double span = double(mPicFrame->extentWidth()) - kTwiceThumbWidth;
-    mRangeLeft = platform::toInt16(double(mPicLeft->left()) / span * mRange);
-    mRangeRight = platform::toInt16(double(mPicRight->left() - kThumbWidth) / span * mRange);
+    const ThumbTrack now = track();
+    mRangeLeft = platform::toInt16(valueForLeft(ThumbSide::Left, now, now.leftThumb));
+    mRangeRight = platform::toInt16(valueForLeft(ThumbSide::Right, now, now.rightThumb));
     if (mRangeRight > mRange)
         mRangeRight = static_cast<std::int16_t>(mRange);
     announceValues(leftBefore, rightBefore);

@@ -7,8 +7,6 @@ namespace pennatrix {
 
 namespace {
 
-constexpr float kThumbWidth = 230;
-
 double span(const ThumbTrack& track) {
     return double(track.frameWidth) - 2 * kThumbWidth;
 }
@@ -43,6 +41,12 @@ std::optional<float> thumbLeftForValue(ThumbSide side, const ThumbTrack& track, 
     if (track.range == 0)
         return std::nullopt;
     return float(origin(side) + value / double(track.range) * span(track));
+}
+
+double valueForLeft(ThumbSide side, const ThumbTrack& track, float left) {
+    // In float, as the control has always taken the thumb width from Left: no value moves by a rounding.
+    const float offset = side == ThumbSide::Left ? left : left - kThumbWidth;
+    return double(offset) / span(track) * track.range;
 }
 
 float thumbKeyTarget(ThumbKey key, ThumbSide side, const ThumbTrack& track) {

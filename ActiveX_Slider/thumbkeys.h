@@ -5,6 +5,9 @@
 
 namespace pennatrix {
 
+// The width of either thumb, in twips: the track's values run over the frame less two of them.
+inline constexpr float kThumbWidth = 230;
+
 // The keys a thumb answers, apart from the key codes of any toolkit.
 enum class ThumbKey { StepDown, StepUp, PageDown, PageUp, Lowest, Highest };
 
@@ -12,7 +15,7 @@ enum class ThumbKey { StepDown, StepUp, PageDown, PageUp, Lowest, Highest };
 struct ThumbTrack {
     float leftThumb = 0;
     float rightThumb = 0;
-    float frameWidth = 2280;
+    float frameWidth = 0;
     std::int32_t range = 0;
 };
 
@@ -26,6 +29,10 @@ float thumbKeyTarget(ThumbKey key, ThumbSide side, const ThumbTrack& track);
 
 // The Left at which a thumb reports value (before any stop); nullopt on a scale of no units.
 std::optional<float> thumbLeftForValue(ThumbSide side, const ThumbTrack& track, double value);
+
+// The value a thumb at Left = left reports, before it is rounded to RangeLeft or RangeRight: the
+// inverse of thumbLeftForValue.
+double valueForLeft(ThumbSide side, const ThumbTrack& track, float left);
 
 // Units per page: a tenth of the range, at least one.
 std::int32_t pageUnits(std::int32_t range);

@@ -11,10 +11,9 @@ namespace {
 
 constexpr float kSpan = 1820; // frame 2280 less two thumb widths
 
-// RangeLeft and RangeRight as ThumbsToValues computes them from a thumb's Left.
+// RangeLeft and RangeRight as ThumbsToValues reads them from a thumb's Left, rounded half to even.
 long valueAt(ThumbSide side, float left, std::int32_t range) {
-    const double from = side == ThumbSide::Left ? 0 : 230;
-    return std::lrint((double(left) - from) / kSpan * range);
+    return std::lrint(valueForLeft(side, ThumbTrack{0, 2050, 2280, range}, left));
 }
 
 struct KeyCase {
