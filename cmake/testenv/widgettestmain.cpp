@@ -1,12 +1,10 @@
-// GoogleTest with a widget application, on the platform the environment names (offscreen by default).
+// GoogleTest with a widget application, on the platform the environment names (offscreen unless the
+// caller set one: the test environment linked into every test sets it before main, for listing too).
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Listing the tests happens outside ctest's environment; it needs no display either.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
