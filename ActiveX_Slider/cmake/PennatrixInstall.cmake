@@ -1,15 +1,12 @@
 # Installs libpennatrix in two parts, as Debian splits a library: the runtime (the shared library) and
-# its development files (headers, CMake package, pkg-config file and the Qt Designer plugin).
-include(GNUInstallDirs)
+# its development files (headers, namelink, CMake package, pkg-config file and the Qt Designer plugin).
 include(CMakePackageConfigHelpers)
 
 set(PENNATRIX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pennatrix)
 set(PENNATRIX_DESIGNER_DIR ${QT6_INSTALL_PLUGINS}/designer)
 
 install(TARGETS pennatrix_widget EXPORT PennatrixTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libpennatrix NAMELINK_SKIP)
-install(TARGETS pennatrix_widget
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libpennatrix-dev NAMELINK_ONLY)
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libpennatrix NAMELINK_COMPONENT libpennatrix-dev)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/pennatrixglobal.h
               ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/rangeslider.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pennatrix COMPONENT libpennatrix-dev)
@@ -26,7 +23,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PennatrixConfig.cmake
 
 # The .pc file finds its prefix from where it lies, so the installed tree may be moved.
 set(PENNATRIX_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-file(RELATIVE_PATH PENNATRIX_PC_TO_PREFIX /root/${PENNATRIX_PC_DIR} /root)
+file(RELATIVE_PATH PENNATRIX_PC_TO_PREFIX /${PENNATRIX_PC_DIR} /)
 string(REGEX REPLACE "/$" "" PENNATRIX_PC_TO_PREFIX "${PENNATRIX_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pennatrix.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pennatrix.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pennatrix.pc DESTINATION ${PENNATRIX_PC_DIR}
