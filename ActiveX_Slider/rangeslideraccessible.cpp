@@ -90,7 +90,11 @@ private:
 
 QAccessibleInterface* rangeSliderInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("pennatrix::RangeSlider")) {
-        auto* slider = static_cast<RangeSlider*>(object);
+        // The name alone does not say which copy of the control this is: Pennatrix.ocx and libpennatrix
+        // each carry one, each with its factory. The other copy's control is left to the other factory.
+        auto* slider = qobject_cast<RangeSlider*>(object);
+        if (!slider)
+            return nullptr;
         // A hosted control is reached through its face, not as a group of its own.
         return slider->accessibleFace() == slider ? new RangeSliderAccessible(slider, slider) : nullptr;
     }
