@@ -10,6 +10,7 @@
 #include "platform/controls/controlhost.h"
 #include "platform/controls/form.h"
 #include "platform/controls/tests/accessibilityrecorder.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -85,8 +85,7 @@ struct HostedSlider : pennatrix::testing::RecordingSlider {
     QPushButton* after = nullptr;
 };
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : platform::testing::NamedCase {
     std::int16_t range;
     float leftThumb, rightThumb;
     Thumb thumb;
@@ -94,10 +93,6 @@ struct KeyCase {
     float movedTo; // Left of the thumb after the key
     Values values;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ThumbKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -181,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"FloorAreaLeftRight", 5500, 0, 2050, Thumb::Left, Qt::Key_Right, 1820.0f / 5500, {1, 5500}},
         KeyCase{
             "FloorAreaRightPageDown", 5500, 0, 2050, Thumb::Right, Qt::Key_PageDown, 230 + 1638, {0, 4950}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 TEST(ThumbKeysOther, AKeyThatMovesNothingRaisesNothing) {
     HostedSlider slider(500);

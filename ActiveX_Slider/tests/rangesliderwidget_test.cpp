@@ -8,6 +8,7 @@
 
 #include "platform/com/controlhosting.h"
 #include "platform/com/propertyaccess.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -126,17 +126,12 @@ struct TwinSliders : pennatrix::testing::RecordingSlider {
     Pennatrix::RangeSlider* widget = nullptr;
 };
 
-struct ScriptCase {
-    const char* name;
+struct ScriptCase : platform::testing::NamedCase {
     int range;
     std::vector<Step> steps;
     Values values;  // worked out by hand from the thumb rules
     size_t changed; // Changed events the component raises, valuesChanged signals the widget emits
 };
-
-void PrintTo(const ScriptCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class SameAsComponent : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -191,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                    500,
                    {drag(Left, 24), key(Left, Qt::Key_PageDown), key(Left, Qt::Key_End)},
                    {500, 500},
-                   3}));
+                   3}),
+    platform::testing::caseName);
 
 // Tab goes from the widget's left thumb to its right one, whose keys then move it.
 TEST(RangeSliderWidget, TabReachesTheRightThumb) {
@@ -258,17 +254,12 @@ TEST(RangeSliderWidget, ScreenReaderSeesAGroupOfTwoSliders) {
     EXPECT_EQ(valuesChanged.at(0), (QList<QVariant>{250, 400}));
 }
 
-struct SetterCase {
-    const char* name;
+struct SetterCase : platform::testing::NamedCase {
     std::function<void(Pennatrix::RangeSlider&)> act;
     int range;
     Values values;
     std::vector<int> rangeNotifies, lowerNotifies, upperNotifies;
 };
-
-void PrintTo(const SetterCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class Setters : public ::testing::TestWithParam<SetterCase> {};
 
@@ -395,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0},
                    {},
                    {},
-                   {}}));
+                   {}}),
+    platform::testing::caseName);
 
 // At a device pixel ratio of 2 the slider is drawn at twice the pixels, every edge on a pixel: no
 // colour appears that the slider does not have at 1, as a smoothed or blurred thumb would show.

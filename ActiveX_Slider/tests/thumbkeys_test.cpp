@@ -1,10 +1,11 @@
 // Where the keys send a thumb, without any widget: the position the move handler is then given.
 #include "ActiveX_Slider/thumbkeys.h"
 
+#include "platform/runtime/tests/namedcase.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 
 namespace pennatrix {
 namespace {
@@ -16,17 +17,12 @@ long valueAt(ThumbSide side, float left, std::int32_t range) {
     return std::lrint(valueForLeft(side, ThumbTrack{0, 2050, 2280, range}, left));
 }
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : platform::testing::NamedCase {
     ThumbKey key;
     ThumbSide side;
     ThumbTrack track;
     float target;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ThumbKeyTarget : public ::testing::TestWithParam<KeyCase> {};
 
@@ -98,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ThumbSide::Left,
                 {0, 2050, 2280, -100},
                 kSpan / 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    platform::testing::caseName);
 
 // Every value of both scales: one step up or down lands on the position whose value is one more or
 // one less, for either thumb.

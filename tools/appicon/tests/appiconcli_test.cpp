@@ -1,4 +1,6 @@
 // Runs the tool the build uses for the icon theme, at every size that is installed.
+#include "platform/runtime/tests/namedcase.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -66,14 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Installed, AppIconSize, testing::ValuesIn(installedSize
                              return std::to_string(info.param) + "px";
                          });
 
-struct BadCommandLine {
-    const char* name;
+struct BadCommandLine : platform::testing::NamedCase {
     QStringList arguments;
 };
-
-void PrintTo(const BadCommandLine& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class AppIconRefusal : public testing::TestWithParam<BadCommandLine> {};
 
@@ -89,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, AppIconRefusal,
                                          BadCommandLine{"SizeNotANumber", {"large", "icon.png"}},
                                          BadCommandLine{"SizeTooLarge", {"4096", "icon.png"}},
                                          BadCommandLine{"OneArgumentTooMany", {"32", "icon.png", "more"}}),
-                         [](const testing::TestParamInfo<BadCommandLine>& info) {
-                             return std::string(info.param.name);
-                         });
+                         platform::testing::caseName);
 
 TEST(AppIconTool, NamesTheFileItCannotWrite) {
     const QTemporaryDir folder;
