@@ -44,9 +44,12 @@ FilterControlsState readFilterControls(const FrmMain& f) {
 
 namespace {
 
-// What a screen reader hears of the map; Qt announces a change of the description.
+// What a screen reader hears of the map. Qt announces every setting of the description, the same
+// text too, so it is set only when it changes: a drag would otherwise repeat it at every step.
 void describeMap(FrmMain& form, int shown, std::int16_t count) {
-    form.picMap->setAccessibleDescription(QStringLiteral("%1 of %2 houses shown").arg(shown).arg(count));
+    const QString text = QStringLiteral("%1 of %2 houses shown").arg(shown).arg(count);
+    if (form.picMap->accessibleDescription() != text)
+        form.picMap->setAccessibleDescription(text);
 }
 
 } // namespace

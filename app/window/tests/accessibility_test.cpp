@@ -156,6 +156,14 @@ TEST_F(AccessibilityTest, TheMapSaysHowManyHousesAreShownAfterEveryPass) {
     EXPECT_EQ(recorder.events(QAccessible::DescriptionChanged).size(), 2u);
 }
 
+TEST_F(AccessibilityTest, APassShowingTheSameHousesSaysNothingNew) {
+    AccessibilityRecorder recorder;
+    form->chkTiny->click(); // no house is tiny: the same three shown
+    EXPECT_EQ(testing::visibleHouses(*form), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(of(form->picMap)->text(QAccessible::Description), QStringLiteral("3 of 3 houses shown"));
+    EXPECT_EQ(recorder.events(QAccessible::DescriptionChanged).size(), 0u);
+}
+
 TEST_F(AccessibilityTest, DetailsValuesReadWithTheirHeadings) {
     EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QString()) << "empty before any request";
     showHouseDetails(*form, 3);
