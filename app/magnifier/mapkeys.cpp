@@ -24,16 +24,6 @@ std::optional<QPointF> arrowStep(int key) {
     }
 }
 
-// A press at the glyph's centre, as the map hands a click on it over.
-void clickGlyph(pc::WindowlessSite& glyph, int shift) {
-    platform::com::IWindowlessControl* control = glyph.control();
-    const QRect box = glyph.pixelRect();
-    // The handler behind the press may unload the glyph; the control stays alive until it returns.
-    control->addRef();
-    control->mousePress(pc::kLeftButton, shift, QPointF(box.width() / 2.0, box.height() / 2.0));
-    control->release();
-}
-
 } // namespace
 
 std::int16_t nearestShownHouse(const FrmMain& form, QPointF point) {
@@ -63,8 +53,13 @@ void picMapKeyDown(FrmMain& form, int key, int shift) {
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
         return;
-    if (const std::int16_t house = nearestShownHouse(form, corner))
-        clickGlyph(form.houseSymbol(house), shift);
+    if (const std::int16_t house = nearestShownHouse(form, corner)) {
+        // A press at the glyph's centre, as the map hands a click on it over.
+        pc::WindowlessSite& glyph = form.houseSymbol(house);
+        const QRect box = glyph.pixelRect();
+        pc::Container::pressSite(glyph, pc::kLeftButton, shift,
+                                 QPointF(box.width() / 2.0, box.height() / 2.0));
+    }
 }
 
 } // namespace brellix

@@ -174,16 +174,20 @@ QRegion Container::outsideOpaqueChildren(const QRect& exposed) const {
 
 void Container::paintBorder(QPainter&, const QRect&) {}
 
+void Container::pressSite(WindowlessSite& site, int button, int shift, const QPointF& sitePixels) {
+    // The handler behind the press may unload the site; the control stays alive until it returns.
+    com::IWindowlessControl* control = site.control();
+    control->addRef();
+    control->mousePress(button, shift, sitePixels);
+    control->release();
+}
+
 bool Container::routePressToSite(QMouseEvent* event, int button) {
     WindowlessSite* site = siteAt(event->position());
     if (!site)
         return false;
-    // The handler behind the press may unload the site; the control stays alive until it returns.
-    com::IWindowlessControl* control = site->control();
-    control->addRef();
-    control->mousePress(button, shiftBits(event->modifiers()),
-                        event->position() - QPointF(site->pixelRect().topLeft()));
-    control->release();
+    pressSite(*site, button, shiftBits(event->modifiers()),
+              event->position() - QPointF(site->pixelRect().topLeft()));
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     void removeSite(WindowlessSite* site);
     // The visible site drawn on top at a point in widget pixels whose control claims the point.
     WindowlessSite* siteAt(const QPointF& widgetPixels) const { return mSites.topmostAt(widgetPixels); }
+    // Hands a press to a site's control, at a point in pixels from the site's top-left corner, as a
+    // click on the site does.
+    static void pressSite(WindowlessSite& site, int button, int shift, const QPointF& sitePixels);
 
     void markDirty() final;
 
