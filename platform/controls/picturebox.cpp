@@ -1,5 +1,7 @@
 #include "platform/controls/picturebox.h"
 
+#include "platform/controls/focusrect.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegion>
@@ -56,9 +58,7 @@ void PictureBox::paintBorder(QPainter& painter, const QRect&) {
     if (mBorderStyle == BorderStyle::None) {
         if (hasFocus()) {
             // Dotted inside the edge, over the picture: there is no border to show it on.
-            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            drawFocusRect(painter, *this);
         }
         return;
     }

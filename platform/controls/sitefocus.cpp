@@ -1,5 +1,6 @@
 #include "platform/controls/sitefocus.h"
 
+#include "platform/controls/focusrect.h"
 #include "platform/controls/windowlesssite.h"
 
 #include <QPainter>
@@ -24,8 +25,7 @@ void SiteFocus::paintEvent(QPaintEvent*) {
     if (!hasFocus())
         return;
     QPainter painter(this);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawFocusRect(painter, *this);
 }
 
 } // namespace platform::controls
