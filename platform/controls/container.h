@@ -45,8 +45,7 @@ public:
     float scaleWidth() const { return fromPixels(float(clientRect().width())); }
     float scaleHeight() const { return fromPixels(float(clientRect().height())); }
 
-    // The windowless sites and all their state.
-    SiteTable& sites() { return mSites; }
+    // The windowless sites and all their state, to read; sites change through addSite and their own setters.
     const SiteTable& sites() const { return mSites; }
     // Hosts a windowless control (which gets this site through setSite) in front of the other sites.
     // The container owns the site; the site holds a reference on the control and its dispatch.

@@ -16,7 +16,6 @@ class SiteFocus : public QWidget {
 public:
     SiteFocus(QWidget* container, WindowlessSite* site);
 
-    WindowlessSite* site() const { return mSite; }
     // Takes the site's box and Visible.
     void follow();
 
