@@ -19,6 +19,7 @@ namespace {
 
 using testing::AppFolder;
 using testing::House;
+using testing::sendMouse;
 
 House house(std::function<void(House&)> change = {}) {
     House h; // H, lot S, $150,000, 3 bedrooms, 2 full and 1 half bath, garage, no view, 2000 sq. ft., 1990
@@ -174,12 +175,6 @@ protected:
     AppFolder folder;
     std::unique_ptr<FrmMain> form;
 };
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 TEST_F(FilterWindowTest, DraggingThePriceThumbUpdatesTheLabelAndTheMapAtEveryStep) {
     QWidget* thumb = testing::priceSliderThumb(*form, "picRight");

@@ -17,6 +17,7 @@ namespace {
 
 using testing::AppFolder;
 using testing::House;
+using testing::sendMouse;
 using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
 
 House priced(const char* dollars, std::int64_t floorArea) {
@@ -95,12 +96,6 @@ protected:
     static AppFolder* folder;
 };
 AppFolder* SliderKeys::folder = nullptr;
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 TEST_P(SliderKeys, RaiseChangedOnceAndFilterAsAPointerMoveToTheSamePlace) {
     const KeyCase& c = GetParam();

@@ -3,6 +3,8 @@
 #include "app/startup/startup.h"
 #include "platform/com/componentloader.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,12 @@ platform::controls::ControlHost* priceSliderHost(const FrmMain& form) {
 
 platform::controls::ControlHost* floorAreaSliderHost(const FrmMain& form) {
     return form.Frame5->findChild<platform::controls::ControlHost*>();
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace brellix::testing

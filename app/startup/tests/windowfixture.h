@@ -3,6 +3,7 @@
 #include "app/window/frmmain.h"
 #include "tools/housedb/jetwriter.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,6 +67,10 @@ QWidget* floorAreaSliderThumb(const FrmMain& form, const char* name);
 // The host of the price or the floor-area range slider, the one host in its frame.
 platform::controls::ControlHost* priceSliderHost(const FrmMain& form);
 platform::controls::ControlHost* floorAreaSliderHost(const FrmMain& form);
+
+// One mouse event sent straight to widget, at local pixels, with no key held.
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+               Qt::MouseButtons held);
 
 // Indexes 1 .. houseCount whose map glyph is visible; checks that the magnifier glyph agrees.
 std::vector<int> visibleHouses(const FrmMain& form);

@@ -23,10 +23,6 @@ QAccessibleInterface* of(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QWidget* thumb(pc::ControlHost* host, const char* name) {
-    return host->window()->findChild<QWidget*>(QString::fromLatin1(name));
-}
-
 class AccessibilityTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -96,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Map", CONTROL(f.picMap), QAccessible::Graphic, "Map"},
         NameCase{"Magnifier", CONTROL(f.zoomMap), QAccessible::Graphic, "Magnifier"},
         NameCase{"Price", CONTROL(testing::priceSliderHost(f)->window()), QAccessible::Grouping, "Price"},
-        NameCase{"PriceFrom", CONTROL(thumb(testing::priceSliderHost(f), "picLeft")), QAccessible::Slider,
+        NameCase{"PriceFrom", CONTROL(testing::priceSliderThumb(f, "picLeft")), QAccessible::Slider,
                  "Price from"},
-        NameCase{"PriceTo", CONTROL(thumb(testing::priceSliderHost(f), "picRight")), QAccessible::Slider,
+        NameCase{"PriceTo", CONTROL(testing::priceSliderThumb(f, "picRight")), QAccessible::Slider,
                  "Price to"},
-        NameCase{"FloorAreaFrom", CONTROL(thumb(testing::floorAreaSliderHost(f), "picLeft")),
-                 QAccessible::Slider, "Floor Area from"},
-        NameCase{"FloorAreaTo", CONTROL(thumb(testing::floorAreaSliderHost(f), "picRight")),
-                 QAccessible::Slider, "Floor Area to"}),
+        NameCase{"FloorAreaFrom", CONTROL(testing::floorAreaSliderThumb(f, "picLeft")), QAccessible::Slider,
+                 "Floor Area from"},
+        NameCase{"FloorAreaTo", CONTROL(testing::floorAreaSliderThumb(f, "picRight")), QAccessible::Slider,
+                 "Floor Area to"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccessibilityTest, TheOptionButtonsBelongToTheirNamedGroups) {
@@ -117,10 +113,10 @@ TEST_F(AccessibilityTest, TheThumbsReadTheirValuesOnTheirScales) {
     const struct {
         QWidget* thumb;
         int value, maximum;
-    } thumbs[] = {{thumb(testing::priceSliderHost(*form), "picLeft"), 0, 500},
-                  {thumb(testing::priceSliderHost(*form), "picRight"), 500, 500},
-                  {thumb(testing::floorAreaSliderHost(*form), "picLeft"), 0, 5500},
-                  {thumb(testing::floorAreaSliderHost(*form), "picRight"), 5500, 5500}};
+    } thumbs[] = {{testing::priceSliderThumb(*form, "picLeft"), 0, 500},
+                  {testing::priceSliderThumb(*form, "picRight"), 500, 500},
+                  {testing::floorAreaSliderThumb(*form, "picLeft"), 0, 5500},
+                  {testing::floorAreaSliderThumb(*form, "picRight"), 5500, 5500}};
     for (const auto& t : thumbs) {
         QAccessibleValueInterface* value = of(t.thumb)->valueInterface();
         ASSERT_NE(value, nullptr);

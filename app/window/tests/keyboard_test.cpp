@@ -30,10 +30,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    QWidget* thumb(pc::ControlHost* host, const char* name) const {
-        return host->window()->findChild<QWidget*>(QString::fromLatin1(name));
-    }
-
     // Every stop of the layout's order, first to last.
     std::vector<QWidget*> stops(bool detailsShown) const {
         FrmMain& f = *form;
@@ -44,11 +40,9 @@ protected:
             f.chkStdard,       f.chkLarge,     f.sliderYearBuilt, f.cmdExit,        f.sliderSize};
         if (detailsShown)
             order.push_back(f.houseDetailsFocus);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{f.zoomMap, thumb(testing::priceSliderHost(f), "picLeft"),
-                                             thumb(testing::priceSliderHost(f), "picRight"),
-                                             thumb(testing::floorAreaSliderHost(f), "picLeft"),
-                                             thumb(testing::floorAreaSliderHost(f), "picRight")})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 f.zoomMap, testing::priceSliderThumb(f, "picLeft"), testing::priceSliderThumb(f, "picRight"),
+                 testing::floorAreaSliderThumb(f, "picLeft"), testing::floorAreaSliderThumb(f, "picRight")})
             order.push_back(w);
         return order;
     }

@@ -29,6 +29,7 @@ namespace {
 
 using testing::AppFolder;
 using testing::House;
+using testing::sendMouse;
 
 // splitmix64: the same seed gives the same session on every machine and library.
 class Random {
@@ -207,12 +208,6 @@ private:
 
 std::string priceText(std::int16_t value, bool lower) {
     return lower && value == 0 ? "$ 0" : "$ " + std::to_string(value) + ",000";
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, local, widget->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 struct SessionSize {
