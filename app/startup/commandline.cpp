@@ -39,6 +39,9 @@ CommandLine withDataFolder(const std::string& folder) {
         return refuse("--data needs a folder");
     std::error_code error;
     const auto status = std::filesystem::status(folder, error);
+    // A folder that cannot be looked at (no permission, a loop of links) is not a missing one.
+    if (error && status.type() != std::filesystem::file_type::not_found)
+        return refuse("the data folder " + folder + " cannot be read: " + error.message());
     if (!std::filesystem::exists(status))
         return refuse("the data folder " + folder + " does not exist");
     if (!std::filesystem::is_directory(status))

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace brellix {
 namespace {
@@ -16,7 +18,9 @@ using testing::House;
 
 struct ParseCase {
     const char* name;
-    std::vector<std::string> arguments; // "@dir" stands for an existing folder, "@file" for a file
+    // "@dir" stands for an existing folder, "@file" for a file; "@loop" for the system's words for a
+    // loop of links, in the language of the test's locale.
+    std::vector<std::string> arguments;
     Action action;
     std::string problem; // for Refuse
 };
@@ -34,8 +38,12 @@ TEST_P(CommandLineParsing, GivesTheActionOrSaysWhatIsWrong) {
     const std::string dir = mDir.path().toStdString();
     const std::string file = dir + "/houses.csv";
     std::ofstream(file) << "X,Y\n";
+    // A link to itself: no one, root neither, can look through it.
+    std::filesystem::create_symlink("link", dir + "/link");
     const auto substituted = [&](std::string text) {
-        for (const auto& [mark, path] : {std::pair{"@dir", dir}, std::pair{"@file", file}}) {
+        const std::string loop = std::make_error_code(std::errc::too_many_symbolic_link_levels).message();
+        for (const auto& [mark, path] :
+             {std::pair{"@dir", dir}, std::pair{"@file", file}, std::pair{"@loop", loop}}) {
             if (const auto at = text.find(mark); at != std::string::npos)
                 text.replace(at, std::string(mark).size(), path);
         }
@@ -69,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--data", "@dir/none"},
                   Action::Refuse,
                   "the data folder @dir/none does not exist"},
+        ParseCase{"LinkLoopForFolder",
+                  {"--data", "@dir/link"},
+                  Action::Refuse,
+                  "the data folder @dir/link cannot be read: @loop"},
         ParseCase{
             "FileForFolder", {"--data", "@file"}, Action::Refuse, "the data folder @file is not a folder"},
         ParseCase{"UnknownOption", {"--colour"}, Action::Refuse, "unknown option --colour"},
