@@ -176,11 +176,26 @@ TEST_F(MapKeysTest, EnterWithNoHouseShownDoesNothing) {
 
 TEST_F(MapKeysTest, NearestIsMeasuredToTheGlyphCentre) {
     auto form = testing::openWindow(*folder);
-    // House 4's box runs from (420, 90) to (453, 131): its centre (436.5, 110.5) is nearer to
-    // (436, 132) than house 1's corner is to anything.
-    EXPECT_EQ(nearestShownHouse(*form, QPointF(436, 132)), 4);
-    EXPECT_EQ(nearestShownHouse(*form, QPointF(0, 0)), 1);
-    EXPECT_EQ(nearestShownHouse(*form, QPointF(640, 702)), 2);
+    // Every glyph is 33 × 41 at its house's corner: the centres are house 1's (146.5, 160.5), house 3's
+    // (176.5, 180.5) and house 4's (436.5, 110.5).
+    for (int i = 1; i <= 4; ++i) {
+        const House& h = fixtureHouses()[std::size_t(i - 1)];
+        ASSERT_EQ(form->houseSymbol(i).extent(), QRectF(qreal(h.x), qreal(h.y), 33, 41)) << "house " << i;
+    }
+    const struct {
+        QPointF point;
+        int nearest;
+        const char* why;
+    } cases[] = {
+        {{436, 132}, 4, "just below house 4's glyph"},
+        {{0, 0}, 1, "the top left"},
+        {{640, 702}, 2, "the bottom right"},
+        // 21.5² + 0.5² = 462.5 against 8.5² + 20.5² = 492.5; to the corners house 3's (160, 160) is nearest.
+        {{168, 160}, 1, "house 1's centre is nearer than house 3's"},
+        {{161.5, 170.5}, 3, "as near to the centres of 1 and 3: the later glyph, in front, wins"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nearestShownHouse(*form, c.point), c.nearest) << c.why;
     form->chkStyle(0).click(); // houses hidden
     EXPECT_EQ(nearestShownHouse(*form, QPointF(0, 0)), 3);
 }
