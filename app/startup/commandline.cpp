@@ -82,9 +82,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::filesystem::path dataFolderFor(const CommandLine& commandLine,
-                                    const std::filesystem::path& applicationFolder) {
+                                    const std::function<std::filesystem::path()>& applicationFolder) {
     if (commandLine.dataFolder.empty())
-        return applicationFolder;
+        return applicationFolder();
     return std::filesystem::absolute(commandLine.dataFolder).lexically_normal();
 }
 

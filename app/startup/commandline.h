@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,10 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The folder the database and the map are read from: the data folder when one was given, as an
-// absolute path so that messages name the files in full, else the application folder.
+// absolute path so that messages name the files in full, else the application folder, which is
+// asked for only then (finding it may fail).
 std::filesystem::path dataFolderFor(const CommandLine& commandLine,
-                                    const std::filesystem::path& applicationFolder);
+                                    const std::function<std::filesystem::path()>& applicationFolder);
 
 extern const char* const kBrellixHelp;
 extern const char* const kBrellixUsage;

@@ -41,9 +41,7 @@ int main(int argc, char* argv[]) {
     platform::runGuarded([&] {
         // First: without its own folder the program would read another folder's data files. Not
         // needed when the data folder is given.
-        const std::filesystem::path folder =
-            brellix::dataFolderFor(commandLine, commandLine.dataFolder.empty() ? platform::programFolder()
-                                                                               : std::filesystem::path());
+        const std::filesystem::path folder = brellix::dataFolderFor(commandLine, platform::programFolder);
         form = std::make_unique<brellix::FrmMain>();
         brellix::connectHandlers(*form);
         brellix::loadFrmMain(*form, folder);

@@ -87,14 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"StrayArgument", {"houses.mdb"}, Action::Refuse, "unexpected argument houses.mdb"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
+std::filesystem::path optBrellix() {
+    return "/opt/brellix";
+}
+
+// The application folder may not be found; it must not be looked for when it is not needed.
+std::filesystem::path notToBeAskedFor() {
+    ADD_FAILURE() << "the application folder was asked for";
+    return {};
+}
+
 TEST(DataFolder, IsTheApplicationFolderUnlessOneIsGiven) {
-    EXPECT_EQ(dataFolderFor(parseCommandLine({}), "/opt/brellix"), "/opt/brellix");
+    EXPECT_EQ(dataFolderFor(parseCommandLine({}), optBrellix), "/opt/brellix");
     QTemporaryDir dir;
     const std::filesystem::path relative =
         std::filesystem::relative(dir.path().toStdString(), std::filesystem::current_path());
     const CommandLine given = parseCommandLine({"--data", relative.string() + "/."});
     ASSERT_EQ(given.action, Action::Run) << given.problem;
-    EXPECT_EQ(dataFolderFor(given, "/opt/brellix"), std::filesystem::path(dir.path().toStdString()) / "");
+    EXPECT_EQ(dataFolderFor(given, notToBeAskedFor), std::filesystem::path(dir.path().toStdString()) / "");
 }
 
 TEST(DataFolder, TheWindowOpensOnTheFilesOfTheFolderGiven) {
@@ -107,7 +117,7 @@ TEST(DataFolder, TheWindowOpensOnTheFilesOfTheFolderGiven) {
 
     FrmMain form;
     connectHandlers(form);
-    loadFrmMain(form, dataFolderFor(commandLine, "/nonexistent/application/folder"));
+    loadFrmMain(form, dataFolderFor(commandLine, notToBeAskedFor));
     EXPECT_EQ(form.houseCount(), 3);
     EXPECT_EQ(form.picMap->picture().size(), QSize(320, 351));
 }
