@@ -1,6 +1,6 @@
 # The Debian packages, made by CPack from the install components: `make package`. They split as
 # Debian splits a program with a public library: brellix (the program, its components, data and
-# tools), libpennatrix1 (the shared library alone, so that programs can depend on its soname) and
+# tools), libpennatrix2 (the shared library alone, so that programs can depend on its soname) and
 # libpennatrix-dev (headers, CMake and pkg-config files, the Qt Designer plugin).
 if(NOT DEFINED BRELLIX_MAINTAINER)
   return()
@@ -53,10 +53,12 @@ set(CPACK_DEBIAN_LIBPENNATRIX_PACKAGE_SOURCE brellix)
 set(CPACK_DEBIAN_LIBPENNATRIX_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBPENNATRIX_PACKAGE_DEPENDS "")
 set(CPACK_DEBIAN_LIBPENNATRIX_DESCRIPTION
-    "double-ended range slider widget for Qt 6
-Pennatrix::RangeSlider is a QWidget with two thumbs on one scale that select
-a range of whole numbers. The thumbs never cross, are dragged with the mouse
-or moved by keys, and are reported to screen readers as two sliders.
+    "range slider widgets for Qt 6
+Pennatrix::RangeSlider is a slider with two handles on one scale that select
+a span of whole numbers, with the properties, keys and signals of QSlider.
+It is drawn by the current Qt style, stretches in layouts in either
+orientation, and is reported to screen readers as two named sliders.
+Pennatrix::LabelledRangeSlider shows the values beside the handles.
 
 This package holds the shared library.")
 
@@ -66,15 +68,18 @@ set(CPACK_DEBIAN_LIBPENNATRIX-DEV_PACKAGE_SECTION libdevel)
 # The public header includes Qt's, and the CMake package finds Qt6 Widgets.
 set(CPACK_DEBIAN_LIBPENNATRIX-DEV_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_DEBIAN_LIBPENNATRIX-DEV_DESCRIPTION
-    "double-ended range slider widget for Qt 6 - development files
-Pennatrix::RangeSlider is a QWidget with two thumbs on one scale that select
-a range of whole numbers. The thumbs never cross, are dragged with the mouse
-or moved by keys, and are reported to screen readers as two sliders.
+    "range slider widgets for Qt 6 - development files
+Pennatrix::RangeSlider is a slider with two handles on one scale that select
+a span of whole numbers, with the properties, keys and signals of QSlider.
+It is drawn by the current Qt style, stretches in layouts in either
+orientation, and is reported to screen readers as two named sliders.
+Pennatrix::LabelledRangeSlider shows the values beside the handles.
 
-This package holds the header <pennatrix/rangeslider.h>, the CMake package
+This package holds the headers <pennatrix/rangeslider.h> and
+<pennatrix/labelledrangeslider.h>, the CMake package
 (find_package(Pennatrix), target Pennatrix::Pennatrix), the pkg-config file
-pennatrix.pc and the Qt Designer plugin that puts the widget in Designer's
-widget box.")
+pennatrix.pc and the Qt Designer plugin that puts both widgets in
+Designer's widget box.")
 
 # Installed with the final prefix under a staging DESTDIR, so that paths written at install time
 # are the paths after installation.
@@ -86,7 +91,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageWithoutLdconfig.cmake)
 
-# libpennatrix1 says which version of it programs need, and the dynamic linker's cache is refreshed
+# libpennatrix2 says which version of it programs need, and the dynamic linker's cache is refreshed
 # by dpkg's trigger, not by scripts of our own.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")

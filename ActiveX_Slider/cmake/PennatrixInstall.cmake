@@ -7,7 +7,8 @@ set(PENNATRIX_DESIGNER_DIR ${QT6_INSTALL_PLUGINS}/designer)
 
 install(TARGETS pennatrix_widget EXPORT PennatrixTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libpennatrix NAMELINK_COMPONENT libpennatrix-dev)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/pennatrixglobal.h
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/labelledrangeslider.h
+              ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/pennatrixglobal.h
               ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/rangeslider.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pennatrix COMPONENT libpennatrix-dev)
 install(EXPORT PennatrixTargets NAMESPACE Pennatrix:: DESTINATION ${PENNATRIX_CMAKE_DIR}

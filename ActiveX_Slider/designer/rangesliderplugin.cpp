@@ -1,14 +1,33 @@
 #include "ActiveX_Slider/designer/rangesliderplugin.h"
 
+#include <pennatrix/labelledrangeslider.h>
 #include <pennatrix/rangeslider.h>
 
 #include <QIcon>
 
-RangeSliderPlugin::RangeSliderPlugin(QObject* parent)
-    : QObject(parent) {}
+namespace {
+
+// A new slider dropped on a form stretches along the form, with its handles at the ends of 0..99.
+QString domXmlFor(const QString& className, const QString& objectName) {
+    return QStringLiteral(R"(<ui language="c++">
+ <widget class="%1" name="%2">
+  <property name="orientation">
+   <enum>Qt::Horizontal</enum>
+  </property>
+ </widget>
+</ui>
+)")
+        .arg(className, objectName);
+}
+
+} // namespace
+
+RangeSliderPlugin::RangeSliderPlugin(Description description, QObject* parent)
+    : QObject(parent)
+    , mDescription(std::move(description)) {}
 
 QString RangeSliderPlugin::name() const {
-    return QStringLiteral("Pennatrix::RangeSlider");
+    return mDescription.name;
 }
 
 QString RangeSliderPlugin::group() const {
@@ -16,16 +35,16 @@ QString RangeSliderPlugin::group() const {
 }
 
 QString RangeSliderPlugin::toolTip() const {
-    return QStringLiteral("Range slider: two thumbs select an interval");
+    return mDescription.toolTip;
 }
 
 QString RangeSliderPlugin::whatsThis() const {
-    return QStringLiteral("A double-ended slider on a scale from 0 to range; its thumbs select the "
-                          "interval from lowerValue to upperValue and never cross.");
+    return QStringLiteral("A slider with two handles that select the span from lowerValue to upperValue "
+                          "on a scale from minimum to maximum; the handles never cross.");
 }
 
 QString RangeSliderPlugin::includeFile() const {
-    return QStringLiteral("pennatrix/rangeslider.h");
+    return mDescription.includeFile;
 }
 
 QIcon RangeSliderPlugin::icon() const {
@@ -37,17 +56,29 @@ bool RangeSliderPlugin::isContainer() const {
 }
 
 QWidget* RangeSliderPlugin::createWidget(QWidget* parent) {
-    return new Pennatrix::RangeSlider(parent);
+    return mDescription.create(parent);
 }
 
-// A new slider dropped on a form starts on a scale of 100 with its thumbs at the ends.
 QString RangeSliderPlugin::domXml() const {
-    return QStringLiteral(R"(<ui language="c++">
- <widget class="Pennatrix::RangeSlider" name="rangeSlider">
-  <property name="range">
-   <number>100</number>
-  </property>
- </widget>
-</ui>
-)");
+    return mDescription.domXml;
+}
+
+PennatrixWidgets::PennatrixWidgets(QObject* parent)
+    : QObject(parent) {
+    mWidgets.append(new RangeSliderPlugin(
+        {QStringLiteral("Pennatrix::RangeSlider"), QStringLiteral("pennatrix/rangeslider.h"),
+         QStringLiteral("Range slider: two handles select a span"),
+         domXmlFor(QStringLiteral("Pennatrix::RangeSlider"), QStringLiteral("rangeSlider")),
+         [](QWidget* parent) { return new Pennatrix::RangeSlider(parent); }},
+        this));
+    mWidgets.append(new RangeSliderPlugin(
+        {QStringLiteral("Pennatrix::LabelledRangeSlider"), QStringLiteral("pennatrix/labelledrangeslider.h"),
+         QStringLiteral("Range slider with its values shown beside the handles"),
+         domXmlFor(QStringLiteral("Pennatrix::LabelledRangeSlider"), QStringLiteral("labelledRangeSlider")),
+         [](QWidget* parent) { return new Pennatrix::LabelledRangeSlider(parent); }},
+        this));
+}
+
+QList<QDesignerCustomWidgetInterface*> PennatrixWidgets::customWidgets() const {
+    return mWidgets;
 }

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <QObject>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-// Pennatrix::RangeSlider in Qt Designer's widget box and in .ui files.
+#include <functional>
+
+// One widget of the library in Qt Designer's widget box and in .ui files.
 class RangeSliderPlugin : public QObject, public QDesignerCustomWidgetInterface {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetInterface")
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 
 public:
-    explicit RangeSliderPlugin(QObject* parent = nullptr);
+    struct Description {
+        QString name;
+        QString includeFile;
+        QString toolTip;
+        QString domXml;
+        std::function<QWidget*(QWidget*)> create;
+    };
+
+    RangeSliderPlugin(Description description, QObject* parent);
 
     QString name() const override;
     QString group() const override;
@@ -21,4 +31,21 @@ public:
     bool isContainer() const override;
     QWidget* createWidget(QWidget* parent) override;
     QString domXml() const override;
+
+private:
+    Description mDescription;
+};
+
+// Pennatrix::RangeSlider and Pennatrix::LabelledRangeSlider, the plugin Designer loads.
+class PennatrixWidgets : public QObject, public QDesignerCustomWidgetCollectionInterface {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+    Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+
+public:
+    explicit PennatrixWidgets(QObject* parent = nullptr);
+    QList<QDesignerCustomWidgetInterface*> customWidgets() const override;
+
+private:
+    QList<QDesignerCustomWidgetInterface*> mWidgets;
 };

@@ -23,7 +23,9 @@ else()
   endforeach()
 endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
-set(expected "Price: 0 to 500 thousand dollars\nFloor area: 0 to 5500 square feet\n")
+# One locale, so that the labelled slider writes its numbers the same everywhere.
+set(ENV{LC_ALL} C.UTF-8)
+set(expected "Price: $0 to $500,000\nFloor area: 0 to 5500 square feet\nYear built: 1980 to 2005\n")
 
 run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
