@@ -76,6 +76,7 @@ LabelledRangeSlider::LabelledRangeSlider(QWidget* parent)
 LabelledRangeSlider::LabelledRangeSlider(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent)
     , d(std::make_unique<LabelledRangeSliderPrivate>(this, orientation)) {
+    d->slider->installEventFilter(this);
     connect(d->slider, &RangeSlider::valuesChanged, this, [this] { d->place(); });
     connect(d->slider, &RangeSlider::sliderMoved, this, [this] { d->place(); });
     connect(d->slider, &RangeSlider::rangeChanged, this, [this] { d->arrange(); });
@@ -148,9 +149,11 @@ void LabelledRangeSlider::setOrientation(Qt::Orientation orientation) {
     d->arrange();
 }
 
-void LabelledRangeSlider::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    d->place();
+// The labels follow the slider wherever the layout puts it.
+bool LabelledRangeSlider::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == d->slider && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        d->place();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LabelledRangeSlider::changeEvent(QEvent* event) {

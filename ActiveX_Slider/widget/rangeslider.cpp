@@ -303,30 +303,39 @@ public:
         groove.subControls = QStyle::SC_SliderGroove;
         if (tickPosition != QSlider::NoTicks)
             groove.subControls |= QStyle::SC_SliderTickmarks;
-        // Outside the span the groove is drawn as a slider at its minimum (all add-page), inside it
-        // as one at its maximum (all sub-page), so that each style fills the span as it fills a
-        // slider's done part.
         groove.sliderPosition = groove.sliderValue = values.minimum();
         style->drawComplexControl(QStyle::CC_Slider, &groove, &painter, q);
 
+        // Outside the span the groove is drawn as a slider at its minimum (all add-page), inside it
+        // as one at its maximum (all sub-page), so that each style and style sheet fills the span
+        // as it fills a slider's done part. Style sheets draw the pages with the handle only: the
+        // handle of these passes is drawn and cut away.
         const QRect lower = handleRect(Handle::LowerHandle);
         const QRect upper = handleRect(Handle::UpperHandle);
-        QRect span = horizontal() ? QRect(QPoint(std::min(lower.center().x(), upper.center().x()), 0),
-                                          QPoint(std::max(lower.center().x(), upper.center().x()), q->height()))
-                                  : QRect(QPoint(0, std::min(lower.center().y(), upper.center().y())),
-                                          QPoint(q->width(), std::max(lower.center().y(), upper.center().y())));
-        groove.subControls = QStyle::SC_SliderGroove;
-        groove.sliderPosition = groove.sliderValue = values.maximum();
-        painter.save();
-        painter.setClipRect(span);
-        style->drawComplexControl(QStyle::CC_Slider, &groove, &painter, q);
-        painter.restore();
+        const QRect span = horizontal() ? QRect(QPoint(std::min(lower.center().x(), upper.center().x()), 0),
+                                                QPoint(std::max(lower.center().x(), upper.center().x()), q->height()))
+                                        : QRect(QPoint(0, std::min(lower.center().y(), upper.center().y())),
+                                                QPoint(q->width(), std::max(lower.center().y(), upper.center().y())));
+        groove.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        for (const bool inside : {false, true}) {
+            groove.sliderPosition = groove.sliderValue = inside ? values.maximum() : values.minimum();
+            const QRect phantom = style->subControlRect(QStyle::CC_Slider, &groove, QStyle::SC_SliderHandle, q);
+            const QRegion area = inside ? QRegion(span) : QRegion(q->rect()) - QRegion(span);
+            painter.save();
+            painter.setClipRegion(area - QRegion(phantom));
+            style->drawComplexControl(QStyle::CC_Slider, &groove, &painter, q);
+            painter.restore();
+        }
 
         const Handle other = current == Handle::LowerHandle ? Handle::UpperHandle : Handle::LowerHandle;
+        // Style sheets draw the pages with the handle as well: each handle is held to its own rectangle.
         for (Handle handle : {other, current}) {
             QStyleOptionSlider opt = option(handle);
             opt.subControls = QStyle::SC_SliderHandle;
+            painter.save();
+            painter.setClipRect(handleRect(handle));
             style->drawComplexControl(QStyle::CC_Slider, &opt, &painter, q);
+            painter.restore();
         }
     }
 

@@ -57,7 +57,7 @@ Q_SIGNALS:
     void valuesChanged(int lower, int upper);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
