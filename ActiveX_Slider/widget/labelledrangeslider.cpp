@@ -42,23 +42,44 @@ public:
                         metrics.horizontalAdvance(q->textFromValue(slider->maximum())));
     }
 
-    // Each label is centred on its handle along the slider, held inside the widget.
+    // Each label is centred on its handle along the slider, held inside the widget; labels that
+    // would overlap move apart around their middle.
     void place() {
         lower->setText(q->textFromValue(slider->lowerPosition()));
         upper->setText(q->textFromValue(slider->upperPosition()));
-        for (auto [label, handle] : {std::pair{lower, RangeSlider::LowerHandle}, std::pair{upper, RangeSlider::UpperHandle}}) {
-            label->adjustSize();
-            const QRect at = slider->handleRect(handle).translated(slider->pos());
-            QPoint topLeft;
-            if (horizontal()) {
-                const int x = std::clamp(at.center().x() - label->width() / 2, 0, std::max(0, q->width() - label->width()));
-                topLeft = QPoint(x, std::max(0, slider->y() - label->height()));
-            } else {
-                const int y = std::clamp(at.center().y() - label->height() / 2, 0, std::max(0, q->height() - label->height()));
-                topLeft = QPoint(slider->geometry().right() + 4, y);
-            }
-            label->move(topLeft);
+        lower->adjustSize();
+        upper->adjustSize();
+        const auto along = [this](QLabel* label, RangeSlider::Handle handle) {
+            const QPoint centre = slider->handleRect(handle).translated(slider->pos()).center();
+            return horizontal() ? centre.x() - label->width() / 2 : centre.y() - label->height() / 2;
+        };
+        int first = along(lower, RangeSlider::LowerHandle);
+        int second = along(upper, RangeSlider::UpperHandle);
+        // Which label lies first along the axis depends on the slider's inversion.
+        const bool swapped = first > second;
+        QLabel* leading = swapped ? upper : lower;
+        QLabel* trailing = swapped ? lower : upper;
+        if (swapped)
+            std::swap(first, second);
+        const int leadingLength = horizontal() ? leading->width() : leading->height();
+        const int trailingLength = horizontal() ? trailing->width() : trailing->height();
+        const int total = horizontal() ? q->width() : q->height();
+        const int gap = 4;
+        if (first + leadingLength + gap > second) {
+            const int middle = (first + leadingLength + second) / 2;
+            first = middle - leadingLength - gap / 2;
+            second = middle + gap / 2;
         }
+        first = std::clamp(first, 0, std::max(0, total - leadingLength - trailingLength - gap));
+        second = std::clamp(second, first + leadingLength + gap, std::max(first + leadingLength + gap, total - trailingLength));
+        const auto put = [this](QLabel* label, int at) {
+            if (horizontal())
+                label->move(at, std::max(0, slider->y() - label->height()));
+            else
+                label->move(slider->geometry().right() + 4, at);
+        };
+        put(leading, first);
+        put(trailing, second);
     }
 
     LabelledRangeSlider* q;

@@ -44,5 +44,20 @@ TEST(LabelledRangeSlider, LabelsFollowTheHandles) {
     }
 }
 
+TEST(LabelledRangeSlider, LabelsOfCloseHandlesDoNotOverlap) {
+    Pennatrix::LabelledRangeSlider labelled;
+    labelled.slider()->setStyle(fusion());
+    labelled.resize(400, 60);
+    labelled.setRange(0, 500000);
+    labelled.setValues(250000, 251000);
+    labelled.show();
+    labelled.layout()->activate();
+    const QList<QLabel*> labels = labelled.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_FALSE(labels[0]->geometry().intersects(labels[1]->geometry()));
+    for (QLabel* label : labels)
+        EXPECT_TRUE(labelled.rect().contains(label->geometry())) << label->text().toStdString();
+}
+
 } // namespace
 } // namespace pennatrix_tests
