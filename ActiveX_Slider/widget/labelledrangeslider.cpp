@@ -71,7 +71,8 @@ public:
             second = middle + gap / 2;
         }
         first = std::clamp(first, 0, std::max(0, total - leadingLength - trailingLength - gap));
-        second = std::clamp(second, first + leadingLength + gap, std::max(first + leadingLength + gap, total - trailingLength));
+        second = std::clamp(second, first + leadingLength + gap,
+                            std::max(first + leadingLength + gap, total - trailingLength));
         const auto put = [this](QLabel* label, int at) {
             if (horizontal())
                 label->move(at, std::max(0, slider->y() - label->height()));

@@ -2,7 +2,7 @@
 
 #include "ActiveX_Slider/widget/classiclook.h"
 #include "ActiveX_Slider/widget/rangeslideraccessible.h"
-#include "ActiveX_Slider/widget/spanvalues.h"
+#include "ActiveX_Slider/widget/rangesliderprivate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,374 +10,31 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 namespace Pennatrix {
 
 namespace {
 
-// How far the pointer may leave the widget during a drag before the handles go back to where they
-// were pressed, for styles that set no limit of their own (QWindowsStyle's distance).
-constexpr int kDefaultDragDistance = 150;
-
-enum class Action { StepAdd, StepSub, PageAdd, PageSub, ToMinimum, ToMaximum };
-
-Action reversed(Action action) {
+SliderAction reversed(SliderAction action) {
     switch (action) {
-    case Action::StepAdd:
-        return Action::StepSub;
-    case Action::StepSub:
-        return Action::StepAdd;
-    case Action::PageAdd:
-        return Action::PageSub;
-    case Action::PageSub:
-        return Action::PageAdd;
+    case SliderAction::StepAdd:
+        return SliderAction::StepSub;
+    case SliderAction::StepSub:
+        return SliderAction::StepAdd;
+    case SliderAction::PageAdd:
+        return SliderAction::PageSub;
+    case SliderAction::PageSub:
+        return SliderAction::PageAdd;
     default:
         return action;
     }
 }
 
 } // namespace
-
-class RangeSliderPrivate {
-public:
-    explicit RangeSliderPrivate(RangeSlider* slider)
-        : q(slider) {}
-
-    using Handle = RangeSlider::Handle;
-
-    bool horizontal() const { return orientation == Qt::Horizontal; }
-    int pick(QPoint point) const { return horizontal() ? point.x() : point.y(); }
-    bool upsideDown() const {
-        return horizontal() ? invertedAppearance != (q->layoutDirection() == Qt::RightToLeft)
-                            : !invertedAppearance;
-    }
-    int position(Handle handle) const { return handle == Handle::UpperHandle ? positions.upper() : positions.lower(); }
-
-    QStyleOptionSlider option(Handle handle) const {
-        QStyleOptionSlider option;
-        option.initFrom(q);
-        option.subControls = QStyle::SC_None;
-        option.activeSubControls = QStyle::SC_None;
-        option.orientation = orientation;
-        option.minimum = values.minimum();
-        option.maximum = values.maximum();
-        option.tickPosition = tickPosition;
-        option.tickInterval = tickInterval;
-        option.upsideDown = upsideDown();
-        // The appearance is inverted through upsideDown, as QSlider does it.
-        option.direction = Qt::LeftToRight;
-        option.sliderPosition = position(handle);
-        option.sliderValue = handle == Handle::UpperHandle ? values.upper() : values.lower();
-        option.singleStep = singleStep;
-        option.pageStep = pageStep;
-        if (horizontal())
-            option.state |= QStyle::State_Horizontal;
-        if (handle != current)
-            option.state &= ~QStyle::State_HasFocus;
-        option.state &= ~QStyle::State_MouseOver;
-        if (pressed && (*pressed == handle || *pressed == Handle::SpanHandle)) {
-            option.activeSubControls = QStyle::SC_SliderHandle;
-            option.state |= QStyle::State_Sunken;
-        } else if (hovered == handle) {
-            option.activeSubControls = QStyle::SC_SliderHandle;
-            option.state |= QStyle::State_MouseOver;
-        }
-        return option;
-    }
-
-    // The pixels along the axis that a handle's leading edge may take, and the handle's length.
-    struct Track {
-        int start = 0;
-        int span = 0;
-        int handleLength = 0;
-    };
-
-    Track track() const {
-        if (look == RangeSlider::ClassicLook) {
-            const int length = horizontal() ? q->width() : q->height();
-            return {classic::kFrameWidth, std::max(0, length - 2 * classic::kFrameWidth - classic::kHandleLength),
-                    classic::kHandleLength};
-        }
-        const QStyleOptionSlider opt = option(Handle::LowerHandle);
-        const QRect groove = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, q);
-        const QRect handle = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q);
-        const int length = horizontal() ? handle.width() : handle.height();
-        const int start = horizontal() ? groove.x() : groove.y();
-        const int end = (horizontal() ? groove.right() : groove.bottom()) - length + 1;
-        return {start, std::max(0, end - start), length};
-    }
-
-    int valueAt(int pixel) const {
-        const Track t = track();
-        return QStyle::sliderValueFromPosition(values.minimum(), values.maximum(), pixel - t.start, t.span,
-                                               upsideDown());
-    }
-
-    QRect handleRect(Handle handle) const {
-        if (handle == Handle::SpanHandle)
-            return spanRect();
-        if (look == RangeSlider::ClassicLook) {
-            const Track t = track();
-            const int along = t.start + QStyle::sliderPositionFromValue(values.minimum(), values.maximum(),
-                                                                        position(handle), t.span, upsideDown());
-            const int cross = horizontal() ? q->height() : q->width();
-            const int thickness = std::min(classic::kHandleThickness, cross - 2 * classic::kFrameWidth);
-            const int across = (cross - thickness) / 2;
-            return horizontal() ? QRect(along, across, t.handleLength, thickness)
-                                : QRect(across, along, thickness, t.handleLength);
-        }
-        const QStyleOptionSlider opt = option(handle);
-        return q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q);
-    }
-
-    // Between the two handles, across the whole widget: where a press takes hold of both.
-    QRect spanRect() const {
-        QRect first = handleRect(Handle::LowerHandle);
-        QRect second = handleRect(Handle::UpperHandle);
-        if (pick(first.topLeft()) > pick(second.topLeft()))
-            std::swap(first, second);
-        if (horizontal())
-            return QRect(QPoint(first.right() + 1, 0), QPoint(second.left() - 1, q->height() - 1));
-        return QRect(QPoint(0, first.bottom() + 1), QPoint(q->width() - 1, second.top() - 1));
-    }
-
-    std::optional<Handle> handleAt(QPoint point) const {
-        const QRect lower = handleRect(Handle::LowerHandle);
-        const QRect upper = handleRect(Handle::UpperHandle);
-        const bool onLower = lower.contains(point);
-        const bool onUpper = upper.contains(point);
-        if (onLower && onUpper) {
-            // Stacked handles: the one that can still move takes the press.
-            if (positions.lower() == positions.maximum())
-                return Handle::LowerHandle;
-            if (positions.upper() == positions.minimum())
-                return Handle::UpperHandle;
-            const int lowerCentre = pick(lower.center());
-            const int upperCentre = pick(upper.center());
-            if (lowerCentre == upperCentre)
-                return (pick(point) < lowerCentre) != upsideDown() ? Handle::LowerHandle : Handle::UpperHandle;
-            return std::abs(pick(point) - lowerCentre) <= std::abs(pick(point) - upperCentre) ? Handle::LowerHandle
-                                                                                              : Handle::UpperHandle;
-        }
-        if (onLower)
-            return Handle::LowerHandle;
-        if (onUpper)
-            return Handle::UpperHandle;
-        if (spanRect().contains(point))
-            return Handle::SpanHandle;
-        return std::nullopt;
-    }
-
-    // Every signal is sent with a guard: a slot may delete the slider, and then nothing more is
-    // touched. Returns whether the slider is still there.
-    bool announce(const SpanValues& before) {
-        const SpanValues now = values;
-        if (now == before)
-            return true;
-        q->update();
-        const bool rangeMoved = now.minimum() != before.minimum() || now.maximum() != before.maximum();
-        const bool lowerMoved = now.lower() != before.lower();
-        const bool upperMoved = now.upper() != before.upper();
-        if (lowerMoved)
-            notifyThumbValue(q, Handle::LowerHandle);
-        if (upperMoved)
-            notifyThumbValue(q, Handle::UpperHandle);
-        const QPointer<RangeSlider> alive(q);
-        if (rangeMoved) {
-            Q_EMIT q->rangeChanged(now.minimum(), now.maximum());
-            if (!alive)
-                return false;
-        }
-        if (lowerMoved) {
-            Q_EMIT q->lowerValueChanged(now.lower());
-            if (!alive)
-                return false;
-        }
-        if (upperMoved) {
-            Q_EMIT q->upperValueChanged(now.upper());
-            if (!alive)
-                return false;
-        }
-        if (lowerMoved || upperMoved) {
-            Q_EMIT q->valuesChanged(now.lower(), now.upper());
-            if (!alive)
-                return false;
-        }
-        return true;
-    }
-
-    // A change made from code: the shown positions follow the values at once.
-    bool setValues(const SpanValues& next) {
-        const SpanValues before = values;
-        values = next;
-        positions = next;
-        return announce(before);
-    }
-
-    bool commit() {
-        const SpanValues before = values;
-        values = positions;
-        return announce(before);
-    }
-
-    // A move by the user or through the position properties: while a handle is held it is a
-    // sliderMoved, and the values follow unless tracking is off.
-    bool moveTo(const SpanValues& next) {
-        const SpanValues before = positions;
-        positions = next;
-        if (positions == before)
-            return true;
-        q->update();
-        if (pressed) {
-            const QPointer<RangeSlider> alive(q);
-            if (positions.lower() != before.lower()) {
-                Q_EMIT q->sliderMoved(Handle::LowerHandle, positions.lower());
-                if (!alive)
-                    return false;
-            }
-            if (positions.upper() != before.upper()) {
-                Q_EMIT q->sliderMoved(Handle::UpperHandle, positions.upper());
-                if (!alive)
-                    return false;
-            }
-            if (!tracking)
-                return true;
-        }
-        return commit();
-    }
-
-    bool moveHandle(Handle handle, int value) {
-        SpanValues next = positions;
-        if (handle == Handle::UpperHandle)
-            next.setUpper(value);
-        else
-            next.setLower(value);
-        return moveTo(next);
-    }
-
-    bool trigger(Handle handle, Action action) {
-        const int from = position(handle);
-        switch (action) {
-        case Action::StepAdd:
-            return moveHandle(handle, SpanValues::offset(from, singleStep));
-        case Action::StepSub:
-            return moveHandle(handle, SpanValues::offset(from, -std::int64_t(singleStep)));
-        case Action::PageAdd:
-            return moveHandle(handle, SpanValues::offset(from, pageStep));
-        case Action::PageSub:
-            return moveHandle(handle, SpanValues::offset(from, -std::int64_t(pageStep)));
-        case Action::ToMinimum:
-            return moveHandle(handle, positions.minimum());
-        case Action::ToMaximum:
-            return moveHandle(handle, positions.maximum());
-        }
-        return true;
-    }
-
-    int maximumDragDistance() const {
-        const QStyleOptionSlider opt = option(Handle::LowerHandle);
-        const int distance = q->style()->pixelMetric(QStyle::PM_MaximumDragDistance, &opt, q);
-        return distance < 0 ? kDefaultDragDistance : distance;
-    }
-
-    void setHovered(std::optional<Handle> handle) {
-        if (handle == Handle::SpanHandle)
-            handle.reset();
-        if (handle != hovered) {
-            hovered = handle;
-            q->update();
-        }
-    }
-
-    void paintStyled(QPainter& painter) const {
-        QStyle* style = q->style();
-        QStyleOptionSlider groove = option(Handle::LowerHandle);
-        groove.state &= ~(QStyle::State_HasFocus | QStyle::State_Sunken | QStyle::State_MouseOver);
-        groove.activeSubControls = QStyle::SC_None;
-        groove.subControls = QStyle::SC_SliderGroove;
-        if (tickPosition != QSlider::NoTicks)
-            groove.subControls |= QStyle::SC_SliderTickmarks;
-        groove.sliderPosition = groove.sliderValue = values.minimum();
-        style->drawComplexControl(QStyle::CC_Slider, &groove, &painter, q);
-
-        // Outside the span the groove is drawn as a slider at its minimum (all add-page), inside it
-        // as one at its maximum (all sub-page), so that each style and style sheet fills the span
-        // as it fills a slider's done part. Style sheets draw the pages with the handle only: the
-        // handle of these passes is drawn and cut away.
-        const QRect lower = handleRect(Handle::LowerHandle);
-        const QRect upper = handleRect(Handle::UpperHandle);
-        const QRect span = horizontal() ? QRect(QPoint(std::min(lower.center().x(), upper.center().x()), 0),
-                                                QPoint(std::max(lower.center().x(), upper.center().x()), q->height()))
-                                        : QRect(QPoint(0, std::min(lower.center().y(), upper.center().y())),
-                                                QPoint(q->width(), std::max(lower.center().y(), upper.center().y())));
-        groove.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        for (const bool inside : {false, true}) {
-            groove.sliderPosition = groove.sliderValue = inside ? values.maximum() : values.minimum();
-            const QRect phantom = style->subControlRect(QStyle::CC_Slider, &groove, QStyle::SC_SliderHandle, q);
-            const QRegion area = inside ? QRegion(span) : QRegion(q->rect()) - QRegion(span);
-            painter.save();
-            painter.setClipRegion(area - QRegion(phantom));
-            style->drawComplexControl(QStyle::CC_Slider, &groove, &painter, q);
-            painter.restore();
-        }
-
-        const Handle other = current == Handle::LowerHandle ? Handle::UpperHandle : Handle::LowerHandle;
-        // Style sheets draw the pages with the handle as well: each handle is held to its own rectangle.
-        for (Handle handle : {other, current}) {
-            QStyleOptionSlider opt = option(handle);
-            opt.subControls = QStyle::SC_SliderHandle;
-            painter.save();
-            painter.setClipRect(handleRect(handle));
-            style->drawComplexControl(QStyle::CC_Slider, &opt, &painter, q);
-            painter.restore();
-        }
-    }
-
-    void paintClassic(QPainter& painter) const {
-        classic::Frame frame;
-        frame.lower = handleRect(Handle::LowerHandle);
-        frame.upper = handleRect(Handle::UpperHandle);
-        frame.current = q->hasFocus() ? handleRect(current) : QRect();
-        frame.horizontal = horizontal();
-        frame.enabled = q->isEnabled();
-        classic::paint(painter, *q, frame);
-    }
-
-    void updatePolicy() {
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::Slider);
-        if (!horizontal())
-            policy.transpose();
-        q->setSizePolicy(policy);
-    }
-
-    RangeSlider* q;
-    SpanValues values;
-    SpanValues positions;
-    int singleStep = 1;
-    int pageStep = 10;
-    bool tracking = true;
-    Qt::Orientation orientation = Qt::Horizontal;
-    bool invertedAppearance = false;
-    bool invertedControls = false;
-    QSlider::TickPosition tickPosition = QSlider::NoTicks;
-    int tickInterval = 0;
-    RangeSlider::Look look = RangeSlider::StyleLook;
-    Handle current = Handle::LowerHandle;
-    std::optional<Handle> pressed;
-    std::optional<Handle> hovered;
-    // Where the pointer took hold: its offset into a held handle, or, for the span, its pixel and
-    // the positions then.
-    int pressOffset = 0;
-    int pressPixel = 0;
-    SpanValues pressPositions;
-    double wheelRemainder = 0;
-};
 
 RangeSlider::RangeSlider(QWidget* parent)
     : RangeSlider(Qt::Horizontal, parent) {}
@@ -552,12 +209,10 @@ QSize RangeSlider::sizeHint() const {
 
 QSize RangeSlider::minimumSizeHint() const {
     QSize size = sizeHint();
-    const int handle = d->look == ClassicLook
-                           ? classic::kHandleLength
-                           : [this] {
-                                 const QStyleOptionSlider opt = d->option(LowerHandle);
-                                 return style()->pixelMetric(QStyle::PM_SliderLength, &opt, this);
-                             }();
+    const int handle = d->look == ClassicLook ? classic::kHandleLength : [this] {
+        const QStyleOptionSlider opt = d->option(LowerHandle);
+        return style()->pixelMetric(QStyle::PM_SliderLength, &opt, this);
+    }();
     // Room for both handles side by side.
     const int length = 2 * handle + 2 * classic::kFrameWidth;
     if (d->horizontal())
@@ -634,9 +289,9 @@ void RangeSlider::mousePressEvent(QMouseEvent* event) {
         // A click in the groove outside the span pages the nearer handle towards it.
         const int value = d->valueAt(d->pick(point) - d->track().handleLength / 2);
         if (value < d->positions.lower())
-            d->trigger(LowerHandle, Action::PageSub);
+            d->trigger(LowerHandle, SliderAction::PageSub);
         else if (value > d->positions.upper())
-            d->trigger(UpperHandle, Action::PageAdd);
+            d->trigger(UpperHandle, SliderAction::PageAdd);
         return;
     }
     d->pressed = handle;
@@ -667,10 +322,12 @@ void RangeSlider::mouseMoveEvent(QMouseEvent* event) {
         // The span keeps its width; the lower handle follows the pointer by the pixels moved.
         const SpanValues& from = d->pressPositions;
         const RangeSliderPrivate::Track t = d->track();
-        const int pressedAt = t.start + QStyle::sliderPositionFromValue(from.minimum(), from.maximum(),
-                                                                        from.lower(), t.span, d->upsideDown());
+        const int pressedAt =
+            t.start + QStyle::sliderPositionFromValue(from.minimum(), from.maximum(), from.lower(), t.span,
+                                                      d->upsideDown());
         SpanValues next = d->positions;
-        next.moveSpanTo(d->valueAt(pressedAt + pixel - d->pressPixel), std::int64_t(from.upper()) - from.lower());
+        next.moveSpanTo(d->valueAt(pressedAt + pixel - d->pressPixel),
+                        std::int64_t(from.upper()) - from.lower());
         d->moveTo(next);
         return;
     }
@@ -723,31 +380,31 @@ void RangeSlider::wheelEvent(QWheelEvent* event) {
 
 void RangeSlider::keyPressEvent(QKeyEvent* event) {
     const bool rightToLeft = d->horizontal() && layoutDirection() == Qt::RightToLeft;
-    std::optional<Action> action;
+    std::optional<SliderAction> action;
     switch (event->key()) {
     case Qt::Key_Left:
-        action = rightToLeft ? Action::StepAdd : Action::StepSub;
+        action = rightToLeft ? SliderAction::StepAdd : SliderAction::StepSub;
         break;
     case Qt::Key_Right:
-        action = rightToLeft ? Action::StepSub : Action::StepAdd;
+        action = rightToLeft ? SliderAction::StepSub : SliderAction::StepAdd;
         break;
     case Qt::Key_Up:
-        action = Action::StepAdd;
+        action = SliderAction::StepAdd;
         break;
     case Qt::Key_Down:
-        action = Action::StepSub;
+        action = SliderAction::StepSub;
         break;
     case Qt::Key_PageUp:
-        action = Action::PageAdd;
+        action = SliderAction::PageAdd;
         break;
     case Qt::Key_PageDown:
-        action = Action::PageSub;
+        action = SliderAction::PageSub;
         break;
     case Qt::Key_Home:
-        action = Action::ToMinimum;
+        action = SliderAction::ToMinimum;
         break;
     case Qt::Key_End:
-        action = Action::ToMaximum;
+        action = SliderAction::ToMaximum;
         break;
     default:
         QWidget::keyPressEvent(event);

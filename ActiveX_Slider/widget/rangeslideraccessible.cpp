@@ -52,9 +52,7 @@ public:
 
     bool isValid() const override { return mSlider; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return mSlider ? mSlider->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return mSlider ? mSlider->window()->windowHandle() : nullptr; }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation) const override {
         return {};
@@ -73,7 +71,8 @@ public:
             return QString::number(value());
         if (t != QAccessible::Name)
             return {};
-        const QString end = mHandle == RangeSlider::LowerHandle ? QStringLiteral("from") : QStringLiteral("to");
+        const QString end =
+            mHandle == RangeSlider::LowerHandle ? QStringLiteral("from") : QStringLiteral("to");
         const QString name = rangeSliderName(mSlider);
         return name.isEmpty() ? end : name + QLatin1Char(' ') + end;
     }
@@ -223,7 +222,7 @@ void notifyThumbValue(RangeSlider* slider, RangeSlider::Handle handle) {
         return;
     if (QAccessibleInterface* thumb = thumbInterface(slider, handle)) {
         QAccessibleValueChangeEvent event(thumb, handle == RangeSlider::UpperHandle ? slider->upperValue()
-                                                                                      : slider->lowerValue());
+                                                                                    : slider->lowerValue());
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -55,8 +55,9 @@ protected:
 };
 
 TEST_F(DesignerPlugin, DescribesBothWidgetsForTheWidgetBox) {
-    for (const auto& [name, header] : {std::pair{"Pennatrix::RangeSlider", "pennatrix/rangeslider.h"},
-                                       std::pair{"Pennatrix::LabelledRangeSlider", "pennatrix/labelledrangeslider.h"}}) {
+    for (const auto& [name, header] :
+         {std::pair{"Pennatrix::RangeSlider", "pennatrix/rangeslider.h"},
+          std::pair{"Pennatrix::LabelledRangeSlider", "pennatrix/labelledrangeslider.h"}}) {
         QDesignerCustomWidgetInterface* widget = plugin(name);
         ASSERT_TRUE(widget);
         EXPECT_EQ(widget->includeFile(), QString::fromLatin1(header));
@@ -87,7 +88,8 @@ TEST_P(DesignerProperty, IsEditable) {
     QWidget form;
     QWidget* slider = widget->createWidget(&form);
     const PropertyCase& row = GetParam();
-    const QMetaProperty property = slider->metaObject()->property(slider->metaObject()->indexOfProperty(row.property));
+    const QMetaProperty property =
+        slider->metaObject()->property(slider->metaObject()->indexOfProperty(row.property));
     ASSERT_TRUE(property.isValid());
     EXPECT_TRUE(property.isWritable() && property.isDesignable());
     EXPECT_EQ(property.isEnumType(), row.isEnum);
@@ -98,7 +100,8 @@ TEST_P(DesignerProperty, IsEditable) {
 INSTANTIATE_TEST_SUITE_P(
     RangeSlider, DesignerProperty,
     testing::Values(PropertyCase{{"Minimum"}, "minimum", -50}, PropertyCase{{"Maximum"}, "maximum", 500},
-                    PropertyCase{{"LowerValue"}, "lowerValue", 20}, PropertyCase{{"UpperValue"}, "upperValue", 70},
+                    PropertyCase{{"LowerValue"}, "lowerValue", 20},
+                    PropertyCase{{"UpperValue"}, "upperValue", 70},
                     PropertyCase{{"SingleStep"}, "singleStep", 5}, PropertyCase{{"PageStep"}, "pageStep", 25},
                     PropertyCase{{"Tracking"}, "tracking", false},
                     PropertyCase{{"Orientation"}, "orientation", int(Qt::Vertical), true},

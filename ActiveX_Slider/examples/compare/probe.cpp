@@ -71,10 +71,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(300, [&] {
         out << "before " << centre(before, before->rect()) << Qt::endl;
         const QPoint topLeft = slider->mapToGlobal(QPoint(0, 0));
-        out << "geometry " << topLeft.x() << ' ' << topLeft.y() << ' ' << slider->width() << ' ' << slider->height()
+        out << "geometry " << topLeft.x() << ' ' << topLeft.y() << ' ' << slider->width() << ' '
+            << slider->height() << Qt::endl;
+        out << "lower " << centre(slider, slider->handleRect(Pennatrix::RangeSlider::LowerHandle))
             << Qt::endl;
-        out << "lower " << centre(slider, slider->handleRect(Pennatrix::RangeSlider::LowerHandle)) << Qt::endl;
-        out << "upper " << centre(slider, slider->handleRect(Pennatrix::RangeSlider::UpperHandle)) << Qt::endl;
+        out << "upper " << centre(slider, slider->handleRect(Pennatrix::RangeSlider::UpperHandle))
+            << Qt::endl;
         out << "ready" << Qt::endl;
     });
     return app.exec();

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     price->slider()->setPageStep(50000);
     price->setPrefix(QStringLiteral("$"));
     form->addRow(QStringLiteral("Price"), price);
-    const Filter area = addFilter(form, QStringLiteral("Floor area"), 0, 5500, QStringLiteral(" square feet"));
+    const Filter area =
+        addFilter(form, QStringLiteral("Floor area"), 0, 5500, QStringLiteral(" square feet"));
     const Filter year = addFilter(form, QStringLiteral("Year built"), 1980, 2005, QString());
     year.slider->setTickPosition(QSlider::TicksBelow);
     year.slider->setTickInterval(5);
@@ -63,8 +64,8 @@ int main(int argc, char** argv) {
         out << "Price: " << price->textFromValue(price->lowerValue()) << " to "
             << price->textFromValue(price->upperValue()) << '\n';
         for (const Filter& filter : {area, year})
-            out << filter.name << ": " << filter.label->text() << (filter.slider->isVisible() ? "" : " (hidden)")
-                << '\n';
+            out << filter.name << ": " << filter.label->text()
+                << (filter.slider->isVisible() ? "" : " (hidden)") << '\n';
         return window.isVisible() ? 0 : 1;
     }
     return app.exec();

@@ -27,10 +27,12 @@ TEST(LabelledRangeSlider, LabelsFollowTheHandles) {
         for (QLabel* label : labelled.findChildren<QLabel*>())
             labels.push_back(label);
         ASSERT_EQ(labels.size(), 2u);
-        for (auto [handle, text] : {std::pair{RangeSlider::LowerHandle, "$250"}, std::pair{RangeSlider::UpperHandle, "$750"}}) {
+        for (auto [handle, text] :
+             {std::pair{RangeSlider::LowerHandle, "$250"}, std::pair{RangeSlider::UpperHandle, "$750"}}) {
             const QRect at = labelled.slider()->handleRect(handle).translated(labelled.slider()->pos());
-            const auto found = std::find_if(labels.begin(), labels.end(),
-                                            [&](QLabel* l) { return l->text() == QString::fromLatin1(text); });
+            const auto found = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) {
+                return l->text() == QString::fromLatin1(text);
+            });
             ASSERT_NE(found, labels.end()) << text;
             const QRect label = (*found)->geometry();
             if (orientation == Qt::Horizontal) {

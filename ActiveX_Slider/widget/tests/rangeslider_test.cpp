@@ -68,41 +68,44 @@ TEST_P(RangeSliderChange, SendsItsSignalsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     RangeSlider, RangeSliderChange,
-    testing::Values(
-        ChangeCase{{"NewRangeKeepingTheValues"}, [](RangeSlider* s) { s->setRange(0, 100); }, {"range 0 100"}},
-        ChangeCase{{"NewRangeClampingBothValues"},
-                   [](RangeSlider* s) { s->setRange(15, 18); },
-                   {"range 15 18", "lower 15", "upper 18", "values 15 18"}},
-        ChangeCase{{"NewMinimumAboveTheLowerValue"},
-                   [](RangeSlider* s) { s->setMinimum(12); },
-                   {"range 12 99", "lower 12", "values 12 20"}},
-        ChangeCase{{"LowerValueFromCodePushingTheUpper"},
-                   [](RangeSlider* s) { s->setLowerValue(30); },
-                   {"lower 30", "upper 30", "values 30 30"}},
-        ChangeCase{{"BothValuesInReverseOrder"},
-                   [](RangeSlider* s) { s->setValues(60, 40); },
-                   {"lower 40", "upper 60", "values 40 60"}},
-        ChangeCase{{"ValueThatIsAlreadySet"}, [](RangeSlider* s) { s->setLowerValue(10); }, {}},
-        ChangeCase{{"ArrowKey"}, [](RangeSlider* s) { sendKey(s, Qt::Key_Right); }, {"upper 21", "values 10 21"}},
-        ChangeCase{{"KeyAgainstTheOtherHandle"},
-                   [](RangeSlider* s) { sendKey(s, Qt::Key_Home); },
-                   {"upper 10", "values 10 10"}},
-        ChangeCase{{"KeyAtAStopSendsNothingMore"},
-                   [](RangeSlider* s) {
-                       s->setCurrentHandle(RangeSlider::LowerHandle);
-                       sendKey(s, Qt::Key_Home);
-                       sendKey(s, Qt::Key_Home);
-                   },
-                   {"lower 0", "values 0 20"}},
-        ChangeCase{{"WheelOverNoHandle"},
-                   [](RangeSlider* s) { wheel(s, QPoint(s->width() - 2, s->height() / 2), 1); },
-                   {"upper 23", "values 10 23"}},
-        ChangeCase{{"AssistiveTechnologyStoppingAtTheOtherHandle"},
-                   [](RangeSlider* s) { thumbValue(s, 1)->setCurrentValue(5); },
-                   {"upper 10", "values 10 10"}},
-        ChangeCase{{"AssistiveTechnology"},
-                   [](RangeSlider* s) { thumbValue(s, 0)->setCurrentValue(3); },
-                   {"lower 3", "values 3 20"}}),
+    testing::Values(ChangeCase{{"NewRangeKeepingTheValues"},
+                               [](RangeSlider* s) { s->setRange(0, 100); },
+                               {"range 0 100"}},
+                    ChangeCase{{"NewRangeClampingBothValues"},
+                               [](RangeSlider* s) { s->setRange(15, 18); },
+                               {"range 15 18", "lower 15", "upper 18", "values 15 18"}},
+                    ChangeCase{{"NewMinimumAboveTheLowerValue"},
+                               [](RangeSlider* s) { s->setMinimum(12); },
+                               {"range 12 99", "lower 12", "values 12 20"}},
+                    ChangeCase{{"LowerValueFromCodePushingTheUpper"},
+                               [](RangeSlider* s) { s->setLowerValue(30); },
+                               {"lower 30", "upper 30", "values 30 30"}},
+                    ChangeCase{{"BothValuesInReverseOrder"},
+                               [](RangeSlider* s) { s->setValues(60, 40); },
+                               {"lower 40", "upper 60", "values 40 60"}},
+                    ChangeCase{{"ValueThatIsAlreadySet"}, [](RangeSlider* s) { s->setLowerValue(10); }, {}},
+                    ChangeCase{{"ArrowKey"},
+                               [](RangeSlider* s) { sendKey(s, Qt::Key_Right); },
+                               {"upper 21", "values 10 21"}},
+                    ChangeCase{{"KeyAgainstTheOtherHandle"},
+                               [](RangeSlider* s) { sendKey(s, Qt::Key_Home); },
+                               {"upper 10", "values 10 10"}},
+                    ChangeCase{{"KeyAtAStopSendsNothingMore"},
+                               [](RangeSlider* s) {
+                                   s->setCurrentHandle(RangeSlider::LowerHandle);
+                                   sendKey(s, Qt::Key_Home);
+                                   sendKey(s, Qt::Key_Home);
+                               },
+                               {"lower 0", "values 0 20"}},
+                    ChangeCase{{"WheelOverNoHandle"},
+                               [](RangeSlider* s) { wheel(s, QPoint(s->width() - 2, s->height() / 2), 1); },
+                               {"upper 23", "values 10 23"}},
+                    ChangeCase{{"AssistiveTechnologyStoppingAtTheOtherHandle"},
+                               [](RangeSlider* s) { thumbValue(s, 1)->setCurrentValue(5); },
+                               {"upper 10", "values 10 10"}},
+                    ChangeCase{{"AssistiveTechnology"},
+                               [](RangeSlider* s) { thumbValue(s, 0)->setCurrentValue(3); },
+                               {"lower 3", "values 3 20"}}),
     platform::testing::caseName);
 
 // A key on the current handle of a slider at 40..60 of 0..99, page step 10.
@@ -129,19 +132,20 @@ TEST_P(RangeSliderKey, MovesTheCurrentHandle) {
 
 INSTANTIATE_TEST_SUITE_P(
     RangeSlider, RangeSliderKey,
-    testing::Values(KeyCase{{"LeftLower"}, RangeSlider::LowerHandle, Qt::Key_Left, 39, 60},
-                    KeyCase{{"RightLower"}, RangeSlider::LowerHandle, Qt::Key_Right, 41, 60},
-                    KeyCase{{"UpUpper"}, RangeSlider::UpperHandle, Qt::Key_Up, 40, 61},
-                    KeyCase{{"DownUpper"}, RangeSlider::UpperHandle, Qt::Key_Down, 40, 59},
-                    KeyCase{{"PageUpLower"}, RangeSlider::LowerHandle, Qt::Key_PageUp, 50, 60},
-                    KeyCase{{"PageDownUpper"}, RangeSlider::UpperHandle, Qt::Key_PageDown, 40, 50},
-                    KeyCase{{"HomeLower"}, RangeSlider::LowerHandle, Qt::Key_Home, 0, 60},
-                    KeyCase{{"HomeUpperStopsAtLower"}, RangeSlider::UpperHandle, Qt::Key_Home, 40, 40},
-                    KeyCase{{"EndUpper"}, RangeSlider::UpperHandle, Qt::Key_End, 40, 99},
-                    KeyCase{{"EndLowerStopsAtUpper"}, RangeSlider::LowerHandle, Qt::Key_End, 60, 60},
-                    KeyCase{{"InvertedRightLower"}, RangeSlider::LowerHandle, Qt::Key_Right, 39, 60, true},
-                    KeyCase{{"InvertedPageUpUpper"}, RangeSlider::UpperHandle, Qt::Key_PageUp, 40, 50, true},
-                    KeyCase{{"VerticalUpLower"}, RangeSlider::LowerHandle, Qt::Key_Up, 41, 60, false, Qt::Vertical}),
+    testing::Values(
+        KeyCase{{"LeftLower"}, RangeSlider::LowerHandle, Qt::Key_Left, 39, 60},
+        KeyCase{{"RightLower"}, RangeSlider::LowerHandle, Qt::Key_Right, 41, 60},
+        KeyCase{{"UpUpper"}, RangeSlider::UpperHandle, Qt::Key_Up, 40, 61},
+        KeyCase{{"DownUpper"}, RangeSlider::UpperHandle, Qt::Key_Down, 40, 59},
+        KeyCase{{"PageUpLower"}, RangeSlider::LowerHandle, Qt::Key_PageUp, 50, 60},
+        KeyCase{{"PageDownUpper"}, RangeSlider::UpperHandle, Qt::Key_PageDown, 40, 50},
+        KeyCase{{"HomeLower"}, RangeSlider::LowerHandle, Qt::Key_Home, 0, 60},
+        KeyCase{{"HomeUpperStopsAtLower"}, RangeSlider::UpperHandle, Qt::Key_Home, 40, 40},
+        KeyCase{{"EndUpper"}, RangeSlider::UpperHandle, Qt::Key_End, 40, 99},
+        KeyCase{{"EndLowerStopsAtUpper"}, RangeSlider::LowerHandle, Qt::Key_End, 60, 60},
+        KeyCase{{"InvertedRightLower"}, RangeSlider::LowerHandle, Qt::Key_Right, 39, 60, true},
+        KeyCase{{"InvertedPageUpUpper"}, RangeSlider::UpperHandle, Qt::Key_PageUp, 40, 50, true},
+        KeyCase{{"VerticalUpLower"}, RangeSlider::LowerHandle, Qt::Key_Up, 41, 60, false, Qt::Vertical}),
     platform::testing::caseName);
 
 TEST(RangeSliderKey, StepsNearTheIntLimitsDoNotOverflow) {
@@ -166,7 +170,8 @@ TEST(RangeSliderFocus, TabGoesThroughBothHandles) {
     auto* before = new QLineEdit;
     auto* slider = new RangeSlider;
     auto* after = new QLineEdit;
-    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(slider), static_cast<QWidget*>(after)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(slider), static_cast<QWidget*>(after)})
         layout->addWidget(widget);
     window.show();
     window.activateWindow();

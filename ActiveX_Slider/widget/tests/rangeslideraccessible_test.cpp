@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  slider->setAccessibleName(QStringLiteral("Price"));
                                  return slider;
                              },
-                             "Price from", "Price to"},
+                             "Price from",
+                             "Price to"},
                     NameCase{{"FormRowText"},
                              [](QWidget* window) {
                                  auto* form = new QFormLayout(window);
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  form->addRow(QStringLiteral("&Price:"), slider);
                                  return slider;
                              },
-                             "Price from", "Price to"},
+                             "Price from",
+                             "Price to"},
                     NameCase{{"FormRowLabelWithoutBuddy"},
                              [](QWidget* window) {
                                  auto* outer = new QVBoxLayout(window);
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  form->addRow(new QLabel(QStringLiteral("Year built")), slider);
                                  return slider;
                              },
-                             "Year built from", "Year built to"},
+                             "Year built from",
+                             "Year built to"},
                     NameCase{{"BuddyLabelElsewhere"},
                              [](QWidget* window) {
                                  auto* inner = new QWidget(window);
@@ -75,8 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  label->setBuddy(slider);
                                  return slider;
                              },
-                             "Floor area from", "Floor area to"},
-                    NameCase{{"NoName"}, [](QWidget* window) { return new RangeSlider(window); }, "from", "to"}),
+                             "Floor area from",
+                             "Floor area to"},
+                    NameCase{
+                        {"NoName"}, [](QWidget* window) { return new RangeSlider(window); }, "from", "to"}),
     platform::testing::caseName);
 
 TEST(RangeSliderAccessibility, ValuesAreTheWidgetsOwn) {

@@ -69,7 +69,8 @@ TEST(RangeSliderLook, StyleSheetReachesTheSubcontrols) {
         "Pennatrix--RangeSlider::groove:horizontal { height: 6px; background: rgb(0, 0, 255); }"
         "Pennatrix--RangeSlider::sub-page:horizontal { background: rgb(0, 255, 0); }"
         "Pennatrix--RangeSlider::add-page:horizontal { background: rgb(0, 0, 255); }"
-        "Pennatrix--RangeSlider::handle:horizontal { width: 10px; margin: -4px 0; background: rgb(255, 0, 0); }"));
+        "Pennatrix--RangeSlider::handle:horizontal { width: 10px; margin: -4px 0; background: rgb(255, 0, "
+        "0); }"));
     const QImage image = picture(slider.get());
     const QRect lower = slider->handleRect(RangeSlider::LowerHandle);
     const QRect span = slider->handleRect(RangeSlider::SpanHandle);

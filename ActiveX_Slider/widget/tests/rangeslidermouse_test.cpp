@@ -113,16 +113,19 @@ TEST(RangeSliderWheel, MovesTheHoveredOrElseTheCurrentHandle) {
     EXPECT_EQ(slider->lowerValue(), 40);
     EXPECT_TRUE(wheel(slider.get(), slider->handleRect(RangeSlider::SpanHandle).center(), -1));
     EXPECT_EQ(slider->lowerValue(), 37);
-    EXPECT_TRUE(wheel(slider.get(), slider->handleRect(RangeSlider::SpanHandle).center(), 1, Qt::ControlModifier));
+    EXPECT_TRUE(
+        wheel(slider.get(), slider->handleRect(RangeSlider::SpanHandle).center(), 1, Qt::ControlModifier));
     EXPECT_EQ(slider->lowerValue(), 47);
 }
 
 TEST(RangeSliderGeometry, InvertedAndVerticalPutTheMinimumWhereQSliderDoes) {
     auto slider = newSlider();
     slider->setInvertedAppearance(true);
-    EXPECT_GT(slider->handleRect(RangeSlider::LowerHandle).left(), slider->handleRect(RangeSlider::UpperHandle).left());
+    EXPECT_GT(slider->handleRect(RangeSlider::LowerHandle).left(),
+              slider->handleRect(RangeSlider::UpperHandle).left());
     auto vertical = newSlider(Qt::Vertical);
-    EXPECT_GT(vertical->handleRect(RangeSlider::LowerHandle).top(), vertical->handleRect(RangeSlider::UpperHandle).top());
+    EXPECT_GT(vertical->handleRect(RangeSlider::LowerHandle).top(),
+              vertical->handleRect(RangeSlider::UpperHandle).top());
     // Dragged upwards, a vertical slider's lower handle takes higher values.
     vertical->setValues(10, 90);
     const QPoint grab = vertical->handleRect(RangeSlider::LowerHandle).center();

@@ -43,9 +43,10 @@ struct SignalLog {
         });
         QObject::connect(slider, &RangeSlider::sliderPressed, slider,
                          [add](RangeSlider::Handle handle) { add("pressed " + handleName(handle)); });
-        QObject::connect(slider, &RangeSlider::sliderMoved, slider, [add](RangeSlider::Handle handle, int position) {
-            add("moved " + handleName(handle) + " " + std::to_string(position));
-        });
+        QObject::connect(slider, &RangeSlider::sliderMoved, slider,
+                         [add](RangeSlider::Handle handle, int position) {
+                             add("moved " + handleName(handle) + " " + std::to_string(position));
+                         });
         QObject::connect(slider, &RangeSlider::sliderReleased, slider,
                          [add](RangeSlider::Handle handle) { add("released " + handleName(handle)); });
     }
@@ -78,8 +79,8 @@ inline void release(QWidget* widget, QPoint at) {
 
 // One notch of a mouse wheel at a point, upwards for a positive count.
 inline bool wheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
     return event.isAccepted();
 }

@@ -39,39 +39,61 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setValues(10, 20);
                      s.setRange(0, 100);
                  },
-                 0, 100, 10, 20},
+                 0,
+                 100,
+                 10,
+                 20},
         SpanCase{{"NewRangeClampsValuesOutside"},
                  [](SpanValues& s) {
                      s.setValues(10, 20);
                      s.setRange(30, 50);
                  },
-                 30, 50, 30, 30},
-        SpanCase{{"MaximumBelowMinimumBecomesTheMinimum"}, [](SpanValues& s) { s.setRange(50, 10); }, 50, 50, 50,
+                 30,
+                 50,
+                 30,
+                 30},
+        SpanCase{{"MaximumBelowMinimumBecomesTheMinimum"},
+                 [](SpanValues& s) { s.setRange(50, 10); },
+                 50,
+                 50,
+                 50,
                  50},
         SpanCase{{"LowerStopsAtUpper"},
                  [](SpanValues& s) {
                      s.setValues(10, 20);
                      s.setLower(30);
                  },
-                 0, 99, 20, 20},
+                 0,
+                 99,
+                 20,
+                 20},
         SpanCase{{"UpperStopsAtLower"},
                  [](SpanValues& s) {
                      s.setValues(10, 20);
                      s.setUpper(5);
                  },
-                 0, 99, 10, 10},
+                 0,
+                 99,
+                 10,
+                 10},
         SpanCase{{"PushedLowerTakesUpperAlong"},
                  [](SpanValues& s) {
                      s.setValues(10, 20);
                      s.pushLower(30);
                  },
-                 0, 99, 30, 30},
+                 0,
+                 99,
+                 30,
+                 30},
         SpanCase{{"PushedUpperTakesLowerAlong"},
                  [](SpanValues& s) {
                      s.setValues(10, 20);
                      s.pushUpper(5);
                  },
-                 0, 99, 5, 5},
+                 0,
+                 99,
+                 5,
+                 5},
         SpanCase{{"PushStopsAtTheScale"}, [](SpanValues& s) { s.pushLower(500); }, 0, 99, 99, 99},
         SpanCase{{"BothValuesSortedAndClamped"}, [](SpanValues& s) { s.setValues(150, -5); }, 0, 99, 0, 99},
         SpanCase{{"SpanStopsAtTheMaximumKeepingItsWidth"},
@@ -79,26 +101,38 @@ INSTANTIATE_TEST_SUITE_P(
                      s.setValues(10, 30);
                      s.moveSpanTo(90, 20);
                  },
-                 0, 99, 79, 99},
+                 0,
+                 99,
+                 79,
+                 99},
         SpanCase{{"SpanStopsAtTheMinimumKeepingItsWidth"},
                  [](SpanValues& s) {
                      s.setValues(10, 30);
                      s.moveSpanTo(-40, 20);
                  },
-                 0, 99, 0, 20},
+                 0,
+                 99,
+                 0,
+                 20},
         SpanCase{{"YearsNeedNoOffset"},
                  [](SpanValues& s) {
                      s.setRange(1980, 2005);
                      s.setValues(1990, 2000);
                  },
-                 1980, 2005, 1990, 2000},
+                 1980,
+                 2005,
+                 1990,
+                 2000},
         SpanCase{{"WholeIntScale"},
                  [](SpanValues& s) {
                      s.setRange(kIntMin, kIntMax);
                      s.setValues(kIntMin, kIntMax);
                      s.moveSpanTo(0, std::int64_t(kIntMax) - kIntMin);
                  },
-                 kIntMin, kIntMax, kIntMin, kIntMax}),
+                 kIntMin,
+                 kIntMax,
+                 kIntMin,
+                 kIntMax}),
     platform::testing::caseName);
 
 TEST(SpanValues, StepsSaturateAtTheIntLimits) {
