@@ -10,6 +10,7 @@ install(TARGETS pennatrix_widget EXPORT PennatrixTargets
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/labelledrangeslider.h
               ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/pennatrixglobal.h
               ${CMAKE_CURRENT_SOURCE_DIR}/include/pennatrix/rangeslider.h
+              ${PENNATRIX_GENERATED_INCLUDE_DIR}/pennatrix/pennatrixversion.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pennatrix COMPONENT libpennatrix-dev)
 install(EXPORT PennatrixTargets NAMESPACE Pennatrix:: DESTINATION ${PENNATRIX_CMAKE_DIR}
     COMPONENT libpennatrix-dev)

@@ -25,7 +25,7 @@ endif()
 set(ENV{QT_QPA_PLATFORM} offscreen)
 # One locale, so that the labelled slider writes its numbers the same everywhere.
 set(ENV{LC_ALL} C.UTF-8)
-set(expected "Price: $0 to $500,000\nFloor area: 0 to 5500 square feet\nYear built: 1980 to 2005\n")
+set(expected "Pennatrix 2.0.0\nPrice: $0 to $500,000\nFloor area: 0 to 5500 square feet\nYear built: 1980 to 2005\n")
 
 run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     if (app.arguments().contains(QStringLiteral("--quit-after-show"))) {
         QApplication::processEvents();
         QTextStream out(stdout);
+        out << "Pennatrix " << PENNATRIX_VERSION_STRING << '\n';
         out << "Price: " << price->textFromValue(price->lowerValue()) << " to "
             << price->textFromValue(price->upperValue()) << '\n';
         for (const Filter& filter : {area, year})

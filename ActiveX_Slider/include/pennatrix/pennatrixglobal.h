@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pennatrix/pennatrixversion.h>
+
 #include <QtCore/qglobal.h>
 
 #if defined(PENNATRIX_BUILDING)
