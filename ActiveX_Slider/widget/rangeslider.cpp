@@ -422,7 +422,15 @@ void RangeSlider::focusInEvent(QFocusEvent* event) {
     else if (event->reason() == Qt::BacktabFocusReason)
         d->current = UpperHandle;
     QWidget::focusInEvent(event);
-    notifyThumbFocus(this, d->current);
+    // Qt announces the focused widget after its focus-in event; the thumb comes after that, so that
+    // a screen reader ends on the thumb, not on the group.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                notifyThumbFocus(this, d->current);
+        },
+        Qt::QueuedConnection);
 }
 
 void RangeSlider::changeEvent(QEvent* event) {

@@ -24,18 +24,18 @@ QString withoutMnemonic(const QString& text) {
     return plain;
 }
 
-QString formLabel(const RangeSlider* slider) {
+QString formLabel(const QWidget* slider) {
     const QWidget* parent = slider->parentWidget();
     if (!parent)
         return {};
     for (const QFormLayout* form : parent->findChildren<QFormLayout*>()) {
-        if (const auto* label = qobject_cast<QLabel*>(form->labelForField(const_cast<RangeSlider*>(slider))))
+        if (const auto* label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(slider))))
             return label->text();
     }
     return {};
 }
 
-QString buddyLabel(const RangeSlider* slider) {
+QString buddyLabel(const QWidget* slider) {
     const QWidget* window = slider->window();
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (label->buddy() == slider)
@@ -208,13 +208,27 @@ void installRangeSliderAccessibility() {
     (void)installed;
 }
 
-QString rangeSliderName(const RangeSlider* slider) {
-    if (!slider->accessibleName().isEmpty())
-        return slider->accessibleName();
-    QString label = buddyLabel(slider);
+namespace {
+
+// A widget's own name: its accessible name, or else its label; a widget that hands its focus to
+// the slider (such as LabelledRangeSlider) lends it its name.
+QString nameOf(const QWidget* widget) {
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    QString label = buddyLabel(widget);
     if (label.isEmpty())
-        label = formLabel(slider);
+        label = formLabel(widget);
+    if (label.isEmpty()) {
+        const QWidget* parent = widget->parentWidget();
+        return parent && parent->focusProxy() == widget ? nameOf(parent) : QString();
+    }
     return withoutMnemonic(label).trimmed().remove(QRegularExpression(QStringLiteral(":$")));
+}
+
+} // namespace
+
+QString rangeSliderName(const RangeSlider* slider) {
+    return nameOf(slider);
 }
 
 void notifyThumbValue(RangeSlider* slider, RangeSlider::Handle handle) {

@@ -2,6 +2,8 @@
 // accessible name or its label, with the widget's own values.
 #include "ActiveX_Slider/widget/tests/sliderfixture.h"
 
+#include <pennatrix/labelledrangeslider.h>
+
 #include "platform/controls/tests/accessibilityrecorder.h"
 #include "platform/runtime/tests/namedcase.h"
 
@@ -9,6 +11,8 @@
 #include <QAccessibleValueInterface>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              "Floor area from",
                              "Floor area to"},
+                    NameCase{{"LabelledSliderInAFormRow"},
+                             [](QWidget* window) {
+                                 auto* form = new QFormLayout(window);
+                                 auto* labelled = new Pennatrix::LabelledRangeSlider;
+                                 form->addRow(QStringLiteral("Price"), labelled);
+                                 return labelled->slider();
+                             },
+                             "Price from",
+                             "Price to"},
                     NameCase{
                         {"NoName"}, [](QWidget* window) { return new RangeSlider(window); }, "from", "to"}),
     platform::testing::caseName);
@@ -114,6 +127,33 @@ TEST(RangeSliderAccessibility, ChangesAreAnnounced) {
     for (const auto& event : recorder.events(QAccessible::ValueChanged))
         announced.push_back(event.value.toInt());
     EXPECT_EQ(announced, (std::vector<int>{15, 50}));
+}
+
+// Qt announces the focused widget, the group; the thumb that has the keys is announced after it, so
+// that a screen reader ends on the thumb.
+TEST(RangeSliderAccessibility, FocusEndsOnTheThumb) {
+    platform::controls::testing::AccessibilityRecorder recorder;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* slider = new RangeSlider;
+    layout->addWidget(before);
+    layout->addWidget(slider);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    recorder.clear();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    const auto focus = recorder.events(QAccessible::Focus);
+    ASSERT_GE(focus.size(), 2u);
+    EXPECT_EQ(focus[focus.size() - 2].object, slider);
+    EXPECT_EQ(focus.back().object, nullptr) << "the last focus event is not a thumb's";
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(slider);
+    EXPECT_EQ(group->focusChild(), group->child(0));
+    EXPECT_TRUE(group->child(0)->state().focused);
+    EXPECT_FALSE(group->state().focused);
 }
 
 TEST(RangeSliderAccessibility, ThumbsSitOnTheirHandles) {
