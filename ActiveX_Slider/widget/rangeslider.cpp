@@ -436,9 +436,16 @@ void RangeSlider::focusInEvent(QFocusEvent* event) {
 void RangeSlider::changeEvent(QEvent* event) {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
         updateGeometry();
+    // A slider disabled while held lets go as a release would.
     if (event->type() == QEvent::EnabledChange && !isEnabled() && d->pressed) {
+        const Handle handle = *d->pressed;
         d->pressed.reset();
-        d->commit();
+        const QPointer<RangeSlider> alive(this);
+        if (!d->commit() || !alive)
+            return;
+        Q_EMIT sliderReleased(handle);
+        if (!alive)
+            return;
     }
     QWidget::changeEvent(event);
 }

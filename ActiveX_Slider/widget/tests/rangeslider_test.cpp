@@ -115,6 +115,7 @@ struct KeyCase : platform::testing::NamedCase {
     int lower, upper;
     bool invertedControls = false;
     Qt::Orientation orientation = Qt::Horizontal;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 };
 
 class RangeSliderKey : public testing::TestWithParam<KeyCase> {};
@@ -124,6 +125,7 @@ TEST_P(RangeSliderKey, MovesTheCurrentHandle) {
     auto slider = newSlider(row.orientation);
     slider->setValues(40, 60);
     slider->setInvertedControls(row.invertedControls);
+    slider->setLayoutDirection(row.direction);
     slider->setCurrentHandle(row.handle);
     sendKey(slider.get(), row.key);
     EXPECT_EQ(slider->lowerValue(), row.lower);
@@ -145,7 +147,23 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{{"EndLowerStopsAtUpper"}, RangeSlider::LowerHandle, Qt::Key_End, 60, 60},
         KeyCase{{"InvertedRightLower"}, RangeSlider::LowerHandle, Qt::Key_Right, 39, 60, true},
         KeyCase{{"InvertedPageUpUpper"}, RangeSlider::UpperHandle, Qt::Key_PageUp, 40, 50, true},
-        KeyCase{{"VerticalUpLower"}, RangeSlider::LowerHandle, Qt::Key_Up, 41, 60, false, Qt::Vertical}),
+        KeyCase{{"VerticalUpLower"}, RangeSlider::LowerHandle, Qt::Key_Up, 41, 60, false, Qt::Vertical},
+        KeyCase{{"RightToLeftLeftLower"},
+                RangeSlider::LowerHandle,
+                Qt::Key_Left,
+                41,
+                60,
+                false,
+                Qt::Horizontal,
+                Qt::RightToLeft},
+        KeyCase{{"RightToLeftVerticalLeftLower"},
+                RangeSlider::LowerHandle,
+                Qt::Key_Left,
+                39,
+                60,
+                false,
+                Qt::Vertical,
+                Qt::RightToLeft}),
     platform::testing::caseName);
 
 TEST(RangeSliderKey, StepsNearTheIntLimitsDoNotOverflow) {

@@ -54,12 +54,15 @@ TEST(RangeSliderLook, FollowsTheStylesDarkPalette) {
     EXPECT_GT(inSpan.blue(), inSpan.red() + 60) << inSpan.name().toStdString();
 }
 
-TEST(RangeSliderLook, DisabledLooksDifferent) {
-    auto slider = newSlider();
-    slider->setValues(30, 70);
-    const QImage enabled = picture(slider.get());
-    slider->setEnabled(false);
-    EXPECT_NE(picture(slider.get()), enabled);
+TEST(RangeSliderLook, DisabledLooksDifferentInEitherLook) {
+    for (RangeSlider::Look look : {RangeSlider::StyleLook, RangeSlider::ClassicLook}) {
+        auto slider = newSlider();
+        slider->setLook(look);
+        slider->setValues(30, 70);
+        const QImage enabled = picture(slider.get());
+        slider->setEnabled(false);
+        EXPECT_NE(picture(slider.get()), enabled) << look;
+    }
 }
 
 TEST(RangeSliderLook, StyleSheetReachesTheSubcontrols) {

@@ -92,6 +92,18 @@ TEST(RangeSliderMouse, WithoutTrackingTheValuesChangeOnRelease) {
                                 "values 20 " + std::to_string(position), "released UpperHandle"}));
 }
 
+TEST(RangeSliderMouse, DisabledWhileHeldLetsGo) {
+    auto slider = newSlider();
+    slider->setValues(20, 80);
+    const QPoint grab = slider->handleRect(RangeSlider::LowerHandle).center();
+    press(slider.get(), grab);
+    moveTo(slider.get(), grab + QPoint(30, 0));
+    SignalLog log(slider.get());
+    slider->setEnabled(false);
+    EXPECT_FALSE(slider->isSliderDown());
+    EXPECT_EQ(log.lines, (Lines{"released LowerHandle"}));
+}
+
 TEST(RangeSliderMouse, HandlesStopAtEachOther) {
     auto slider = newSlider();
     slider->setValues(20, 30);
