@@ -1,5 +1,6 @@
 #include "app/magnifier/mapkeys.h"
 
+#include "app/magnifier/announcements.h"
 #include "app/magnifier/magnifier.h"
 #include "app/window/frmmain.h"
 
@@ -49,6 +50,8 @@ void picMapKeyDown(FrmMain& form, int key, int shift) {
     if (const std::optional<QPointF> step = arrowStep(key)) {
         const QPointF to = corner + *step * ((shift & pc::kShiftKey) ? 10 : 1);
         picMapMouseMove(form, pc::kLeftButton, shift, float(to.x()), float(to.y()));
+        // Said only when what the magnifier shows changes, not at every step.
+        announce(form, magnifierStatus(form));
         return;
     }
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
