@@ -1,7 +1,7 @@
 #include "app/magnifier/announcements.h"
 
 #include "app/magnifier/detailstext.h"
-#include "app/magnifier/mapkeys.h"
+#include "app/magnifier/nearesthouse.h"
 #include "app/window/frmmain.h"
 #include "platform/controls/atspibridgefront.h"
 
