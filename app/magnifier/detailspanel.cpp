@@ -59,6 +59,10 @@ void setDetailsValue(FrmMain& form, int k, const QString& text) {
     const QString heading = form.lblDetailsHead(k).caption();
     // An empty value says nothing: its heading, read on its own, says it already.
     value.setAccessibleName(text.isEmpty() ? QString() : heading + QLatin1Char(' ') + text);
+    // A heading labels its value, so that the panel is read once, whole and in order, from the details
+    // glyph rather than label by label; an empty value is labelled by nothing, or it would read its
+    // heading.
+    form.lblDetailsHead(k).setBuddy(text.isEmpty() ? nullptr : &value);
 }
 
 void setDetailsGlyphVisible(FrmMain& form, bool visible) {

@@ -352,11 +352,6 @@ void FrmMain::nameForScreenReaders() {
     mSliderFloorAreaHost->window()->setProperty(pennatrix::kValueTextFormat,
                                                 QStringLiteral("%1 square feet"));
     pc::installAtSpiBridgeFront();
-
-    // Each heading labels its value, so that the panel is read once, whole and in order, from the
-    // details glyph rather than label by label.
-    for (int k = 0; k < 10; ++k)
-        lblDetailsHead(k).setBuddy(&lblDetails(k));
 }
 
 // The layout's tab order, each option group at its selected button and each range slider as its two

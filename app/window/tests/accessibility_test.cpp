@@ -181,8 +181,8 @@ TEST_F(AccessibilityTest, APassShowingTheSameHousesSaysNothingNew) {
 }
 
 TEST_F(AccessibilityTest, DetailsValuesReadWithTheirHeadings) {
-    EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QStringLiteral("Price:"))
-        << "before any request a value reads its heading alone";
+    EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QString()) << "empty before any request";
+    EXPECT_TRUE(of(&form->lblDetails(1))->relations(QAccessible::Label).empty()) << "labelled by nothing yet";
     showHouseDetails(*form, 3);
     const char* const expected[10] = {
         "Style: C",    "Price: $150000", "Year Built: 1990", "Lot Size: Standard", "Floor Area: 2000 sq. ft.",
