@@ -17,11 +17,11 @@ namespace {
 // Where and on which connection Qt's bridge serves the accessible objects.
 const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kBridgeConnection = QStringLiteral("a11y");
-const QString kFrontName = QStringLiteral("platform::controls::ValueTextFront");
+const QString kFrontName = QStringLiteral("platform::controls::AtSpiBridgeFront");
 
-class ValueTextFront : public QDBusVirtualObject {
+class BridgeFront : public QDBusVirtualObject {
 public:
-    explicit ValueTextFront(QDBusVirtualObject* bridge)
+    explicit BridgeFront(QDBusVirtualObject* bridge)
         : QDBusVirtualObject(bridge)
         , mBridge(bridge) {
         setObjectName(kFrontName);
@@ -55,7 +55,7 @@ void putInFrontOfBridge() {
     auto* bridge = qobject_cast<QDBusVirtualObject*>(registered);
     if (!bridge || registered->objectName() == kFrontName)
         return;
-    auto* front = new ValueTextFront(bridge);
+    auto* front = new BridgeFront(bridge);
     bus.unregisterObject(kAccessiblePath, QDBusConnection::UnregisterTree);
     if (!bus.registerVirtualObject(kAccessiblePath, front, QDBusConnection::SubPath)) {
         delete front;
@@ -96,8 +96,10 @@ QMap<QString, QString> valueTextAttributes(const QString& objectPath) {
 }
 
 void sendDescriptionChange(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
     QDBusConnection bus(kBridgeConnection);
-    if (!bus.isConnected() || !QAccessible::isActive())
+    if (!bus.isConnected())
         return;
     const QString path = accessibleObjectPath(widget);
     if (path.isEmpty())
