@@ -18,6 +18,14 @@ constexpr Guid kRangeSliderEventsIid{
 
 constexpr const char* kRangeSliderProgId = "Pennatrix.rangeSlider";
 
+// The dynamic properties by which a host tells a screen reader the units of the thumbs' values, set
+// on the control's window beside its accessible name: the value is multiplied by kValueTextScale (an
+// int, 1 when unset) and written with the locale's thousands separators into the %1 of
+// kValueTextFormat, so "$%1" at a scale of 1000 reads 102 as "$102,000". Without a format a reader
+// speaks the bare number.
+inline constexpr const char* kValueTextFormat = "pennatrixValueTextFormat";
+inline constexpr const char* kValueTextScale = "pennatrixValueTextScale";
+
 // _rangeSlider
 constexpr DispId kDispRange = 0x68030002;
 constexpr DispId kDispRangeLeft = 0x68030001;

@@ -1,6 +1,5 @@
 #include "ActiveX_Slider/rangeslider.h"
 
-#include "ActiveX_Slider/rangeslideraccessible.h"
 #include "ActiveX_Slider/thumbbox.h"
 #include "ActiveX_Slider/thumbpicture.h"
 
@@ -138,6 +137,15 @@ void RangeSlider::moveThumbTowards(ThumbSide side, float left) {
         picLeftMouseMove(platform::controls::kLeftButton, 0, x, 0);
     else
         picRightMouseMove(platform::controls::kLeftButton, 0, x, 0);
+}
+
+QWidget* RangeSlider::thumbWidget(ThumbSide side) const {
+    return thumb(side);
+}
+
+void RangeSlider::moveThumbToValue(ThumbSide side, double value) {
+    if (const auto left = leftForValue(side, value))
+        moveThumbTowards(side, *left);
 }
 
 void RangeSlider::placeThumb(ThumbSide side, float left) {

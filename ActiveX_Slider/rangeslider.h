@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveX_Slider/rangeslideraccessible.h"
 #include "ActiveX_Slider/thumbkeys.h"
 
 #include "platform/controls/container.h"
@@ -17,7 +18,7 @@ namespace pennatrix {
 
 // The user control rangeSlider: a frame with two thumbs and the track line between them, measured in
 // twips. The thumbs' Left properties are the state of the drag; the values follow from them.
-class RangeSlider : public platform::controls::Container {
+class RangeSlider : public platform::controls::Container, public AccessibleRangeControl {
     Q_OBJECT
 
 public:
@@ -47,7 +48,7 @@ public:
     }
 
     // The value a thumb reports: RangeLeft or RangeRight.
-    std::int16_t thumbValue(ThumbSide side) const {
+    std::int16_t thumbValue(ThumbSide side) const override {
         return side == ThumbSide::Left ? mRangeLeft : mRangeRight;
     }
     // Where the thumbs stand now and the scale they report on.
@@ -63,8 +64,10 @@ public:
     // rather than a drag: the values follow and nothing is raised.
     void placeThumb(ThumbSide side, float left);
 
-    // The widget a screen reader names the control by: a Qt face that hosts this control, or itself.
-    QWidget* accessibleFace();
+    QWidget* accessibleFace() override;
+    QWidget* thumbWidget(ThumbSide side) const override;
+    std::int16_t scaleEnd() const override { return range(); }
+    void moveThumbToValue(ThumbSide side, double value) override;
 
     QSize sizeHint() const override;
 

@@ -1,20 +1,28 @@
 #include "ActiveX_Slider/rangeslideraccessible.h"
 
-#include "ActiveX_Slider/rangeslider.h"
-#include "ActiveX_Slider/thumbbox.h"
+#include "ActiveX_Slider/pennatrixids.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QLocale>
+#include <QWidget>
 
 namespace pennatrix {
 
 namespace {
 
+// Matched by class name and then by this interface: Pennatrix.ocx and libpennatrix each carry a copy of
+// the control, each with its factory, and the cast fails for the other copy's control, which is left to
+// the other factory.
+AccessibleRangeControl* rangeControlOf(QObject* object) {
+    return dynamic_cast<AccessibleRangeControl*>(object);
+}
+
 // The frame picture box between the control and its thumbs is left out: the thumbs are the group's
 // children. The group is the control itself, or the Qt face that hosts it.
 class RangeSliderAccessible : public QAccessibleWidget {
 public:
-    RangeSliderAccessible(QWidget* face, RangeSlider* slider)
+    RangeSliderAccessible(QWidget* face, AccessibleRangeControl* slider)
         : QAccessibleWidget(face, QAccessible::Grouping)
         , mSlider(slider) {}
 
@@ -30,25 +38,25 @@ public:
         if (index < 0 || index > 1)
             return nullptr;
         return QAccessible::queryAccessibleInterface(
-            mSlider->thumb(index == 0 ? ThumbSide::Left : ThumbSide::Right));
+            mSlider->thumbWidget(index == 0 ? ThumbSide::Left : ThumbSide::Right));
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        if (child->object() == mSlider->thumb(ThumbSide::Left))
+        if (child->object() == mSlider->thumbWidget(ThumbSide::Left))
             return 0;
-        if (child->object() == mSlider->thumb(ThumbSide::Right))
+        if (child->object() == mSlider->thumbWidget(ThumbSide::Right))
             return 1;
         return -1;
     }
 
 private:
-    RangeSlider* mSlider;
+    AccessibleRangeControl* mSlider;
 };
 
 class ThumbAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    ThumbAccessible(ThumbBox* thumb, RangeSlider* slider)
+    ThumbAccessible(QWidget* thumb, AccessibleRangeControl* slider)
         : QAccessibleWidget(thumb, QAccessible::Slider)
         , mSlider(slider) {}
 
@@ -63,6 +71,8 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return thumbValueText(*mSlider->accessibleFace(), mSlider->thumbValue(side()));
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
         const QString end = side() == ThumbSide::Left ? QStringLiteral("from") : QStringLiteral("to");
@@ -73,45 +83,55 @@ public:
     QVariant currentValue() const override { return int(mSlider->thumbValue(side())); }
     // A value set by assistive technology moves the thumb as a pointer move to its position would.
     void setCurrentValue(const QVariant& value) override {
-        if (const auto left = mSlider->leftForValue(side(), value.toDouble()))
-            mSlider->moveThumbTowards(side(), *left);
+        mSlider->moveThumbToValue(side(), value.toDouble());
     }
-    QVariant maximumValue() const override { return int(mSlider->range()); }
+    QVariant maximumValue() const override { return int(mSlider->scaleEnd()); }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
 
 private:
     ThumbSide side() const {
-        return widget() == mSlider->thumb(ThumbSide::Left) ? ThumbSide::Left : ThumbSide::Right;
+        return widget() == mSlider->thumbWidget(ThumbSide::Left) ? ThumbSide::Left : ThumbSide::Right;
     }
 
-    RangeSlider* mSlider;
+    AccessibleRangeControl* mSlider;
 };
 
 QAccessibleInterface* rangeSliderInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("pennatrix::RangeSlider")) {
-        // The name alone does not say which copy of the control this is: Pennatrix.ocx and libpennatrix
-        // each carry one, each with its factory. The other copy's control is left to the other factory.
-        auto* slider = qobject_cast<RangeSlider*>(object);
-        if (!slider)
-            return nullptr;
+        AccessibleRangeControl* slider = rangeControlOf(object);
         // A hosted control is reached through its face, not as a group of its own.
-        return slider->accessibleFace() == slider ? new RangeSliderAccessible(slider, slider) : nullptr;
+        if (slider && slider->accessibleFace() == object)
+            return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
+        return nullptr;
     }
     if (className == QLatin1String("Pennatrix::RangeSlider")) {
-        if (auto* slider = object->findChild<RangeSlider*>(QString(), Qt::FindDirectChildrenOnly))
-            return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
+        for (QObject* child : object->children())
+            if (AccessibleRangeControl* slider = rangeControlOf(child))
+                return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
+        return nullptr;
     }
     if (className == QLatin1String("pennatrix::ThumbBox")) {
         // A thumb's parent is the frame picture box, whose parent is the control.
         QObject* frame = object->parent();
-        if (auto* slider = qobject_cast<RangeSlider*>(frame ? frame->parent() : nullptr))
-            return new ThumbAccessible(static_cast<ThumbBox*>(object), slider);
+        if (AccessibleRangeControl* slider = frame ? rangeControlOf(frame->parent()) : nullptr)
+            return new ThumbAccessible(static_cast<QWidget*>(object), slider);
     }
     return nullptr;
 }
 
 } // namespace
+
+QString thumbValueText(const QWidget& face, std::int16_t value) {
+    const QString format = face.property(kValueTextFormat).toString();
+    if (format.isEmpty())
+        return {};
+    const QVariant scale = face.property(kValueTextScale);
+    QLocale locale;
+    // The C locale leaves the separators out unless asked; a spoken "102,000" needs them.
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return format.arg(locale.toString(qlonglong(value) * (scale.isValid() ? scale.toLongLong() : 1)));
+}
 
 void installRangeSliderAccessibility() {
     static const bool installed = [] {

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -296,6 +297,22 @@ TEST_F(ThumbAccessibility, AValueSetByAssistiveTechnologyMovesTheThumbLikeThePoi
     EXPECT_EQ(slider.events, std::vector<Values>{Values(0, 321)});
     of(slider.thumb(Thumb::Left))->valueInterface()->setCurrentValue(400);
     EXPECT_EQ(slider.values(), Values(321, 321)) << "stopped against the right thumb";
+}
+
+// A host tells the thumbs its units beside the control's name; without them a reader hears the number.
+TEST_F(ThumbAccessibility, TheThumbsReadTheirValuesInTheUnitsTheHostSets) {
+    QLocale::setDefault(QLocale::c()); // its separators, whatever the machine's locale
+    QWidget* face = slider.host->window();
+    QAccessibleInterface* right = of(slider.thumb(Thumb::Right));
+    EXPECT_EQ(right->text(QAccessible::Value), QString()) << "no units set";
+    face->setProperty(pennatrix::kValueTextFormat, QStringLiteral("$%1"));
+    EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$500")) << "a scale of 1 when unset";
+    face->setProperty(pennatrix::kValueTextScale, 1000);
+    EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$500,000"));
+    slider.key(Thumb::Right, Qt::Key_Left);
+    EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$499,000"));
+    EXPECT_EQ(of(slider.thumb(Thumb::Left))->text(QAccessible::Value), QStringLiteral("$0"));
+    QLocale::setDefault(QLocale::system());
 }
 
 } // namespace

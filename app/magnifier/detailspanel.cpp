@@ -1,5 +1,6 @@
 #include "app/magnifier/detailspanel.h"
 
+#include "app/magnifier/announcements.h"
 #include "app/magnifier/detailstext.h"
 #include "app/window/frmmain.h"
 #include "glyph/housesymbolref.h"
@@ -44,6 +45,12 @@ void showHouseDetails(FrmMain& form, std::int16_t index) {
     };
     for (int k = 0; k < 10; ++k)
         setDetailsValue(form, k, QString::fromStdString(values[k]));
+    // The glyph's tab stop reads the whole panel; shown by a key or a click on the map or in the
+    // magnifier, the panel is said at once.
+    const QString summary = detailsSummary(form);
+    if (form.houseDetailsFocus->accessibleDescription() != summary)
+        form.houseDetailsFocus->setAccessibleDescription(summary);
+    announce(form, summary);
 }
 
 void setDetailsValue(FrmMain& form, int k, const QString& text) {
@@ -52,6 +59,10 @@ void setDetailsValue(FrmMain& form, int k, const QString& text) {
     const QString heading = form.lblDetailsHead(k).caption();
     // An empty value says nothing: its heading, read on its own, says it already.
     value.setAccessibleName(text.isEmpty() ? QString() : heading + QLatin1Char(' ') + text);
+    // A heading labels its value, so that the panel is read once, whole and in order, from the details
+    // glyph rather than label by label; an empty value is labelled by nothing, or it would read its
+    // heading.
+    form.lblDetailsHead(k).setBuddy(text.isEmpty() ? nullptr : &value);
 }
 
 void setDetailsGlyphVisible(FrmMain& form, bool visible) {

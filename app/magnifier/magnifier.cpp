@@ -1,7 +1,5 @@
 #include "app/magnifier/magnifier.h"
 
-#include "app/magnifier/mapkeys.h"
-
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 #include "platform/runtime/int16.h"
@@ -88,8 +86,6 @@ void connectMagnifierHandlers(FrmMain& form) {
     FrmMain* f = &form;
     onEvent(form.picMap, &pc::Container::mouseMove,
             [f](int button, int shift, float x, float y) { picMapMouseMove(*f, button, shift, x, y); });
-    onEvent(form.picMap, &pc::PictureBox::keyDown,
-            [f](int key, int shift) { picMapKeyDown(*f, key, shift); });
     onEvent(form.sliderSize, &pc::TrackBar::clickEvent, [f] { sliderSizeClick(*f); });
     onEvent(form.sliderLevel, &pc::TrackBar::clickEvent, [f] { sliderLevelClick(*f); });
 }

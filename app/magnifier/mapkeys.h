@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QPointF>
-
-#include <cstdint>
-
 namespace brellix {
 
 class FrmMain;
@@ -13,8 +9,7 @@ class FrmMain;
 // nearest to the corner, so that the details panel shows its house. Other keys do nothing.
 void picMapKeyDown(FrmMain& form, int key, int shift);
 
-// The house whose shown map glyph has its centre nearest point (map pixels); on a tie the glyph in
-// front, the one a click there would reach first. 0 when no glyph is shown.
-std::int16_t nearestShownHouse(const FrmMain& form, QPointF point);
+// The map's keys go to picMapKeyDown.
+void connectMapKeys(FrmMain& form);
 
 } // namespace brellix

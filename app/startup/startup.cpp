@@ -3,6 +3,7 @@
 #include "app/data/houseloader.h"
 #include "app/magnifier/detailspanel.h"
 #include "app/magnifier/magnifier.h"
+#include "app/magnifier/mapkeys.h"
 #include "app/query/filterpass.h"
 #include "app/query/sizepass.h"
 #include "app/startup/programend.h"
@@ -118,6 +119,7 @@ void connectHandlers(FrmMain& form) {
     connectFilterHandlers(form);
     connectSizeHandlers(form);
     connectMagnifierHandlers(form);
+    connectMapKeys(form);
     connectDetailsHandlers(form);
     FrmMain* f = &form;
     onEvent(form.cmdExit, &pc::CommandButton::clickEvent, [f] { cmdExitClick(*f); });

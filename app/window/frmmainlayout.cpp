@@ -5,7 +5,10 @@
 #include "app/window/dialogfont.h"
 #include "glyph/housesymbolids.h"
 #include "platform/com/componentloader.h"
+#include "platform/controls/atspibridgefront.h"
 #include "platform/runtime/errorreport.h"
+
+#include <QShortcut>
 
 namespace brellix {
 
@@ -312,6 +315,8 @@ FrmMain::FrmMain(QWidget* parent)
 
     nameForScreenReaders();
     setTabStops();
+    // The desktop's quit key, as Exit. Named outright: not every platform theme binds Quit to it.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { cmdExit->click(); });
 }
 
 // What a screen reader reads where no caption says it: the track bars and Show boxes by their row,
@@ -339,6 +344,14 @@ void FrmMain::nameForScreenReaders() {
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QString::fromUtf8(name));
+
+    // The thumbs read their values as the labels under them show them: dollars, square feet.
+    QWidget* price = mSliderPriceHost->window();
+    price->setProperty(pennatrix::kValueTextFormat, QStringLiteral("$%1"));
+    price->setProperty(pennatrix::kValueTextScale, 1000);
+    mSliderFloorAreaHost->window()->setProperty(pennatrix::kValueTextFormat,
+                                                QStringLiteral("%1 square feet"));
+    pc::installAtSpiBridgeFront();
 }
 
 // The layout's tab order, each option group at its selected button and each range slider as its two

@@ -2,6 +2,7 @@
 // does, Enter and Space show the nearest shown house exactly as a click on its glyph does.
 #include "app/magnifier/magnifier.h"
 #include "app/magnifier/mapkeys.h"
+#include "app/magnifier/nearesthouse.h"
 #include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>

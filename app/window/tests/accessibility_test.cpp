@@ -1,14 +1,19 @@
 // The window as a screen reader reads it, through the interfaces Qt hands to assistive technology.
 #include "app/magnifier/detailspanel.h"
+#include "app/magnifier/magnifier.h"
 #include "app/query/filterpass.h"
 #include "app/startup/tests/windowfixture.h"
+#include "platform/controls/atspibridgefront.h"
 #include "platform/controls/tests/accessibilityrecorder.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -33,7 +38,20 @@ protected:
         folder->writeHouses({House{}, House{}, condo});
     }
     static void TearDownTestSuite() { delete folder; }
-    void SetUp() override { form = testing::openWindow(*folder); }
+    void SetUp() override {
+        // Thousands separators as in the price labels, whatever the machine's locale.
+        QLocale::setDefault(QLocale::c());
+        form = testing::openWindow(*folder);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    // Shown and active, with the focus on widget: only then is anything announced through it.
+    void focusShown(QWidget* widget) {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        widget->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(widget->hasFocus());
+    }
 
     static AppFolder* folder;
     std::unique_ptr<FrmMain> form;
@@ -86,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"SizeFrame", CONTROL(f.Frame5), QAccessible::Grouping, "Size"},
         NameCase{"ColorFrame", CONTROL(f.Frame1), QAccessible::Grouping, "Color"},
         NameCase{"ShapeFrame", CONTROL(f.Frame2), QAccessible::Grouping, "Shape"},
+        NameCase{"YearGarageViewFrame", CONTROL(f.Frame6), QAccessible::Client, ""},
+        NameCase{"MagnifierFrame", CONTROL(f.Frame7), QAccessible::Client, ""},
         NameCase{"Exit", CONTROL(f.cmdExit), QAccessible::Button, "Exit"},
         NameCase{"Window", CONTROL(&f), QAccessible::Window,
                  "Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"},
@@ -162,6 +182,7 @@ TEST_F(AccessibilityTest, APassShowingTheSameHousesSaysNothingNew) {
 
 TEST_F(AccessibilityTest, DetailsValuesReadWithTheirHeadings) {
     EXPECT_EQ(of(&form->lblDetails(1))->text(QAccessible::Name), QString()) << "empty before any request";
+    EXPECT_TRUE(of(&form->lblDetails(1))->relations(QAccessible::Label).empty()) << "labelled by nothing yet";
     showHouseDetails(*form, 3);
     const char* const expected[10] = {
         "Style: C",    "Price: $150000", "Year Built: 1990", "Lot Size: Standard", "Floor Area: 2000 sq. ft.",
@@ -170,6 +191,164 @@ TEST_F(AccessibilityTest, DetailsValuesReadWithTheirHeadings) {
         EXPECT_EQ(of(&form->lblDetails(k))->text(QAccessible::Name).toStdString(), expected[k]) << k;
     EXPECT_EQ(of(form->houseDetailsFocus)->role(), QAccessible::Graphic);
     EXPECT_TRUE(form->houseDetailsFocus->isVisibleTo(form.get())) << "the glyph's tab stop is there";
+    // Orca reads a panel's labels only when they label nothing, three words or more each, in rows:
+    // labelled by its heading, each pair is left to the glyph, which reads all ten in the layout's order.
+    for (int k = 0; k < 10; ++k) {
+        const auto labels = of(&form->lblDetails(k))->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1u) << k;
+        EXPECT_EQ(labels[0].first->object(), &form->lblDetailsHead(k)) << k;
+    }
+    EXPECT_EQ(of(form->houseDetailsFocus)->text(QAccessible::Description).toStdString(),
+              "Style: C, Price: $150000, Year Built: 1990, Lot Size: Standard, Floor Area: 2000 sq. ft., "
+              "Bedrooms: 3, Full Baths: 2, Half Baths: 1, Garage: True, View: False");
+}
+
+// What Orca speaks of a thumb is its value text, on focus and after every change.
+struct ValueTextCase {
+    const char* name;
+    std::function<QWidget*(FrmMain&)> thumb;
+    const char* text;
+    Qt::Key key;
+    int presses;
+    const char* afterPresses;
+};
+
+void PrintTo(const ValueTextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ThumbValueTexts : public AccessibilityTest, public ::testing::WithParamInterface<ValueTextCase> {};
+
+TEST_P(ThumbValueTexts, AreTheValuesInTheWindowsUnits) {
+    const ValueTextCase& c = GetParam();
+    QWidget* thumb = c.thumb(*form);
+    EXPECT_EQ(of(thumb)->text(QAccessible::Value).toStdString(), c.text);
+    // As a screen reader on AT-SPI asks for it.
+    const QMap<QString, QString> attributes =
+        platform::controls::valueTextAttributes(platform::controls::accessibleObjectPath(thumb));
+    EXPECT_EQ(attributes.value(QStringLiteral("valuetext")).toStdString(), c.text);
+    EXPECT_EQ(attributes.size(), 1);
+
+    AccessibilityRecorder recorder;
+    for (int k = 0; k < c.presses; ++k)
+        QTest::keyClick(thumb, c.key);
+    const auto changes = recorder.events(QAccessible::ValueChanged);
+    ASSERT_EQ(changes.size(), std::size_t(c.presses));
+    EXPECT_EQ(changes.back().object, thumb);
+    EXPECT_EQ(of(thumb)->text(QAccessible::Value).toStdString(), c.afterPresses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, ThumbValueTexts,
+    ::testing::Values(ValueTextCase{"PriceFrom", CONTROL(testing::priceSliderThumb(f, "picLeft")), "$0",
+                                    Qt::Key_PageUp, 3, "$150,000"},
+                      ValueTextCase{"PriceTo", CONTROL(testing::priceSliderThumb(f, "picRight")), "$500,000",
+                                    Qt::Key_Left, 1, "$499,000"},
+                      ValueTextCase{"FloorAreaFrom", CONTROL(testing::floorAreaSliderThumb(f, "picLeft")),
+                                    "0 square feet", Qt::Key_PageUp, 2, "1,100 square feet"},
+                      ValueTextCase{"FloorAreaTo", CONTROL(testing::floorAreaSliderThumb(f, "picRight")),
+                                    "5,500 square feet", Qt::Key_PageDown, 1, "4,950 square feet"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A track bar's value text is Qt's own, its number; what has no value has no value text.
+TEST_F(AccessibilityTest, OtherControlsTellTheirOwnValueTextOrNone) {
+    const std::pair<QWidget*, const char*> controls[] = {{form->sliderBedrooms, "0"},
+                                                         {form->sliderYearBuilt, "1980"},
+                                                         {form->picMap, nullptr},
+                                                         {&form->chkStyle(0), nullptr}};
+    for (const auto& [control, text] : controls) {
+        const QMap<QString, QString> attributes =
+            platform::controls::valueTextAttributes(platform::controls::accessibleObjectPath(control));
+        if (text)
+            EXPECT_EQ(attributes,
+                      (QMap<QString, QString>{{QStringLiteral("valuetext"), QString::fromUtf8(text)}}));
+        else
+            EXPECT_TRUE(attributes.isEmpty()) << control->accessibleName().toStdString();
+    }
+    EXPECT_TRUE(
+        platform::controls::valueTextAttributes(QStringLiteral("/org/a11y/atspi/accessible/root")).isEmpty());
+    EXPECT_TRUE(
+        platform::controls::valueTextAttributes(QStringLiteral("/org/a11y/atspi/accessible/4294967295"))
+            .isEmpty());
+}
+
+TEST_F(AccessibilityTest, TheHiddenZoomLevelRowIsNotExposed) {
+    QAccessibleInterface* frame = of(form->Frame7);
+    std::vector<QObject*> children;
+    for (int k = 0; k < frame->childCount(); ++k)
+        children.push_back(frame->child(k)->object());
+    std::sort(children.begin(), children.end());
+    std::vector<QObject*> shown = {form->sliderSize, form->Label2};
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(children, shown) << "Zoom Size and its label, not Level";
+    EXPECT_EQ(frame->indexOfChild(of(form->sliderLevel)), -1);
+    EXPECT_EQ(frame->child(frame->indexOfChild(of(form->sliderSize)))->object(), form->sliderSize);
+}
+
+// Return and Space on the map show the nearest house (all three stand at one place; the condo, in
+// front, wins): the panel is said at once through the map, which has the focus.
+TEST_F(AccessibilityTest, DetailsShownByKeysAreSaidThroughTheMap) {
+    const QString said =
+        QStringLiteral("Style: C, Price: $150000, Year Built: 1990, Lot Size: Standard, Floor Area: "
+                       "2000 sq. ft., Bedrooms: 3, Full Baths: 2, Half Baths: 1, Garage: True, "
+                       "View: False");
+    focusShown(form->picMap);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        AccessibilityRecorder recorder;
+        QTest::keyClick(form->picMap, key);
+        EXPECT_EQ(form->picMap->accessibleDescription(), said) << key;
+        std::size_t throughMap = 0;
+        for (const auto& change : recorder.events(QAccessible::DescriptionChanged))
+            throughMap += change.object == form->picMap;
+        EXPECT_EQ(throughMap, key == Qt::Key_Return ? 1u : 0u) << "the same panel again is not said again";
+    }
+}
+
+TEST_F(AccessibilityTest, DetailsShownByAClickInTheMagnifierAreSaidThroughIt) {
+    focusShown(form->picMap);
+    picMapMouseMove(*form, pc::kLeftButton, 0, 90, 90); // the houses' glyphs into the magnifier
+    AccessibilityRecorder recorder;
+    // A click as the window system delivers it, which gives the focus.
+    QTest::mouseClick(form->zoomMap, Qt::LeftButton, Qt::NoModifier,
+                      form->zoomSymbol(3).pixelRect().center());
+    ASSERT_TRUE(form->zoomMap->hasFocus());
+    EXPECT_EQ(form->lblDetails(0).caption(), QStringLiteral("C"));
+    EXPECT_TRUE(form->zoomMap->accessibleDescription().startsWith(QStringLiteral("Style: C, Price: $150000")))
+        << form->zoomMap->accessibleDescription().toStdString();
+    std::size_t throughMagnifier = 0;
+    for (const auto& change : recorder.events(QAccessible::DescriptionChanged))
+        throughMagnifier += change.object == form->zoomMap;
+    EXPECT_EQ(throughMagnifier, 1u);
+    EXPECT_EQ(form->picMap->accessibleDescription(), QStringLiteral("3 of 3 houses shown")) << "said once";
+}
+
+// Each arrow press moves the magnifier one map pixel (ten with Shift); it speaks only when what it
+// shows changes. The magnifier starts at the map's corner; the houses, at (100, 100), enter it once
+// its corner is past 24 pixels right and 32 down (level 2: its inside is 152 × 136 pixels).
+TEST_F(AccessibilityTest, MagnifierMovesByKeysSayWhatItShowsOnlyWhenThatChanges) {
+    focusShown(form->picMap);
+    const QString none = QStringLiteral("No houses in the magnifier; nearest: condo, $150000");
+    const QString three = QStringLiteral("3 houses in the magnifier; nearest: condo, $150000");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString description;
+        std::size_t changes;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, none, 1},    {Qt::Key_Right, Qt::NoModifier, none, 1},
+        {Qt::Key_Right, Qt::ShiftModifier, none, 1}, {Qt::Key_Right, Qt::ShiftModifier, none, 1},
+        {Qt::Key_Right, Qt::ShiftModifier, none, 1}, {Qt::Key_Down, Qt::ShiftModifier, none, 1},
+        {Qt::Key_Down, Qt::ShiftModifier, none, 1},  {Qt::Key_Down, Qt::ShiftModifier, none, 1},
+        {Qt::Key_Down, Qt::ShiftModifier, three, 2}, {Qt::Key_Left, Qt::NoModifier, three, 2},
+    };
+    AccessibilityRecorder recorder;
+    int k = 0;
+    for (const auto& step : steps) {
+        QTest::keyClick(form->picMap, step.key, step.modifiers);
+        EXPECT_EQ(form->picMap->accessibleDescription(), step.description) << "step " << k;
+        EXPECT_EQ(recorder.events(QAccessible::DescriptionChanged).size(), step.changes) << "step " << k;
+        ++k;
+    }
 }
 
 } // namespace

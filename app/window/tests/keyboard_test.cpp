@@ -1,6 +1,7 @@
 // The window without a mouse: where the focus starts, the whole tab cycle both ways, the option
 // groups by arrow keys, and which control is drawn as focused.
 #include "app/magnifier/detailspanel.h"
+#include "app/startup/programend.h"
 #include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>
@@ -196,6 +197,43 @@ INSTANTIATE_TEST_SUITE_P(Garage, GroupArrows,
                                                      [](FrmMain& f) { return f.optGarageNo; },
                                                      {2}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const QuitKeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuitKeys : public KeyboardTest, public ::testing::WithParamInterface<QuitKeyCase> {};
+
+// From anywhere in the window, as a click on Exit: the map glyphs unloaded, the program ended once.
+TEST_P(QuitKeys, EndTheProgramAsExitDoes) {
+    form->sliderYearBuilt->setFocus(Qt::TabFocusReason);
+    int ends = 0;
+    setProgramEnd([&] { ++ends; });
+    QTest::keyClick(QApplication::focusWidget(), GetParam().key, GetParam().modifiers);
+    setProgramEnd(nullptr);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(form->houseSymbol.upperBound(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, QuitKeys,
+                         ::testing::Values(QuitKeyCase{"CtrlQ", Qt::Key_Q, Qt::ControlModifier},
+                                           QuitKeyCase{"AltX", Qt::Key_X, Qt::AltModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, QAloneOrWithShiftDoesNotQuit) {
+    int ends = 0;
+    setProgramEnd([&] { ++ends; });
+    QTest::keyClick(form->picMap, Qt::Key_Q);
+    QTest::keyClick(form->picMap, Qt::Key_Q, Qt::ShiftModifier);
+    setProgramEnd(nullptr);
+    EXPECT_EQ(ends, 0);
+}
 
 } // namespace
 } // namespace brellix
