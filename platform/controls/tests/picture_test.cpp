@@ -4,11 +4,14 @@
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using platform::ErrorKind;
@@ -27,6 +30,27 @@ QByteArray plainPng(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
+}
+
+// A progressive JPEG of one colour whose last scan comes again repeats times: each repeat is a few
+// bytes, and the decoder goes over every block of the picture again for each (minutes for 10,000).
+QByteArray progressiveJpegRepeatingItsLastScan(int repeats) {
+    QImage picture(2048, 2048, QImage::Format_RGB32);
+    picture.fill(QColor(120, 130, 140));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture) || !bytes.endsWith("\xff\xd9"))
+        return {};
+    // Entropy-coded data never holds FF DA unstuffed: the last one starts the last scan.
+    const qsizetype lastScan = bytes.lastIndexOf("\xff\xda");
+    const QByteArray scan = bytes.mid(lastScan, bytes.size() - 2 - lastScan);
+    bytes.chop(2);
+    for (int i = 0; i < repeats; ++i)
+        bytes += scan;
+    return bytes + "\xff\xd9";
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -115,5 +139,77 @@ INSTANTIATE_TEST_SUITE_P(
                  "most 8388608 pixels (32 MB, for instance 4096 x 2048); scale it down"},
         SizeCase{"5700x5700", 5700, 5700, "is too large: 5700 x 5700 pixels would take 124 MB decoded"}),
     platform::testing::caseName);
+
+// The processor time of this process and of the children it waited for, in seconds.
+double processorSeconds() {
+    double seconds = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        seconds += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return seconds;
+}
+
+// Decoded to its end, this file keeps a processor busy for about a minute (10,000 passes over 65,536
+// blocks) before the decoder names what is wrong with it; the work, not the wall clock, is bounded.
+TEST(HostilePicture, AProgressiveJpegThatRepeatsAScanIsRefusedAtTheFirstRepeat) {
+    const QByteArray hostile = progressiveJpegRepeatingItsLastScan(10000);
+    ASSERT_LT(hostile.size(), 200 * 1024);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zudurezmap640.jpg");
+    writeFile(path, hostile);
+    const double before = processorSeconds();
+    const auto [errorKind, message] = errorOf(path);
+    EXPECT_LT(processorSeconds() - before, 5.0);
+    EXPECT_EQ(errorKind, int(ErrorKind::BadFileFormat));
+    EXPECT_EQ(message, "Invalid picture: \"" + path +
+                           "\" is not a picture that can be read (it is damaged: Inconsistent progression "
+                           "sequence for component 0 coefficient 1)");
+}
+
+// A sound file loads as the image reader decodes it, at 32 bits a pixel.
+struct SoundCase : platform::testing::NamedCase {
+    QImage::Format format;
+    const char* fileFormat;
+    int width;
+    int height;
+    bool progressive = false;
+};
+
+using SoundPicture = testing::TestWithParam<SoundCase>;
+
+TEST_P(SoundPicture, LoadsAsTheReaderDecodesIt) {
+    const SoundCase& c = GetParam();
+    QImage drawn(c.width, c.height, QImage::Format_RGBA64);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            drawn.setPixelColor(
+                x, y,
+                QColor(QRgba64::fromRgba64(quint16(x * 16), quint16(y * 32), quint16((x ^ y) * 8), 0xffff)));
+    const QImage picture = drawn.convertToFormat(c.format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zudurezmap640.jpg");
+    QImageWriter writer(path, c.fileFormat);
+    writer.setProgressiveScanWrite(c.progressive);
+    ASSERT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    QImageReader reader(path);
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << reader.errorString().toStdString();
+    const QImage loaded = loadPicture(path.toStdString());
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(loaded.size(), QSize(c.width, c.height));
+    EXPECT_TRUE(loaded == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoundPicture,
+                         testing::Values(SoundCase{"BaselineJpeg", QImage::Format_RGB32, "jpeg", 640, 702},
+                                         SoundCase{"ProgressiveJpeg", QImage::Format_RGB32, "jpeg", 640, 702,
+                                                   true},
+                                         SoundCase{"Png", QImage::Format_ARGB32, "png", 333, 101},
+                                         SoundCase{"Bmp", QImage::Format_RGB888, "bmp", 64, 48},
+                                         SoundCase{"Ppm", QImage::Format_Indexed8, "ppm", 50, 70}),
+                         platform::testing::caseName);
 
 } // namespace
