@@ -111,8 +111,10 @@ QImage decode(const std::string& path, int fd, int reply) {
         invalidPicture(path, file.errorString());
     QImageReader reader(&file);
     refuseOversized(path, reader.size());
-    // Should the header not tell the size, the decoder still refuses to allocate more than the limit.
-    reader.setAllocationLimit(int(maxPicturePixels * 4 / (1024 * 1024)));
+    // Should the header not tell the size, the decoder still refuses to allocate more than the limit,
+    // at the depth the picture is decoded to first (8 bytes a pixel for 16 bits a channel).
+    const int headerBytesPerPixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8;
+    reader.setAllocationLimit(int(maxPicturePixels * std::max(4, headerBytesPerPixel) >> 20));
     QImage picture;
     {
         const DecoderWarnings warnings(path, reply);

@@ -203,13 +203,14 @@ TEST_P(SoundPicture, LoadsAsTheReaderDecodesIt) {
     EXPECT_TRUE(loaded == expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SoundPicture,
-                         testing::Values(SoundCase{"BaselineJpeg", QImage::Format_RGB32, "jpeg", 640, 702},
-                                         SoundCase{"ProgressiveJpeg", QImage::Format_RGB32, "jpeg", 640, 702,
-                                                   true},
-                                         SoundCase{"Png", QImage::Format_ARGB32, "png", 333, 101},
-                                         SoundCase{"Bmp", QImage::Format_RGB888, "bmp", 64, 48},
-                                         SoundCase{"Ppm", QImage::Format_Indexed8, "ppm", 50, 70}),
-                         platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundPicture,
+    testing::Values(SoundCase{"BaselineJpeg", QImage::Format_RGB32, "jpeg", 640, 702},
+                    SoundCase{"ProgressiveJpeg", QImage::Format_RGB32, "jpeg", 640, 702, true},
+                    SoundCase{"Png", QImage::Format_ARGB32, "png", 333, 101},
+                    SoundCase{"Bmp", QImage::Format_RGB888, "bmp", 64, 48},
+                    SoundCase{"Ppm", QImage::Format_Indexed8, "ppm", 50, 70},
+                    SoundCase{"SixteenBitPngAtTheLimit", QImage::Format_RGBA64, "png", 4096, 2048}),
+    platform::testing::caseName);
 
 } // namespace
