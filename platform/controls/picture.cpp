@@ -1,6 +1,7 @@
 #include "platform/controls/picture.h"
 
 #include "platform/runtime/childprocess.h"
+#include "platform/runtime/filelimit.h"
 #include "platform/runtime/regularfile.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -8,6 +9,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
@@ -120,6 +122,13 @@ QImage decode(const std::string& path, int fd, int reply) {
         const DecoderWarnings warnings(path, reply);
         picture = reader.read();
     }
+    // The decoders are plugins, loaded when first asked for: without a file to spare, none loads,
+    // and every picture would seem to be of a format nobody reads.
+    if (picture.isNull() && reader.error() == QImageReader::UnsupportedFormatError && !canOpenFiles(2) &&
+        isFileLimit(errno))
+        throw RuntimeError(ErrorKind::TooManyFiles, "the picture \"" + path +
+                                                        "\" cannot be read: its decoder cannot be loaded: " +
+                                                        describeFileLimit(errno));
     if (picture.isNull())
         invalidPicture(path, reader.errorString());
     return picture;
@@ -201,6 +210,9 @@ QImage loadPicture(const std::string& path) {
     if (opened.problem() == FileProblem::Missing)
         throw RuntimeError(ErrorKind::FileNotFound,
                            "File not found: the picture \"" + path + "\" does not exist");
+    if (!opened.isOpen() && isFileLimit(opened.error()))
+        throw RuntimeError(ErrorKind::TooManyFiles, "the picture \"" + path + "\" cannot be opened: " +
+                                                        describeFileLimit(opened.error()));
     if (!opened.isOpen())
         throw RuntimeError(ErrorKind::FileNotFound,
                            "the picture \"" + path + "\" " + opened.describeProblem());
@@ -209,7 +221,12 @@ QImage loadPicture(const std::string& path) {
     const int fd = opened.fd();
     const ChildOutcome outcome =
         runInChildProcess([&](int reply) { decodeInChild(path, fd, reply); }, decoderLimits);
-    if (outcome.end == ChildOutcome::End::NoPipe || outcome.end == ChildOutcome::End::NoProcess)
+    const bool started =
+        outcome.end != ChildOutcome::End::NoPipe && outcome.end != ChildOutcome::End::NoProcess;
+    if (!started && isFileLimit(outcome.detail))
+        throw RuntimeError(ErrorKind::TooManyFiles, "the picture \"" + path + "\" cannot be read: " +
+                                                        describeFileLimit(outcome.detail));
+    if (!started)
         throw RuntimeError(ErrorKind::BadFileFormat,
                            "the picture \"" + path + "\" cannot be read: " +
                                (outcome.end == ChildOutcome::End::NoPipe ? "no pipe (" : "no process (") +

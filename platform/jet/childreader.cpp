@@ -1,6 +1,7 @@
 #include "platform/jet/childreader.h"
 
 #include "platform/jet/stderrcapture.h"
+#include "platform/runtime/filelimit.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <cstring>
@@ -42,6 +43,9 @@ std::string readInChildProcess(const std::string& path, const std::function<void
     ChildOutcome outcome = runInChildProcess(produce, limits);
     if (outcome.end == End::Finished)
         return std::move(outcome.output);
+    if ((outcome.end == End::NoPipe || outcome.end == End::NoProcess) && isFileLimit(outcome.detail))
+        throw RuntimeError(ErrorKind::TooManyFiles,
+                           "the database " + path + " cannot be read: " + describeFileLimit(outcome.detail));
     if (outcome.end == End::NoPipe || outcome.end == End::NoProcess)
         throw RuntimeError(ErrorKind::BadFileFormat,
                            "the database " + path + " cannot be read: " +

@@ -1,5 +1,7 @@
 #include "platform/controls/picture.h"
+#include "platform/runtime/childprocess.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/filelimitscope.h"
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -212,5 +215,62 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"Ppm", QImage::Format_Indexed8, "ppm", 50, 70},
                     SoundCase{"SixteenBitPngAtTheLimit", QImage::Format_RGBA64, "png", 4096, 2048}),
     platform::testing::caseName);
+
+// A JPEG written by a child process: this process never loads the JPEG plugin itself, so that the
+// decoding child has to, as at start-up.
+QByteArray jpegWrittenElsewhere() {
+    const platform::ChildOutcome written = platform::runInChildProcess([](int fd) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPEG");
+        platform::writeAll(fd, bytes.toStdString());
+    });
+    return QByteArray::fromStdString(written.output);
+}
+
+// With few files left to open, a good JPEG loads, or the limit is named; it is never called a
+// format that cannot be read. Each row leaves the loader that many descriptors more.
+struct FreeFilesCase : platform::testing::NamedCase {
+    int free;
+    bool loads; // the limit is far enough for everything
+};
+
+using PictureUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
+
+TEST_P(PictureUnderAFileLimit, LoadsOrTheLimitIsNamed) {
+    const QByteArray jpeg = jpegWrittenElsewhere();
+    ASSERT_TRUE(jpeg.startsWith("\xff\xd8"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zudurezmap640.jpg");
+    writeFile(path, jpeg);
+    QImage loaded;
+    std::optional<RuntimeError> error;
+    {
+        const platform::testing::FileLimitScope limit(GetParam().free);
+        try {
+            loaded = loadPicture(path.toStdString());
+        } catch (const RuntimeError& e) {
+            error = e;
+        }
+    }
+    if (!error) {
+        EXPECT_EQ(loaded.size(), QSize(64, 48));
+        return;
+    }
+    EXPECT_FALSE(GetParam().loads) << error->what();
+    EXPECT_EQ(error->kind(), ErrorKind::TooManyFiles) << error->what();
+    EXPECT_NE(std::string(error->what()).find("Too many open files"), std::string::npos) << error->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureUnderAFileLimit,
+                         testing::Values(FreeFilesCase{"None", 0, false}, FreeFilesCase{"One", 1, false},
+                                         FreeFilesCase{"Two", 2, false}, FreeFilesCase{"Three", 3, false},
+                                         FreeFilesCase{"Four", 4, false}, FreeFilesCase{"Five", 5, false},
+                                         FreeFilesCase{"Six", 6, false}, FreeFilesCase{"Eight", 8, false},
+                                         FreeFilesCase{"Sixtyfour", 64, true}),
+                         platform::testing::caseName);
 
 } // namespace
