@@ -1,4 +1,5 @@
 #include "platform/controls/picture.h"
+#include "platform/controls/tests/hostilejpeg.h"
 #include "platform/runtime/childprocess.h"
 #include "platform/runtime/runtimeerror.h"
 #include "platform/runtime/tests/filelimitscope.h"
@@ -33,27 +34,6 @@ QByteArray plainPng(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
-}
-
-// A progressive JPEG of one colour whose last scan comes again repeats times: each repeat is a few
-// bytes, and the decoder goes over every block of the picture again for each (minutes for 10,000).
-QByteArray progressiveJpegRepeatingItsLastScan(int repeats) {
-    QImage picture(2048, 2048, QImage::Format_RGB32);
-    picture.fill(QColor(120, 130, 140));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    if (!writer.write(picture) || !bytes.endsWith("\xff\xd9"))
-        return {};
-    // Entropy-coded data never holds FF DA unstuffed: the last one starts the last scan.
-    const qsizetype lastScan = bytes.lastIndexOf("\xff\xda");
-    const QByteArray scan = bytes.mid(lastScan, bytes.size() - 2 - lastScan);
-    bytes.chop(2);
-    for (int i = 0; i < repeats; ++i)
-        bytes += scan;
-    return bytes + "\xff\xd9";
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -155,10 +135,10 @@ double processorSeconds() {
     return seconds;
 }
 
-// Decoded to its end, this file keeps a processor busy for about a minute (10,000 passes over 65,536
-// blocks) before the decoder names what is wrong with it; the work, not the wall clock, is bounded.
+// Decoded to its end, this file keeps a processor busy for about a minute before the decoder names
+// what is wrong with it; the work, not the wall clock, is bounded.
 TEST(HostilePicture, AProgressiveJpegThatRepeatsAScanIsRefusedAtTheFirstRepeat) {
-    const QByteArray hostile = progressiveJpegRepeatingItsLastScan(10000);
+    const QByteArray hostile = controlstest::progressiveJpegRepeatingItsLastScan({2048, 2048}, 10000);
     ASSERT_LT(hostile.size(), 200 * 1024);
     QTemporaryDir dir;
     const QString path = dir.filePath("zudurezmap640.jpg");
