@@ -196,9 +196,11 @@ QImage received(const std::string& path, const std::string& bytes) {
     if (picture.isNull() || picture.bytesPerLine() != bytesPerLine ||
         bytes.size() != at + colourBytes + std::size_t(picture.sizeInBytes()))
         invalidPicture(path, "its decoder gave no picture");
-    QList<QRgb> colours(colourCount);
-    std::memcpy(colours.data(), bytes.data() + at, colourBytes);
-    picture.setColorTable(colours);
+    if (colourCount > 0) {
+        QList<QRgb> colours(colourCount);
+        std::memcpy(colours.data(), bytes.data() + at, colourBytes);
+        picture.setColorTable(colours);
+    }
     std::memcpy(picture.bits(), bytes.data() + at + colourBytes, std::size_t(picture.sizeInBytes()));
     return picture.convertToFormat(QImage::Format_RGB32);
 }

@@ -423,6 +423,8 @@ struct FreeFilesCase : platform::testing::NamedCase {
 using HousesUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
 
 TEST_P(HousesUnderAFileLimit, LoadOrTheLimitIsNamed) {
+    if (platform::testing::kSanitizersNeedFiles)
+        GTEST_SKIP() << "the sanitizers need files of their own to open";
     const datatest::TempFolder folder;
     const std::string path = datatest::writeHouses(folder, 5);
     HouseTable table;

@@ -221,6 +221,8 @@ struct FreeFilesCase : platform::testing::NamedCase {
 using PictureUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
 
 TEST_P(PictureUnderAFileLimit, LoadsOrTheLimitIsNamed) {
+    if (platform::testing::kSanitizersNeedFiles)
+        GTEST_SKIP() << "the sanitizers need files of their own to open";
     const QByteArray jpeg = jpegWrittenElsewhere();
     ASSERT_TRUE(jpeg.startsWith("\xff\xd8"));
     QTemporaryDir dir;

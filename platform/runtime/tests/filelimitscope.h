@@ -11,6 +11,14 @@
 
 namespace platform::testing {
 
+// The sanitizers open descriptors of their own while they check (UndefinedBehaviorSanitizer a pipe for
+// each look at a vtable), so under a file limit they report faults that are not there.
+#ifdef BRELLIX_SANITIZE
+inline constexpr bool kSanitizersNeedFiles = true;
+#else
+inline constexpr bool kSanitizersNeedFiles = false;
+#endif
+
 // While it lives, this process may open exactly free files more: the soft limit of open files is
 // lowered to just above its highest descriptor plus free, and the unused descriptors below that are
 // taken. Both are given back at the end.
