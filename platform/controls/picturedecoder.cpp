@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform::controls {
@@ -134,12 +135,39 @@ QImage decode(const std::string& path, int fd, int reply) {
     return picture;
 }
 
-// In the child: decodes the picture and sends it as decoded, or the refusal, to reply. Converting
-// is left to the parent: Qt converts a large picture on its thread pool, whose threads a forked child
-// does not have.
-void decodeInChild(const std::string& path, int fd, int reply) {
+// The decoded pixels come back in memory shared with the child rather than through the pipe, so that
+// they are copied once. Room for the largest picture allowed at the widest pixel Qt decodes to (four
+// channels of 32-bit floating point); only what is written takes memory.
+constexpr std::size_t pixelRoom = std::size_t(maxPicturePixels) * 16;
+
+class SharedPixels {
+public:
+    SharedPixels()
+        : mData(mmap(nullptr, pixelRoom, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE,
+                     -1, 0)) {}
+    ~SharedPixels() {
+        if (isMapped())
+            munmap(mData, pixelRoom);
+    }
+    SharedPixels(const SharedPixels&) = delete;
+    SharedPixels& operator=(const SharedPixels&) = delete;
+
+    bool isMapped() const { return mData != MAP_FAILED; }
+    uchar* data() const { return static_cast<uchar*>(mData); }
+
+private:
+    void* mData;
+};
+
+// In the child: decodes the picture, puts its pixels into pixels and sends how to read them, or the
+// refusal, to reply. Converting is left to the parent: Qt converts a large picture on its thread pool,
+// whose threads a forked child does not have.
+void decodeInChild(const std::string& path, int fd, int reply, const SharedPixels& pixels) {
     try {
         const QImage picture = decode(path, fd, reply);
+        if (std::size_t(picture.sizeInBytes()) > pixelRoom)
+            invalidPicture(path, "it decodes to more than " + QString::number(pixelRoom >> 20) + " MB");
+        std::memcpy(pixels.data(), picture.constBits(), std::size_t(picture.sizeInBytes()));
         std::string record(1, pictureRecord);
         for (const qsizetype value : {qsizetype(picture.format()), qsizetype(picture.width()),
                                       qsizetype(picture.height()), picture.bytesPerLine()})
@@ -148,7 +176,6 @@ void decodeInChild(const std::string& path, int fd, int reply) {
         append(record, std::int64_t(colours.size()));
         record.append(reinterpret_cast<const char*>(colours.constData()),
                       std::size_t(colours.size()) * sizeof(QRgb));
-        record.append(reinterpret_cast<const char*>(picture.constBits()), std::size_t(picture.sizeInBytes()));
         writeAll(reply, record);
     } catch (const RuntimeError& error) {
         writeAll(reply, refusalOf(error));
@@ -176,8 +203,8 @@ QString childEnd(const ChildOutcome& outcome) {
     }
 }
 
-// The picture or the refusal the child sent.
-QImage received(const std::string& path, const std::string& bytes) {
+// The picture, read from pixels as the child's record says, or the refusal the child sent.
+QImage received(const std::string& path, const std::string& bytes, const SharedPixels& pixels) {
     std::size_t at = 1;
     if (!bytes.empty() && bytes[0] == refusalRecord) {
         const auto kind = ErrorKind(take<std::int32_t>(bytes, at));
@@ -188,28 +215,37 @@ QImage received(const std::string& path, const std::string& bytes) {
     const auto height = take<std::int64_t>(bytes, at);
     const auto bytesPerLine = take<std::int64_t>(bytes, at);
     const auto colourCount = take<std::int64_t>(bytes, at);
+    const std::size_t colourBytes = std::size_t(colourCount) * sizeof(QRgb);
     const bool sane = !bytes.empty() && bytes[0] == pictureRecord && format > QImage::Format_Invalid &&
                       format < QImage::NImageFormats && width > 0 && height > 0 &&
-                      width * height <= maxPicturePixels && colourCount >= 0 && colourCount <= 256;
-    QImage picture = sane ? QImage(int(width), int(height), QImage::Format(format)) : QImage();
-    const std::size_t colourBytes = std::size_t(colourCount) * sizeof(QRgb);
-    if (picture.isNull() || picture.bytesPerLine() != bytesPerLine ||
-        bytes.size() != at + colourBytes + std::size_t(picture.sizeInBytes()))
+                      width * height <= maxPicturePixels && bytesPerLine > 0 &&
+                      std::size_t(bytesPerLine) * std::size_t(height) <= pixelRoom && colourCount >= 0 &&
+                      colourCount <= 256 && bytes.size() == at + colourBytes;
+    // A view of the shared pixels: what the parent keeps is the converted copy.
+    QImage view =
+        sane ? QImage(pixels.data(), int(width), int(height), qsizetype(bytesPerLine), QImage::Format(format))
+             : QImage();
+    if (view.isNull())
         invalidPicture(path, "its decoder gave no picture");
     if (colourCount > 0) {
         QList<QRgb> colours(colourCount);
         std::memcpy(colours.data(), bytes.data() + at, colourBytes);
-        picture.setColorTable(colours);
+        view.setColorTable(colours);
     }
-    std::memcpy(picture.bits(), bytes.data() + at + colourBytes, std::size_t(picture.sizeInBytes()));
-    return picture.convertToFormat(QImage::Format_RGB32);
+    // convertToFormat hands back the view itself when nothing needs converting.
+    return view.format() == QImage::Format_RGB32 ? view.copy() : view.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
 
 QImage decodePicture(const std::string& path, int fd) {
+    const SharedPixels pixels;
+    if (!pixels.isMapped())
+        throw RuntimeError(ErrorKind::BadFileFormat, "the picture \"" + path +
+                                                         "\" cannot be read: no memory to receive it (" +
+                                                         std::strerror(errno) + ")");
     const ChildOutcome outcome =
-        runInChildProcess([&](int reply) { decodeInChild(path, fd, reply); }, decoderLimits);
+        runInChildProcess([&](int reply) { decodeInChild(path, fd, reply, pixels); }, decoderLimits);
     const bool started =
         outcome.end != ChildOutcome::End::NoPipe && outcome.end != ChildOutcome::End::NoProcess;
     if (!started && isFileLimit(outcome.detail))
@@ -222,7 +258,7 @@ QImage decodePicture(const std::string& path, int fd) {
                                std::strerror(outcome.detail) + ")");
     if (outcome.end != ChildOutcome::End::Finished)
         invalidPicture(path, childEnd(outcome));
-    return received(path, outcome.output);
+    return received(path, outcome.output, pixels);
 }
 
 } // namespace platform::controls
