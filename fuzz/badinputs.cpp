@@ -1,6 +1,7 @@
 // Writes one application folder's data files per kind of bad input, for badinputs.sh to start Brellix
 // on: brellix-badinputs OUT writes OUT/<case>/housedata.mdb and OUT/<case>/zudurezmap640.jpg (either
 // may be left out or be damaged on purpose).
+#include "platform/controls/tests/hostilejpeg.h"
 #include "platform/jet/tests/jetpages.h"
 #include "tools/housedb/jetwriter.h"
 
@@ -217,6 +218,13 @@ std::vector<Case> cases() {
         {"map-1280x1404", picture([](std::string) { return encoded(mapPicture(1280, 1404), "JPEG"); })},
         {"map-4096x2048", picture([](std::string) { return encoded(mapPicture(4096, 2048), "JPEG"); })},
         {"map-5700x5700", picture([](std::string) { return encoded(mapPicture(5700, 5700), "JPEG"); })},
+        {"map-4096x2048-PNG-of-16-bits-a-channel",
+         picture([](std::string) {
+             return encoded(mapPicture(4096, 2048).convertToFormat(QImage::Format_RGBA64), "PNG");
+         })},
+        {"map-progressive-JPEG-repeating-its-last-scan-10000-times", picture([](std::string) {
+             return controlstest::progressiveJpegRepeatingItsLastScan({2048, 2048}, 10000).toStdString();
+         })},
         {"map-is-a-named-pipe",
          [](const fs::path& folder, const fs::path& sound) {
              fs::copy_file(sound / kDatabase, folder / kDatabase);

@@ -19,7 +19,7 @@ for program in nwind.mdb DateTestDatabase.mdb; do
         cp "$shared/$program" "$work/cases/database-is-$program/housedata.mdb"
     fi
 done
-for name in "folder; Provider=Other;Data Source=x" "O'Brien's houses" "it's; odd"; do
+for name in "folder; Provider=Other;Data Source=x" "O'Brien's houses" "it's; odd" "sound-files-started-with-ulimit-n-8"; do
     cp -r "$work/cases/sound-files" "$work/cases/$name"
 done
 
@@ -47,7 +47,11 @@ for folder in "$work/cases"/*; do
     case=$(basename "$folder")
     [ "$folder" = "$deep" ] || cp "$build/bin/brellix" "$folder/"
     status=0
-    output=$(enter "$folder" && timeout 10 ./brellix 2>&1 >/dev/null) || status=$?
+    files=$(ulimit -n)
+    case "$case" in *-ulimit-n-8) files=8 ;; esac
+    # The limit is set after the redirections: the shell needs spare descriptors for those.
+    output=$(enter "$folder" && sh -c 'ulimit -n "$1" && exec timeout 10 ./brellix' sh "$files" 2>&1 >/dev/null) ||
+        status=$?
     shown=$(printf '%s' "$output" | grep -v '^QStandardPaths' | tr '\n' ' ' | sed 's/  */ /g; s/|/\\|/g; s/ *$//')
     if [ "$status" = 124 ]; then
         status="runs"

@@ -1,285 +1,59 @@
 #include "platform/jet/childreader.h"
 
 #include "platform/jet/stderrcapture.h"
+#include "platform/runtime/filelimit.h"
 #include "platform/runtime/runtimeerror.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BRELLIX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRELLIX_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef BRELLIX_ADDRESS_SANITIZER
-#define BRELLIX_ADDRESS_SANITIZER 0
-#endif
 
 namespace platform::jet {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-// How often the child's memory is looked at while it is silent.
-constexpr int checkMilliseconds = 20;
-// The child's exit status when an exception escaped produce, and when it ran out of the address space
-// it was given.
-constexpr int exceptionStatus = 3;
-constexpr int outOfMemoryStatus = 4;
-
-[[noreturn]] void damaged(const std::string& path, const std::string& why) {
-    throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path + " is damaged: " + why);
-}
-
-// The child's own size and ceiling. Set once in the child before it reads anything, read by its fault
-// handlers.
-std::size_t sAddressSpaceLimit = 0;
-std::size_t sMemoryAllowed = 0;
-std::size_t sPageSize = 0;
-
-// The address space of this process in bytes, read with calls that are safe in a signal handler;
-// 0 when it cannot be read.
-std::size_t addressSpaceBytes() {
-    const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (statm < 0)
-        return 0;
-    char text[64];
-    const ssize_t n = read(statm, text, sizeof text);
-    close(statm);
-    std::size_t pages = 0;
-    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-        pages = pages * 10 + static_cast<std::size_t>(text[i] - '0');
-    return pages * sPageSize;
-}
-
-// Whether a failure came from the ceiling: less than half of what the child was allowed is left. An
-// allocation refused at the ceiling ends in an exception, an abort or a crash in the library.
-bool nearAddressSpaceLimit() {
-    const std::size_t used = addressSpaceBytes();
-    return sAddressSpaceLimit != 0 && used != 0 && used + sMemoryAllowed / 2 >= sAddressSpaceLimit;
-}
-
-// The kernel refuses the child any address space beyond what it has now and memoryBytes, whether or
-// not the parent is still there to watch it. Not under the address sanitizer: its allocator reserves
-// its space up front, so the ceiling would not hold, and it needs more memory to report a refusal
-// than the ceiling leaves (it then hangs); the parent's watch of the resident memory remains.
-void limitAddressSpace(std::size_t memoryBytes) {
-    if (BRELLIX_ADDRESS_SANITIZER)
-        return;
-    sPageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t now = addressSpaceBytes();
-    rlimit limit{};
-    if (now == 0 || getrlimit(RLIMIT_AS, &limit) != 0)
-        return;
-    const rlim_t wanted = static_cast<rlim_t>(now + memoryBytes);
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted)
-        return;
-    limit.rlim_cur = wanted;
-    if (setrlimit(RLIMIT_AS, &limit) == 0) {
-        sAddressSpaceLimit = now + memoryBytes;
-        sMemoryAllowed = memoryBytes;
-    }
-}
-
-void onFatalSignal(int signal) {
-    if (nearAddressSpaceLimit())
-        _exit(outOfMemoryStatus);
-    // Blocked while this handler runs, the signal ends the child with its default action on return.
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-// The child dies of its own faults instead of running the parent's handlers (a fuzzer's or a
-// sanitizer's crash report would speak about the parent); a fault at the memory ceiling is told apart.
-void installChildFaultHandlers() {
-    static char alternateStack[1 << 16];
-    const stack_t stack{alternateStack, 0, sizeof alternateStack};
-    sigaltstack(&stack, nullptr);
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
-        sigaction(signal, &action, nullptr);
-    std::signal(SIGPIPE, SIG_DFL);
-}
-
-[[noreturn]] void runChild(int fd, std::FILE* chatter, pid_t parent, const ChildLimits& limits,
-                           const std::function<void(int)>& produce) {
-    // The child ends with the process that waits for it; a parent already gone before the request took
-    // effect is seen here.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(1);
-    limitAddressSpace(limits.memoryBytes);
-    installChildFaultHandlers();
-    if (chatter)
-        dup2(fileno(chatter), STDERR_FILENO);
-    int status = 0;
-    try {
-        produce(fd);
-    } catch (const std::bad_alloc&) {
-        status = nearAddressSpaceLimit() ? outOfMemoryStatus : exceptionStatus;
-    } catch (...) {
-        status = exceptionStatus;
-    }
-    close(fd);
-    // _exit: the parent's atexit handlers and static destructors are not the child's to run.
-    _exit(status);
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
+using End = ChildOutcome::End;
 
 std::string megabytes(std::size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
 
-std::string describeEnd(int status, std::size_t memoryBytes) {
-    if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        return "reading it crashed the database library (signal " + std::to_string(signal) + ", " +
-               strsignal(signal) + ")";
+std::string describeEnd(const ChildOutcome& outcome, const ChildLimits& limits) {
+    switch (outcome.end) {
+    case End::Crashed:
+        return "reading it crashed the database library (signal " + std::to_string(outcome.detail) + ", " +
+               strsignal(outcome.detail) + ")";
+    case End::OutOfMemory:
+        return "reading it took more than " + megabytes(limits.memoryBytes) + " of memory";
+    case End::TooMuchOutput:
+        return "reading it did not come to an end (more than " + megabytes(limits.memoryBytes) + " of rows)";
+    case End::Silent:
+        return "reading it did not finish (no progress for " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.quiet).count()) +
+               " seconds)";
+    case End::Unheard:
+        return std::string("its reader cannot be heard (") + std::strerror(outcome.detail) + ")";
+    case End::Failed:
+    default:
+        return "its reader stopped with status " + std::to_string(outcome.detail);
     }
-    if (WEXITSTATUS(status) == outOfMemoryStatus)
-        return "reading it took more than " + megabytes(memoryBytes) + " of memory";
-    return "its reader stopped with status " + std::to_string(WEXITSTATUS(status));
 }
-
-std::string contentsOf(std::FILE* file) {
-    std::string text;
-    if (!file)
-        return text;
-    std::rewind(file);
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        text.append(chunk, n);
-    return text;
-}
-
-// The resident memory of a process, from /proc; 0 when it cannot be read.
-std::size_t residentBytes(pid_t pid) {
-    std::FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
-    if (!statm)
-        return 0;
-    unsigned long size = 0;
-    unsigned long resident = 0;
-    const bool read = std::fscanf(statm, "%lu %lu", &size, &resident) == 2;
-    std::fclose(statm);
-    return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
-
-// Closes the file that held the child's standard error.
-struct ChatterFile {
-    std::FILE* file = std::tmpfile();
-    ~ChatterFile() {
-        if (file)
-            std::fclose(file);
-    }
-};
 
 } // namespace
 
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
                                const ChildLimits& limits) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path + " cannot be read: no pipe (" +
-                                                         std::strerror(errno) + ")");
-    // What the child prints (mdbtools' warnings, its last words before a crash) is kept off the
-    // terminal and goes into the error instead.
-    const ChatterFile chatter;
-    std::fflush(stderr);
-    // The child starts with the parent's pages; only what it takes beyond them counts.
-    const std::size_t memoryLimit = residentBytes(getpid()) + limits.memoryBytes;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int error = errno;
-        close(fds[0]);
-        close(fds[1]);
-        throw RuntimeError(ErrorKind::BadFileFormat, "the database " + path +
-                                                         " cannot be read: no process (" +
-                                                         std::strerror(error) + ")");
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        runChild(fds[1], chatter.file, parent, limits, produce);
-    }
-    close(fds[1]);
-
-    std::string output;
-    std::string failure;
-    char buffer[1 << 16];
-    Clock::time_point lastProgress = Clock::now();
-    for (;;) {
-        pollfd readable{fds[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, checkMilliseconds);
-        if (ready < 0 && errno != EINTR) {
-            failure = std::string("its reader cannot be heard (") + std::strerror(errno) + ")";
-            break;
-        }
-        if (ready > 0) {
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            output.append(buffer, static_cast<std::size_t>(n));
-            lastProgress = Clock::now();
-            if (output.size() > limits.memoryBytes) {
-                failure = "reading it did not come to an end (more than " + megabytes(limits.memoryBytes) +
-                          " of rows)";
-                break;
-            }
-        }
-        if (residentBytes(pid) > memoryLimit) {
-            failure = "reading it took more than " + megabytes(limits.memoryBytes) + " of memory";
-            break;
-        }
-        if (Clock::now() - lastProgress > limits.quiet) {
-            failure = "reading it did not finish (no progress for " +
-                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.quiet).count()) +
-                      " seconds)";
-            break;
-        }
-    }
-    close(fds[0]);
-    if (failure.empty()) {
-        const int status = waitFor(pid);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            return output;
-        failure = describeEnd(status, limits.memoryBytes);
-    } else {
-        kill(pid, SIGKILL);
-        waitFor(pid);
-    }
-    damaged(path, withLibraryDetail(failure, contentsOf(chatter.file)));
+    ChildOutcome outcome = runInChildProcess(produce, limits);
+    if (outcome.end == End::Finished)
+        return std::move(outcome.output);
+    if ((outcome.end == End::NoPipe || outcome.end == End::NoProcess) && isFileLimit(outcome.detail))
+        throw RuntimeError(ErrorKind::TooManyFiles,
+                           "the database " + path + " cannot be read: " + describeFileLimit(outcome.detail));
+    if (outcome.end == End::NoPipe || outcome.end == End::NoProcess)
+        throw RuntimeError(ErrorKind::BadFileFormat,
+                           "the database " + path + " cannot be read: " +
+                               (outcome.end == End::NoPipe ? "no pipe (" : "no process (") +
+                               std::strerror(outcome.detail) + ")");
+    throw RuntimeError(ErrorKind::BadFileFormat,
+                       "the database " + path + " is damaged: " +
+                           withLibraryDetail(describeEnd(outcome, limits), outcome.chatter));
 }
 
 } // namespace platform::jet

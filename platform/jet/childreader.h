@@ -1,22 +1,15 @@
 #pragma once
 
-#include <chrono>
-#include <cstddef>
+#include "platform/runtime/childprocess.h"
+
 #include <functional>
 #include <string>
 
 namespace platform::jet {
 
-// What a reading child may take before it counts as stuck in a damaged file.
-struct ChildLimits {
-    // The longest silence: no byte written, no end.
-    std::chrono::milliseconds quiet = std::chrono::seconds(30);
-    // The most memory the child may take beyond what it shares with the parent at the start (its
-    // resident memory, watched by the parent, and its address space, held by the kernel from before
-    // the child reads anything), and the most bytes it may hand back. Far above what mdbtools needs for
-    // any table: it reads page by page.
-    std::size_t memoryBytes = std::size_t{1} << 30;
-};
+// What a reading child may take before it counts as stuck in a damaged file. The memory is far above
+// what mdbtools needs for any table: it reads page by page.
+using ChildLimits = platform::ChildLimits;
 
 // Runs produce in a child process and returns every byte it wrote to the descriptor it was given.
 // A library that crashes, hangs or runs away with memory on a damaged file then takes only the child
@@ -28,7 +21,6 @@ struct ChildLimits {
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
                                const ChildLimits& limits = {});
 
-// Writes all of bytes to fd, as the child does; false when the reading end is gone.
-bool writeAll(int fd, const std::string& bytes);
+using platform::writeAll;
 
 } // namespace platform::jet

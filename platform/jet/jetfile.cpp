@@ -1,5 +1,6 @@
 #include "platform/jet/jetfile.h"
 
+#include "platform/runtime/filelimit.h"
 #include "platform/runtime/regularfile.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -27,6 +28,9 @@ void checkJetFile(const std::string& path) {
     const RegularFile file(path);
     if (file.problem() == FileProblem::Missing)
         throw RuntimeError(ErrorKind::FileNotFound, "could not find the database file " + path);
+    if (!file.isOpen() && isFileLimit(file.error()))
+        throw RuntimeError(ErrorKind::TooManyFiles,
+                           "the database " + path + " cannot be opened: " + describeFileLimit(file.error()));
     if (!file.isOpen())
         throw RuntimeError(ErrorKind::FileNotFound, "the database " + path + " " + file.describeProblem());
 

@@ -1,11 +1,15 @@
 #include "platform/jet/mdbtable.h"
 
 #include "platform/jet/stderrcapture.h"
+#include "platform/runtime/filelimit.h"
 #include "platform/runtime/runtimeerror.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::jet {
@@ -137,8 +141,17 @@ std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::str
     };
     // Not mdb_sql_open: it would also try "<path>.mdb", a file the connection string did not name.
     MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    if (!mdb)
+    if (!mdb) {
+        // mdbtools says the same for a file it cannot open as for one it cannot make sense of.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        else if (isFileLimit(error))
+            throw RuntimeError(ErrorKind::TooManyFiles,
+                               "the database " + path + " cannot be opened: " + describeFileLimit(error));
         fail("the database " + path + " cannot be opened: it is damaged");
+    }
     std::unique_ptr<MdbTable> source(new MdbTable);
     source->mSql = mdb_sql_init();
     source->mSql->mdb = mdb;

@@ -132,7 +132,7 @@ std::string TableStreamReader::getText() {
 
 ErrorKind TableStreamReader::getKind() {
     const auto kind = get<uint8_t>();
-    expect(kind <= static_cast<uint8_t>(ErrorKind::InvalidProcedureCall));
+    expect(kind <= static_cast<uint8_t>(ErrorKind::TooManyFiles));
     return static_cast<ErrorKind>(kind);
 }
 

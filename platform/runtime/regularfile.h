@@ -44,6 +44,8 @@ public:
     int release();
 
     FileProblem problem() const { return mProblem; }
+    // The errno that came with the problem, 0 when there is none or the kind of file is the problem.
+    int error() const { return mError; }
     // What the path is instead of a readable file, as the words that follow its name in a message:
     // "is a named pipe, not a file". Empty when open.
     std::string describeProblem() const;

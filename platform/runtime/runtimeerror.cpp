@@ -22,6 +22,8 @@ int errorNumber(ErrorKind kind) noexcept {
         return 429;
     case ErrorKind::InvalidProcedureCall:
         return 5;
+    case ErrorKind::TooManyFiles:
+        return 67;
     }
     return 5;
 }
@@ -46,6 +48,8 @@ std::string_view errorTitle(ErrorKind kind) noexcept {
         return "ActiveX component can't create object";
     case ErrorKind::InvalidProcedureCall:
         return "Invalid procedure call or argument";
+    case ErrorKind::TooManyFiles:
+        return "Too many files";
     }
     return "Invalid procedure call or argument";
 }

@@ -15,7 +15,8 @@ enum class ErrorKind {
     BadFileFormat,
     ObjectRequired,
     ClassNotRegistered,
-    InvalidProcedureCall
+    InvalidProcedureCall,
+    TooManyFiles
 };
 
 // The classic run-time error number of a kind (6 for Overflow, 13 for TypeMismatch, ...).

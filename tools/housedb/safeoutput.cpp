@@ -1,66 +1,15 @@
 #include "tools/housedb/safeoutput.h"
 
-#include "platform/runtime/filereplace.h"
-#include "platform/runtime/regularfile.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <span>
 
 namespace housedb {
-namespace {
 
-namespace fs = std::filesystem;
-
-[[noreturn]] void fail(const fs::path& file, const std::string& what) {
-    throw OutputError("cannot write " + file.string() + ": " + what);
+std::filesystem::path checkedOutput(const std::filesystem::path& out, const std::filesystem::path& input) {
+    return platform::checkedOutput(out, input, ".mdb file");
 }
 
-mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
-
-fs::path checkedOutput(const fs::path& out, const fs::path& input) {
-    struct stat link {};
-    if (::lstat(out.c_str(), &link) != 0) {
-        if (errno == ENOENT)
-            return out;
-        fail(out, std::strerror(errno));
-    }
-    struct stat target {};
-    if (::stat(out.c_str(), &target) != 0) {
-        const int error = errno;
-        if (error == ENOENT && S_ISLNK(link.st_mode))
-            fail(out,
-                 "it is a symbolic link to " + fs::read_symlink(out).string() + ", which does not exist");
-        fail(out, "it " + platform::describeFileProblem(platform::problemOfError(error), error));
-    }
-    if (const platform::FileProblem problem = platform::problemOfMode(target.st_mode);
-        problem != platform::FileProblem::None)
-        fail(out, "it " + platform::describeFileProblem(problem, 0) +
-                      "; name a new or an existing .mdb file as the output");
-    struct stat in {};
-    if (::stat(input.c_str(), &in) == 0 && in.st_dev == target.st_dev && in.st_ino == target.st_ino)
-        fail(out, "it is the input file " + input.string() + " itself; name another file as the output");
-    return S_ISLNK(link.st_mode) ? fs::canonical(out) : out;
-}
-
-void replaceFile(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
-    try {
-        platform::replaceFile(target, std::as_bytes(std::span(bytes)), mode);
-    } catch (const platform::ReplaceError& e) {
-        fail(target, e.what());
-    }
+void replaceFile(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes) {
+    platform::replaceOutput(target, std::as_bytes(std::span(bytes)));
 }
 
 } // namespace housedb

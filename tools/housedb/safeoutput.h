@@ -1,17 +1,15 @@
 #pragma once
 
+#include "platform/runtime/outputfile.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace housedb {
 
 // Why an output file is not written; the message names the file and what to do.
-class OutputError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using OutputError = platform::OutputError;
 
 // The regular file that writing out replaces (out itself, or what a symbolic link out leads to).
 // Throws OutputError when out exists and is not a regular file (a FIFO, a device, a folder, a

@@ -6,14 +6,16 @@
 #include "tools/samplemap/mappainter.h"
 
 #include "brellixversion.h"
+#include "platform/runtime/outputfile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 
+#include <filesystem>
+#include <span>
 #include <stdexcept>
 
 namespace brellix::samplemap {
@@ -60,11 +62,14 @@ HouseOptions parseHouseOptions(const QStringList& options) {
     return parsed;
 }
 
-void writeFile(const QString& fileName, const QByteArray& contents) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": " +
-                                 file.errorString().toStdString());
+// The regular file that fileName names, refused before anything is drawn when it is something else.
+std::filesystem::path checkedOutput(const QString& fileName, const std::string& kind) {
+    return platform::checkedOutput(fileName.toStdString(), {}, kind);
+}
+
+void writeFile(const std::filesystem::path& target, const QByteArray& contents) {
+    platform::replaceOutput(target,
+                            std::as_bytes(std::span(contents.constData(), std::size_t(contents.size()))));
 }
 
 QByteArray encoded(const QImage& image, const char* format, int quality) {
@@ -96,15 +101,17 @@ void run(const QString& command, const QString& output, const QStringList& optio
     if (command == "map") {
         const QByteArray format = mapFormatOf(output);
         const bool jpeg = format == "jpg" || format == "jpeg";
-        return writeFile(output,
+        return writeFile(checkedOutput(output, "picture file"),
                          encoded(MapPainter(layout).render(), format.constData(), jpeg ? JpegQuality : -1));
     }
     const HouseOptions parsed = parseHouseOptions(options);
+    const std::filesystem::path target =
+        checkedOutput(output, command == "houses" ? ".csv file" : ".png file");
     const auto houses = HouseGenerator(layout, parsed.seed).generate(parsed.count);
     if (command == "houses")
-        writeFile(output, housesToCsv(houses));
+        writeFile(target, housesToCsv(houses));
     else
-        writeFile(output, encoded(overlay(layout, houses), "PNG", -1));
+        writeFile(target, encoded(overlay(layout, houses), "PNG", -1));
 }
 
 } // namespace
@@ -123,6 +130,7 @@ const char Help[] =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
+    "OUT is written whole or not at all, and only as a new or a regular file (or one a link leads to).\n"
     "Exit status: 0 on success, 1 when OUT cannot be written, 2 for wrong arguments.\n";
 
 int runSampleMap(const QStringList& arguments, QTextStream& errors, QTextStream& output) {

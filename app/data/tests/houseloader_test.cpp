@@ -5,6 +5,8 @@
 #include "platform/jet/datacontrol.h"
 #include "platform/jet/tests/jetpages.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/filelimitscope.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -410,5 +412,47 @@ TEST(HouseConnectionString, OpensTheDatabaseOfAnyFolder) {
         EXPECT_EQ(parsed.provider(), "Microsoft.Jet.OLEDB.4.0");
     }
 }
+
+// With few files left to open, a good database loads, or the limit is named; it is never called
+// damaged. Each row leaves the loader that many descriptors more; the steps of loading need a few.
+struct FreeFilesCase : platform::testing::NamedCase {
+    int free;
+    bool loads; // the limit is far enough for everything
+};
+
+using HousesUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
+
+TEST_P(HousesUnderAFileLimit, LoadOrTheLimitIsNamed) {
+    if (platform::testing::kSanitizersNeedFiles)
+        GTEST_SKIP() << "the sanitizers need files of their own to open";
+    const datatest::TempFolder folder;
+    const std::string path = datatest::writeHouses(folder, 5);
+    HouseTable table;
+    std::optional<RuntimeError> error;
+    {
+        const platform::testing::FileLimitScope limit(GetParam().free);
+        try {
+            brellix::loadHouses(path, table);
+        } catch (const RuntimeError& e) {
+            error = e;
+        }
+    }
+    if (!error) {
+        EXPECT_EQ(table.houseCount, 5);
+        return;
+    }
+    EXPECT_FALSE(GetParam().loads) << error->what();
+    EXPECT_EQ(error->kind(), ErrorKind::TooManyFiles) << error->what();
+    EXPECT_NE(std::string(error->what()).find("Too many open files"), std::string::npos) << error->what();
+    EXPECT_EQ(std::string(error->what()).find("damaged"), std::string::npos) << error->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HousesUnderAFileLimit,
+                         testing::Values(FreeFilesCase{"None", 0, false}, FreeFilesCase{"One", 1, false},
+                                         FreeFilesCase{"Two", 2, false}, FreeFilesCase{"Three", 3, false},
+                                         FreeFilesCase{"Four", 4, false}, FreeFilesCase{"Five", 5, false},
+                                         FreeFilesCase{"Six", 6, false}, FreeFilesCase{"Eight", 8, false},
+                                         FreeFilesCase{"Sixtyfour", 64, true}),
+                         platform::testing::caseName);
 
 } // namespace

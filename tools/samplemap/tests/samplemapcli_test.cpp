@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -11,6 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 // Runs the installed tool itself: repeatability has to hold from one process to the next.
@@ -21,13 +30,17 @@ protected:
         ASSERT_TRUE(mFolder.isValid());
     }
 
-    int run(const QStringList& arguments) const {
+    int run(const QStringList& arguments, QByteArray* errors = nullptr) const {
         QProcess process;
         process.start(mTool, arguments);
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
             return -1;
+        if (errors)
+            *errors = process.readAllStandardError();
         return process.exitCode();
     }
+
+    std::filesystem::path path(const QString& name) const { return mFolder.filePath(name).toStdString(); }
 
     QByteArray contents(const QString& name) const {
         QFile file(mFolder.filePath(name));
@@ -113,6 +126,113 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"MapWithoutASuffix", {"map", "%1"}},
                     CommandLineCase{"MapAsText", {"map", "%1.txt"}}),
     platform::testing::caseName);
+
+// An output that is no regular file: it is refused before anything is drawn, and stays as it was.
+struct OutputCase : platform::testing::NamedCase {
+    std::function<void(const std::filesystem::path& out)> prepare;
+    QByteArray reason;
+};
+
+class SampleMapCliRefusesOutput : public SampleMapCli, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(SampleMapCliRefusesOutput, KeepsWhatIsThere) {
+    const std::filesystem::path out = path("out.jpg");
+    GetParam().prepare(out);
+    struct stat before {};
+    ASSERT_EQ(::lstat(out.c_str(), &before), 0);
+    const QStringList entries =
+        QDir(mFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QStringList& arguments : {QStringList{"map", QString::fromStdString(out.string())},
+                                         QStringList{"houses", QString::fromStdString(out.string())}}) {
+        QByteArray errors;
+        EXPECT_EQ(run(arguments, &errors), 1) << arguments.first().toStdString();
+        EXPECT_TRUE(errors.contains("brellix-samplemap: cannot write " + QByteArray(out.c_str()) + ": " +
+                                    GetParam().reason))
+            << errors.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(out.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_EQ(QDir(mFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+    }
+}
+
+// A character device of the folder's own, with the numbers of the null device: nothing is lost should
+// a faulty tool write to it.
+void makeDevice(const std::filesystem::path& node) {
+    ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << std::strerror(errno);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SampleMapCliRefusesOutput,
+    testing::Values(OutputCase{"NamedPipe",
+                               [](const auto& out) { ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0); },
+                               "it is a named pipe, not a file; name a new or an existing"},
+                    OutputCase{"Device", [](const auto& out) { makeDevice(out); },
+                               "it is a device, not a file; name a new or an existing"},
+                    OutputCase{"LinkToADevice",
+                               [](const auto& out) {
+                                   makeDevice(out.parent_path() / "device");
+                                   std::filesystem::create_symlink("device", out);
+                               },
+                               "it is a device, not a file"},
+                    OutputCase{"Folder", [](const auto& out) { std::filesystem::create_directory(out); },
+                               "it is a directory, not a file"},
+                    OutputCase{"DanglingLink",
+                               [](const auto& out) { std::filesystem::create_symlink("nowhere.jpg", out); },
+                               "it is a symbolic link to nowhere.jpg, which does not exist"},
+                    OutputCase{"LinkLoop",
+                               [](const auto& out) { std::filesystem::create_symlink("out.jpg", out); },
+                               "it is a symbolic link that leads round in a loop"}),
+    platform::testing::caseName);
+
+TEST_F(SampleMapCli, ALinkedOutputReplacesTheFileItLeadsTo) {
+    ASSERT_TRUE(QDir(mFolder.path()).mkdir("maps"));
+    QFile earlier(mFolder.filePath("maps/town.jpg"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    std::filesystem::create_symlink("maps/town.jpg", path("map.jpg"));
+    ASSERT_EQ(run({"map", mFolder.filePath("map.jpg")}), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("map.jpg")));
+    EXPECT_EQ(QImage(mFolder.filePath("maps/town.jpg")).size(), QSize(640, 702));
+}
+
+// A file system of its own, mounted in the test's folder, too small for the map.
+class SampleMapCliOnAFullDisk : public SampleMapCli {
+protected:
+    void SetUp() override {
+        SampleMapCli::SetUp();
+        ASSERT_TRUE(QDir(mFolder.path()).mkdir("small"));
+        if (::mount("brellix-test", path("small").c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        mMounted = true;
+    }
+    void TearDown() override {
+        if (mMounted)
+            ::umount2(path("small").c_str(), MNT_DETACH);
+    }
+
+    bool mMounted = false;
+};
+
+TEST_F(SampleMapCliOnAFullDisk, NamesTheRealErrorAndKeepsThePreviousFile) {
+    const QString out = mFolder.filePath("small/map.jpg");
+    QFile earlier(out);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    ASSERT_EQ(earlier.write("earlier"), 7);
+    earlier.close();
+    QByteArray errors;
+    EXPECT_EQ(run({"map", out}, &errors), 1);
+    EXPECT_TRUE(errors.contains("brellix-samplemap: cannot write " + out.toUtf8() +
+                                ": its new contents cannot be written: No space left on device\n"))
+        << errors.toStdString();
+    EXPECT_EQ(contents("small/map.jpg"), "earlier");
+    EXPECT_EQ(
+        QDir(mFolder.filePath("small")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"map.jpg"});
+}
 
 struct FormatCase : platform::testing::NamedCase {
     QString fileName;
