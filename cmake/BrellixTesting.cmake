@@ -48,7 +48,8 @@ if(NOT EXISTS \"\${executable}\")
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
   return()
 endif()
-if(NOT EXISTS \"\${suites}\" OR \"\${executable}\" IS_NEWER_THAN \"\${suites}\")
+if(NOT EXISTS \"\${suites}\" OR \"\${executable}\" IS_NEWER_THAN \"\${suites}\" OR
+   [==[${BRELLIX_SUITE_TESTS_SCRIPT}]==] IS_NEWER_THAN \"\${suites}\")
   include([==[${BRELLIX_SUITE_TESTS_SCRIPT}]==])
   brellix_write_suite_tests(EXECUTABLE \"\${executable}\" NAME ${name} OUTPUT \"\${suites}\"
                             WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])

@@ -10,9 +10,9 @@ function(brellix_write_suite_tests)
   cmake_parse_arguments(A "" "EXECUTABLE;NAME;OUTPUT;WORKING_DIRECTORY" "" ${ARGN})
   execute_process(COMMAND "${A_EXECUTABLE}" --gtest_list_tests
                   WORKING_DIRECTORY "${A_WORKING_DIRECTORY}"
-                  OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE complaints RESULT_VARIABLE result TIMEOUT 60)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${A_EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}")
+    message(FATAL_ERROR "${A_EXECUTABLE} --gtest_list_tests failed (${result}):\n${listing}${complaints}")
   endif()
 
   # Every case skipped and none failed: gtest's summary ends with the skipped list and nothing after it
