@@ -24,6 +24,9 @@ set(BRELLIX_WIDGET_TEST_HEADERS ${BRELLIX_TEST_HEADERS} <QApplication> <QImage> 
 # code under test keeps the build's own level.
 function(brellix_test_flags name)
   target_compile_options(${name} PRIVATE -fPIC -Winvalid-pch $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  # Mostly empty, the moc file of a test would pay more for loading the header than it saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 add_library(brellix_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/testenv/precompiled.cpp)
 target_link_libraries(brellix_test_pch PRIVATE GTest::gtest GTest::gmock)
