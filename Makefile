@@ -41,11 +41,11 @@ bench: deps
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 # intercept_tls_get_addr=0: see cmake/testenv/testenvironment.cpp.in; here it reaches the programs
-# the tests start as well.
+# the tests start as well. The benchmarks measure the development tree and are not built here.
 test-sanitize: export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:print_stacktrace=1:intercept_tls_get_addr=0
 test-sanitize: export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 test-sanitize:
-	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRELLIX_SKIP_DIRS=bench"
 
 # The long random session: 5,000 user actions on 32,767 houses (BRELLIX_SESSION_SEED replays one).
 test-long: app

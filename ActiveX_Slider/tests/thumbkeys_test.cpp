@@ -137,7 +137,10 @@ TEST_P(PageUnits, AreATenthOfTheRangeAtLeastOne) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PageUnits,
                          ::testing::Values(PageCase{500, 50}, PageCase{5500, 550}, PageCase{15, 1},
-                                           PageCase{5, 1}, PageCase{0, 1}, PageCase{-100, 10}));
+                                           PageCase{5, 1}, PageCase{0, 1}, PageCase{-100, 10}),
+                         [](const auto& info) {
+                             return "Range_" + platform::testing::spelledNumber(info.param.range);
+                         });
 
 } // namespace
 } // namespace pennatrix

@@ -1,4 +1,5 @@
 #include "glyph/tallowmark/glyphrenderer.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QPainter>
 
@@ -110,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{2, 1, GlyphShape::Circle, kBright}, LookCase{2, 2, GlyphShape::Circle, kMedium},
                     LookCase{2, -1, GlyphShape::Circle, kPale}, LookCase{3, 3, GlyphShape::Circle, kDark},
                     LookCase{-1, 32767, GlyphShape::Circle, kDark},
-                    LookCase{32767, -32768, GlyphShape::Circle, kPale}));
+                    LookCase{32767, -32768, GlyphShape::Circle, kPale}),
+    [](const auto& info) {
+        return "Type_" + platform::testing::spelledNumber(info.param.type) + "_Level_" +
+               platform::testing::spelledNumber(info.param.level);
+    });
 
 struct ExtentCase {
     int type;
@@ -153,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The details box is wider: shapes keep their proportions and stay centred.
         ExtentCase{0, 1.0, kDetailsBox, QRect(4, 0, 41, 41)},
         ExtentCase{1, 1.0, kDetailsBox, QRect(4, 10, 41, 21)},
-        ExtentCase{2, 0.5, kDetailsBox, QRect(14, 10, 21, 21)}));
+        ExtentCase{2, 0.5, kDetailsBox, QRect(14, 10, 21, 21)}),
+    [](const auto& info) {
+        return "Type_" + platform::testing::spelledNumber(info.param.type) + "_Size_" +
+               platform::testing::spelledNumber(info.param.size) + "_Box_" +
+               platform::testing::spelledNumber(info.param.box.width()) + "x" +
+               platform::testing::spelledNumber(info.param.box.height());
+    });
 
 TEST(GlyphRendererTest, DrawsEachLookOnceAndReusesIt) {
     GlyphRenderer renderer;
@@ -203,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(PointAndShape, GlyphHitTest,
                                          HitCase{1, 1.0, {16, 10}, false}, HitCase{0, 0.0, {16, 20}, true},
                                          HitCase{0, 0.0, {13, 20}, false}, HitCase{0, 1.25, {-3, 20}, true},
                                          HitCase{0, 1.0, {-1, 20}, false},
-                                         HitCase{2, 1.0, {100, 100}, false}));
+                                         HitCase{2, 1.0, {100, 100}, false}),
+                         [](const auto& info) {
+                             return "Type_" + platform::testing::spelledNumber(info.param.type) + "_Size_" +
+                                    platform::testing::spelledNumber(info.param.size) + "_At_" +
+                                    platform::testing::spelledNumber(info.param.point.x()) + "_" +
+                                    platform::testing::spelledNumber(info.param.point.y());
+                         });
 
 TEST(GlyphRendererTest, HitTestFollowsTheBlitOfAFractionalBox) {
     GlyphRenderer renderer;

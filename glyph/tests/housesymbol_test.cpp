@@ -10,6 +10,7 @@
 #include "platform/com/eventsink.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <QImage>
 #include <QPainter>
@@ -225,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PropertyCase{ids::kDispIdPriceLevel, -32768}, PropertyCase{ids::kDispIdSymbolSize, 0},
                     PropertyCase{ids::kDispIdSymbolSize, 0.625},
                     PropertyCase{ids::kDispIdSymbolSize, 1.0 / 4 / 3 * 5},
-                    PropertyCase{ids::kDispIdSymbolSize, 1.5}, PropertyCase{ids::kDispIdSymbolSize, -2}));
+                    PropertyCase{ids::kDispIdSymbolSize, 1.5}, PropertyCase{ids::kDispIdSymbolSize, -2}),
+    [](const auto& info) {
+        const char* property = info.param.id == ids::kDispIdSymbolType   ? "SymbolType"
+                               : info.param.id == ids::kDispIdPriceLevel ? "PriceLevel"
+                                                                         : "SymbolSize";
+        return property + ("_" + platform::testing::spelledNumber(info.param.value));
+    });
 
 struct InvokeCase {
     DispId id;

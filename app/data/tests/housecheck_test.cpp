@@ -2,6 +2,7 @@
 #include "app/data/houserecord.h"
 #include "app/data/tests/housefixture.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ TEST_P(PriceLevel, IsHundredThousandsRoundedDown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PriceLevel,
-                         testing::Values(LevelCase{999999900, 0}, LevelCase{1000000000, 1},
-                                         LevelCase{2999990000, 2}, LevelCase{3000000000, 3},
-                                         LevelCase{12500000000, 12}, LevelCase{32767999999999, 32767},
-                                         LevelCase{32768000000000, std::nullopt}, LevelCase{-100, -1},
-                                         LevelCase{-32768000000000, -32768},
-                                         LevelCase{-32768000000001, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PriceLevel,
+    testing::Values(LevelCase{999999900, 0}, LevelCase{1000000000, 1}, LevelCase{2999990000, 2},
+                    LevelCase{3000000000, 3}, LevelCase{12500000000, 12}, LevelCase{32767999999999, 32767},
+                    LevelCase{32768000000000, std::nullopt}, LevelCase{-100, -1},
+                    LevelCase{-32768000000000, -32768}, LevelCase{-32768000000001, std::nullopt}),
+    [](const auto& info) { return "Ticks_" + platform::testing::spelledNumber(info.param.ticks); });
 
 TEST(FindRejectedRows, CleanFileHasNone) {
     datatest::TempFolder folder;

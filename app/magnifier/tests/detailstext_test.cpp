@@ -1,4 +1,5 @@
 #include "app/magnifier/detailstext.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ TEST_P(LotSizeTextTest, ComparesTheWholeCodeExactly) {
 INSTANTIATE_TEST_SUITE_P(Codes, LotSizeTextTest,
                          testing::Values(LotCase{"T", "Tiny"}, LotCase{"S", "Standard"},
                                          LotCase{"L", "Large"}, LotCase{"t", "Large"}, LotCase{"", "Large"},
-                                         LotCase{"S ", "Large"}));
+                                         LotCase{"S ", "Large"}),
+                         [](const auto& info) { return platform::testing::spelledName(info.param.code); });
 
 } // namespace
 } // namespace brellix

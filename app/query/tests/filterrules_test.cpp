@@ -1,4 +1,5 @@
 #include "app/query/filterrules.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ThousandsCase{150500, 150}, ThousandsCase{150501, 151}, ThousandsCase{151500, 152},
                     ThousandsCase{149999, 150}, ThousandsCase{0, 0}, ThousandsCase{32767499.99, 32767},
                     ThousandsCase{32767500, std::nullopt}, ThousandsCase{40000000, std::nullopt},
-                    ThousandsCase{-32768500, -32768}, ThousandsCase{-32768501, std::nullopt}));
+                    ThousandsCase{-32768500, -32768}, ThousandsCase{-32768501, std::nullopt}),
+    [](const auto& info) { return "Dollars_" + platform::testing::spelledNumber(info.param.dollars); });
 
 HouseRecord standardHouse() {
     HouseRecord h;
@@ -180,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](HouseRecord& h, FilterControlsState& c) {
                        h.AskingPrice = Currency::fromDouble(-32768400.0), c.priceLeft = -32768;
                    },
-                   true}));
+                   true}),
+    [](const auto& info) { return platform::testing::spelledName(info.param.name); });
 
 // A pass over part of the houses writes one byte for each of them, house first at visible[0].
 TEST(MatchHousesTest, WritesExactlyTheHousesAskedFor) {

@@ -98,20 +98,31 @@ void price(FrmMain& f, std::int16_t left, std::int16_t right) {
 
 const std::vector<int> kBaselineAndPrice150 = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 20};
 
+// One window for the whole table, put back as it was loaded before each row.
 class FilterPassTest : public ::testing::TestWithParam<FilterCase> {
 protected:
     static void SetUpTestSuite() {
         folder = new AppFolder;
         folder->writeMap();
         folder->writeHouses(fixtureHouses());
+        form = testing::openWindow(*folder).release();
+        loaded = new testing::ControlsSnapshot(*form);
     }
-    static void TearDownTestSuite() { delete folder; }
+    static void TearDownTestSuite() {
+        delete loaded;
+        delete form;
+        delete folder;
+    }
+    void SetUp() override { loaded->restore(*form); }
     static AppFolder* folder;
+    static FrmMain* form;
+    static testing::ControlsSnapshot* loaded;
 };
 AppFolder* FilterPassTest::folder = nullptr;
+FrmMain* FilterPassTest::form = nullptr;
+testing::ControlsSnapshot* FilterPassTest::loaded = nullptr;
 
 TEST_P(FilterPassTest, ShowsExactlyTheHousesThatPass) {
-    auto form = testing::openWindow(*folder);
     GetParam().set(*form);
     applyFilters(*form);
     EXPECT_EQ(testing::visibleHouses(*form), GetParam().visible);

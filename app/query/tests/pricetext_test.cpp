@@ -1,4 +1,5 @@
 #include "app/query/pricetext.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, PriceLabelTest,
                                          PriceLabelCase{1, "$ 1,000", "$ 1,000"},
                                          PriceLabelCase{150, "$ 150,000", "$ 150,000"},
                                          PriceLabelCase{500, "$ 500,000", "$ 500,000"},
-                                         PriceLabelCase{-3, "$ -3,000", "$ -3,000"}));
+                                         PriceLabelCase{-3, "$ -3,000", "$ -3,000"}),
+                         [](const auto& info) {
+                             return "Thousands_" + platform::testing::spelledNumber(info.param.thousands);
+                         });
 
 } // namespace
 } // namespace brellix

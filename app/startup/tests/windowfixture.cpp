@@ -1,5 +1,7 @@
 #include "app/startup/tests/windowfixture.h"
 
+#include "app/query/filterpass.h"
+#include "app/query/sizepass.h"
 #include "app/startup/startup.h"
 #include "platform/com/componentloader.h"
 
@@ -85,6 +87,50 @@ std::unique_ptr<FrmMain> openWindow(const AppFolder& folder) {
     connectHandlers(*form);
     loadFrmMain(*form, folder.path());
     return form;
+}
+
+namespace {
+
+// A range slider's thumbs set in an order that never puts the left one past the right one.
+void setRange(const RangeSliderRef& slider, std::pair<std::int16_t, std::int16_t> range) {
+    if (range.first <= slider.rangeRight()) {
+        slider.setRangeLeft(range.first);
+        slider.setRangeRight(range.second);
+    } else {
+        slider.setRangeRight(range.second);
+        slider.setRangeLeft(range.first);
+    }
+}
+
+} // namespace
+
+ControlsSnapshot::ControlsSnapshot(const FrmMain& form)
+    : mPrice{form.sliderPrice.rangeLeft(), form.sliderPrice.rangeRight()}
+    , mFloorArea{form.sliderFloorArea.rangeLeft(), form.sliderFloorArea.rangeRight()} {
+    for (auto* trackBar : form.findChildren<platform::controls::TrackBar*>())
+        mTrackBars.emplace_back(trackBar, trackBar->value());
+    for (auto* checkBox : form.findChildren<platform::controls::CheckBox*>())
+        mCheckBoxes.emplace_back(checkBox, checkBox->value());
+    for (auto* option : form.findChildren<platform::controls::OptionButton*>())
+        if (option->value())
+            mSelectedOptions.push_back(option);
+    for (auto* label : form.findChildren<platform::controls::Label*>())
+        mLabels.emplace_back(label, label->caption());
+}
+
+void ControlsSnapshot::restore(FrmMain& form) const {
+    for (const auto& [trackBar, value] : mTrackBars)
+        trackBar->setValue(value);
+    for (const auto& [checkBox, value] : mCheckBoxes)
+        checkBox->setValue(value);
+    for (auto* option : mSelectedOptions)
+        option->setValue(true);
+    setRange(form.sliderPrice, mPrice);
+    setRange(form.sliderFloorArea, mFloorArea);
+    updateSymbolSizes(form);
+    applyFilters(form);
+    for (const auto& [label, caption] : mLabels)
+        label->setCaption(caption);
 }
 
 std::vector<int> visibleHouses(const FrmMain& form) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brellix::testing {
@@ -59,6 +60,23 @@ housedb::TableData housesTableOf(const std::vector<House>& houses);
 
 // Builds the window, connects its handlers and runs its Load handler on folder. Errors propagate.
 std::unique_ptr<FrmMain> openWindow(const AppFolder& folder);
+
+// The filter and size controls and the labels of a window as they stand. Taken once after loading,
+// restore() puts a window that a row of a table changed back where it started and runs the filter and
+// size passes, so that the rows can share one window instead of building and loading one each.
+class ControlsSnapshot {
+public:
+    explicit ControlsSnapshot(const FrmMain& form);
+    void restore(FrmMain& form) const;
+
+private:
+    std::vector<std::pair<platform::controls::TrackBar*, int>> mTrackBars;
+    std::vector<std::pair<platform::controls::CheckBox*, int>> mCheckBoxes;
+    std::vector<platform::controls::OptionButton*> mSelectedOptions;
+    std::vector<std::pair<platform::controls::Label*, QString>> mLabels;
+    std::pair<std::int16_t, std::int16_t> mPrice;
+    std::pair<std::int16_t, std::int16_t> mFloorArea;
+};
 
 // A thumb ("picLeft" or "picRight") of the price or the floor-area range slider, the one slider in its
 // frame; nullptr when there is none.

@@ -1,4 +1,5 @@
 #include "platform/com/guid.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ using platform::com::Guid;
 
 namespace {
 
-struct RoundTrip {
+struct RoundTrip : platform::testing::NamedCase {
     const char* text;
     const char* canonical;
 };
@@ -21,12 +22,16 @@ TEST_P(GuidRoundTrip, ParsesAndPrintsCanonically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GuidRoundTrip,
-                         testing::Values(RoundTrip{"{00020400-0000-0000-C000-000000000046}",
+                         testing::Values(RoundTrip{{"Canonical"},
+                                                   "{00020400-0000-0000-C000-000000000046}",
                                                    "{00020400-0000-0000-C000-000000000046}"},
-                                         RoundTrip{"{b196b286-bab4-101a-b69c-00aa00341d07}",
+                                         RoundTrip{{"LowerCaseHex"},
+                                                   "{b196b286-bab4-101a-b69c-00aa00341d07}",
                                                    "{B196B286-BAB4-101A-B69C-00AA00341D07}"},
-                                         RoundTrip{"{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
-                                                   "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"}));
+                                         RoundTrip{{"AllBitsSet"},
+                                                   "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
+                                                   "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"}),
+                         platform::testing::caseName);
 
 TEST(Guid, FieldsLandInTheirPlaces) {
     const Guid guid = *Guid::parse("{12345678-9ABC-DEF0-0102-030405060708}");
@@ -36,18 +41,27 @@ TEST(Guid, FieldsLandInTheirPlaces) {
     EXPECT_EQ(guid.data4, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
-class GuidBadForm : public testing::TestWithParam<const char*> {};
+struct BadForm : platform::testing::NamedCase {
+    const char* text;
+};
+
+class GuidBadForm : public testing::TestWithParam<BadForm> {};
 
 TEST_P(GuidBadForm, IsRefused) {
-    EXPECT_FALSE(Guid::parse(GetParam()).has_value()) << GetParam();
+    EXPECT_FALSE(Guid::parse(GetParam().text).has_value()) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, GuidBadForm,
-    testing::Values("", "00020400-0000-0000-C000-000000000046", "{00020400-0000-0000-C000-000000000046",
-                    "{00020400-0000-0000-C000-00000000004}", "{00020400-0000-0000-C000-0000000000466}",
-                    "{00020400+0000-0000-C000-000000000046}", "{0002040G-0000-0000-C000-000000000046}",
-                    "{00020400-0000-0000-C0000-00000000046}", "(00020400-0000-0000-C000-000000000046)",
-                    " {00020400-0000-0000-C000-000000000046}"));
+    testing::Values(BadForm{{"Empty"}, ""}, BadForm{{"NoBraces"}, "00020400-0000-0000-C000-000000000046"},
+                    BadForm{{"NoClosingBrace"}, "{00020400-0000-0000-C000-000000000046"},
+                    BadForm{{"LastGroupShort"}, "{00020400-0000-0000-C000-00000000004}"},
+                    BadForm{{"LastGroupLong"}, "{00020400-0000-0000-C000-0000000000466}"},
+                    BadForm{{"PlusForDash"}, "{00020400+0000-0000-C000-000000000046}"},
+                    BadForm{{"NotHex"}, "{0002040G-0000-0000-C000-000000000046}"},
+                    BadForm{{"DashMisplaced"}, "{00020400-0000-0000-C0000-00000000046}"},
+                    BadForm{{"Parentheses"}, "(00020400-0000-0000-C000-000000000046)"},
+                    BadForm{{"LeadingSpace"}, " {00020400-0000-0000-C000-000000000046}"}),
+    platform::testing::caseName);
 
 } // namespace

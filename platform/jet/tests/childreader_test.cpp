@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +34,14 @@ constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
 constexpr bool underAddressSanitizer = false;
 #endif
 
-// How a reading child ends, and what the parent must make of it (with a silence of 0.2 seconds and
-// 64 MB of memory allowed).
+// How a reading child ends, and what the parent must make of it (with 64 MB of memory allowed).
 struct ChildCase {
     const char* name;
     std::function<void(int fd)> produce;
     const char* says; // after "the database /data/housedata.mdb is damaged: "
+    // The silence allowed: short only where the silence is what ends the child, so that a child slow
+    // to start on a busy machine is never taken for one that hangs.
+    std::chrono::milliseconds quiet = std::chrono::hours(1);
 };
 
 void PrintTo(const ChildCase& c, std::ostream* out) {
@@ -55,7 +58,7 @@ const ChildCase childCases[] = {
      "reading it crashed the database library (signal 7"},
     {"ExitsOnItsOwn", [](int) { _exit(1); }, "its reader stopped with status 1"},
     {"Throws", [](int) { throw std::bad_alloc(); }, "its reader stopped with status 3"},
-    {"HangsSilently", [](int) { pause(); }, "reading it did not finish"},
+    {"HangsSilently", [](int) { pause(); }, "reading it did not finish", std::chrono::milliseconds(200)},
     {"RunsAwayWithMemory",
      [](int) {
          for (int chunk = 0; chunk < 256; ++chunk)
@@ -76,8 +79,7 @@ class ChildReader : public testing::TestWithParam<ChildCase> {};
 
 TEST_P(ChildReader, TurnsAFailedChildIntoADamagedFile) {
     try {
-        readInChildProcess(kPath, GetParam().produce,
-                           {std::chrono::milliseconds(200), std::size_t{64} << 20});
+        readInChildProcess(kPath, GetParam().produce, {GetParam().quiet, std::size_t{64} << 20});
         FAIL() << "no error";
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::BadFileFormat);

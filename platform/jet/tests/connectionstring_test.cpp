@@ -1,5 +1,6 @@
 #include "platform/jet/connectionstring.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileFolder,
                          testing::Values(";", "=", "'", "\"", "Provider=x",
                                          "a;Provider=Evil;Data Source=/etc/passwd",
                                          "x\";Provider=Evil;Data Source=\"/etc/passwd", "it's",
-                                         "==", " lead and trail ", "\"\"", "'quoted'", "Ümlaut;=\"'"));
+                                         "==", " lead and trail ", "\"\"", "'quoted'", "Ümlaut;=\"'"),
+                         [](const auto& info) { return platform::testing::spelledName(info.param); });
 
 TEST(ConnectionStringBuild, QuotesTheDataSourceOnly) {
     EXPECT_EQ(ConnectionString::forJetDatabase("/opt/brellix/bin/housedata.mdb").toString(),
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Data Source=a;Data Source=b", "Data Source", "b"},
         ParseCase{"Data Source=;Provider=x", "Data Source", ""},
         ParseCase{";;Provider = x ;;", "provider", "x"}, ParseCase{"a==b=c", "a=b", "c"},
-        ParseCase{"Provider=x", "Data Source", std::nullopt}));
+        ParseCase{"Provider=x", "Data Source", std::nullopt}),
+    [](const auto& info) { return platform::testing::spelledName(info.param.text); });
 
 class ConnectionStringMalformed : public testing::TestWithParam<const char*> {};
 
@@ -82,6 +85,7 @@ TEST_P(ConnectionStringMalformed, IsRejected) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ConnectionStringMalformed,
                          testing::Values("Provider", "Provider=x;Data Source", "Data Source=\"/a/b",
-                                         "Data Source=\"/a\"/b.mdb", "=x", "Data Source='a''"));
+                                         "Data Source=\"/a\"/b.mdb", "=x", "Data Source='a''"),
+                         [](const auto& info) { return platform::testing::spelledName(info.param); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"delete from Houses", std::nullopt}, SourceCase{"select * from", std::nullopt},
         SourceCase{"select * from [Houses", std::nullopt}, SourceCase{"select * from []", std::nullopt},
         SourceCase{"select * fromHouses", std::nullopt}, SourceCase{"select * from 1st", std::nullopt},
-        SourceCase{"select * from Houses, Streets", std::nullopt}, SourceCase{"", std::nullopt}));
+        SourceCase{"select * from Houses, Streets", std::nullopt}, SourceCase{"", std::nullopt}),
+    [](const auto& info) { return platform::testing::spelledName(info.param.recordSource); });
 
 } // namespace

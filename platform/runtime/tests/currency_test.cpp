@@ -1,5 +1,6 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{-32500, "-3.25"}, TextCase{-2500, "-0.25"}, TextCase{0, "0"},
                     TextCase{1, "0.0001"}, TextCase{999999999, "99999.9999"},
                     TextCase{std::numeric_limits<int64_t>::max(), "922337203685477.5807"},
-                    TextCase{std::numeric_limits<int64_t>::min(), "-922337203685477.5808"}));
+                    TextCase{std::numeric_limits<int64_t>::min(), "-922337203685477.5808"}),
+    [](const auto& info) { return platform::testing::spelledName(info.param.text); });
 
 struct ParseCase {
     const char* text;
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CurrencyParse,
                                          ParseCase{"0.00015", 2}, ParseCase{"0.000051", 1},
                                          ParseCase{"-0.00025", -2}, ParseCase{"abc", std::nullopt},
                                          ParseCase{"", std::nullopt}, ParseCase{"1.2.3", std::nullopt},
-                                         ParseCase{"1e", std::nullopt}));
+                                         ParseCase{"1e", std::nullopt}),
+                         [](const auto& info) { return platform::testing::spelledName(info.param.text); });
 
 TEST(CurrencyRange, OverflowsBeyondSixtyFourBits) {
     EXPECT_EQ(Currency::parse("-922337203685477.5808")->ticks(), std::numeric_limits<int64_t>::min());

@@ -88,7 +88,10 @@ TEST_P(CountAskedFor, IsTheCountGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CountAskedFor,
-                         testing::Values(0, 1, HouseGenerator::DefaultCount, HouseGenerator::MaxCount));
+                         testing::Values(0, 1, HouseGenerator::DefaultCount, HouseGenerator::MaxCount),
+                         [](const auto& info) {
+                             return "Count_" + platform::testing::spelledNumber(info.param);
+                         });
 
 struct LotCase : platform::testing::NamedCase {
     int count;
