@@ -21,10 +21,7 @@ int countMatches(const HouseFilterColumns& h, int count, const FilterControlsSta
     const FilterBounds b = boundsOf(controls);
     int matches = 0;
     for (int i = 1; i <= count; ++i)
-        matches +=
-            passesBounds(h.yearBuilt[std::size_t(i)], h.halfBath[std::size_t(i)], h.fullBath[std::size_t(i)],
-                         h.bedrooms[std::size_t(i)], h.floorArea[std::size_t(i)],
-                         h.priceThousands[std::size_t(i)], h.traits[std::size_t(i)], b);
+        matches += passesBounds(h, std::size_t(i), b);
     return matches;
 }
 
