@@ -18,11 +18,7 @@ namespace {
 // The floor under a filter pass: the same fields of every house read once with the same tests,
 // matches counted, no glyph touched.
 int countMatches(const HouseFilterColumns& h, int count, const FilterControlsState& controls) {
-    const FilterBounds b = boundsOf(controls);
-    int matches = 0;
-    for (int i = 1; i <= count; ++i)
-        matches += passesBounds(h, std::size_t(i), b);
-    return matches;
+    return brellix::countMatches(h, 1, count, boundsOf(controls));
 }
 
 void setHouses(benchmark::State& state, BenchWindow& window) {

@@ -78,6 +78,15 @@ void applyFilters(FrmMain& form) {
     if (count <= 0)
         return describeMap(form, 0, 0);
     // Every house is tested afresh and both its glyphs written; the results live only in this pass.
+    const std::span<std::uint8_t> onMap = form.houseSymbol.visibleRun(1, std::size_t(count));
+    const std::span<std::uint8_t> inMagnifier = form.zoomSymbol.visibleRun(1, std::size_t(count));
+    if (!onMap.empty() && !inMagnifier.empty()) {
+        const TwoArrayMatch match =
+            matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data(), inMagnifier.data());
+        form.houseSymbol.visibleRunWritten(match.firstChanged);
+        form.zoomSymbol.visibleRunWritten(match.secondChanged);
+        return describeMap(form, match.passed, count);
+    }
     std::vector<std::uint8_t> visible(std::size_t(count), 0);
     const int shown = matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
     form.houseSymbol.setVisibleRun(1, visible);

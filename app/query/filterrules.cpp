@@ -84,31 +84,118 @@ FilterBounds boundsOf(const FilterControlsState& controls) {
 
 namespace {
 
-// The pass over one run with the number of packed columns known, so that the compiler unrolls the
-// tests into one vector loop; the count is summed in the same loop.
-template <std::size_t... S>
-int matchRun(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-             uint8_t* visible, std::index_sequence<S...>) {
-    const int16_t* const numbers[] = {(houses.numbers[S].data() + first)...};
-    const int16_t least[] = {bounds.least[S]...};
-    const int16_t most[] = {bounds.most[S]...};
-    const uint16_t* traits = houses.traits.data() + first;
-    const uint16_t hidden = bounds.hiddenTraits;
-    int passed = 0;
-    for (int i = 0; i < count; ++i) {
-        const bool passes =
-            (((numbers[S][i] >= least[S]) & (numbers[S][i] <= most[S])) & ...) & ((traits[i] & hidden) == 0);
+constexpr std::size_t N = kPackedNumberCount;
+
+// One run of houses as a pass reads it: every packed number with its least value, the packed numbers
+// whose interval has an upper end (U of them) with their most, and the traits.
+template <std::size_t U> struct Run {
+    const int16_t* numbers[N];
+    int16_t least[N];
+    const int16_t* bounded[U > 0 ? U : 1];
+    int16_t most[U > 0 ? U : 1];
+    const uint16_t* traits;
+    uint16_t hidden;
+};
+
+// Every test of house i of the run, without branches: the compiler unrolls the folds over the known
+// numbers of columns into one vector loop.
+template <std::size_t U, std::size_t... S, std::size_t... T>
+inline bool passes(const Run<U>& r, int i, std::index_sequence<S...>, std::index_sequence<T...>) {
+    return ((r.numbers[S][i] >= r.least[S]) & ... & true) & ((r.bounded[T][i] <= r.most[T]) & ... & true) &
+           ((r.traits[i] & r.hidden) == 0);
+}
+
+// What a run writes for each house: nothing (a count only), its Visible into one array, or into two
+// arrays whose old flags it compares (bit 0 the first, bit 1 the second changed).
+struct CountOnly {
+    uint8_t operator()(int, uint8_t) const { return 0; }
+};
+struct IntoArray {
+    uint8_t* visible;
+    uint8_t operator()(int i, uint8_t passes) const {
         visible[i] = passes;
-        passed += passes;
+        return 0;
     }
-    return passed;
+};
+struct IntoTwo {
+    uint8_t* first;
+    uint8_t* second;
+    uint8_t operator()(int i, uint8_t passes) const {
+        const uint8_t changed = uint8_t((first[i] ^ passes) | ((second[i] ^ passes) << 1));
+        first[i] = passes;
+        second[i] = passes;
+        return changed;
+    }
+};
+
+struct RunResult {
+    int passed = 0;
+    uint8_t changed = 0;
+};
+
+template <std::size_t U, class Write>
+RunResult matchRun(const Run<U> r, int count, Write write) {
+    int passed = 0;
+    uint8_t changed = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t p = passes(r, i, std::make_index_sequence<N>(), std::make_index_sequence<U>());
+        changed |= write(i, p);
+        passed += p;
+    }
+    return {passed, changed};
+}
+
+// The run of houses first .. first + count - 1 under bounds, with U upper ends, written by write.
+template <std::size_t U, class Write>
+RunResult matchWithUpperEnds(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b,
+                       Write write) {
+    Run<U> r{};
+    std::size_t u = 0;
+    for (std::size_t s = 0; s < N; ++s) {
+        r.numbers[s] = houses.numbers[s].data() + first;
+        r.least[s] = b.least[s];
+        if (b.most[s] != kMost16 && u < U) {
+            r.bounded[u] = r.numbers[s];
+            r.most[u++] = b.most[s];
+        }
+    }
+    r.traits = houses.traits.data() + first;
+    r.hidden = b.hiddenTraits;
+    return matchRun<U>(r, count, write);
+}
+
+// A pass tests an upper end only where an interval has one, as many as the bounds have.
+template <class Write, std::size_t... U>
+RunResult matchAny(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b, Write write,
+             std::index_sequence<U...>) {
+    std::size_t upper = 0;
+    for (std::size_t s = 0; s < N; ++s)
+        upper += b.most[s] != kMost16 ? 1 : 0;
+    using Match = RunResult (*)(const HouseFilterColumns&, int, int, const FilterBounds&, Write);
+    static constexpr Match matches[] = {&matchWithUpperEnds<U, Write>...};
+    return matches[upper](houses, first, count, b, write);
+}
+
+template <class Write>
+RunResult match(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b, Write write) {
+    return matchAny(houses, first, count, b, write, std::make_index_sequence<N + 1>());
 }
 
 } // namespace
 
 int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
                 uint8_t* visible) {
-    return matchRun(houses, first, count, bounds, visible, std::make_index_sequence<kPackedNumberCount>());
+    return match(houses, first, count, bounds, IntoArray{visible}).passed;
+}
+
+int countMatches(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds) {
+    return match(houses, first, count, bounds, CountOnly{}).passed;
+}
+
+TwoArrayMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                              uint8_t* firstVisible, uint8_t* secondVisible) {
+    const RunResult r = match(houses, first, count, bounds, IntoTwo{firstVisible, secondVisible});
+    return {r.passed, (r.changed & 1) != 0, (r.changed & 2) != 0};
 }
 
 } // namespace brellix

@@ -55,17 +55,23 @@ void narrow(FilterBounds& bounds, const CriterionState& criterion);
 
 FilterBounds boundsOf(const FilterControlsState& controls);
 
-// Whether house i passes every test of a pass: every interval (inclusive) and the traits. Every test is
-// evaluated, without branches, so that a loop over many houses runs as vector code.
-inline bool passesBounds(const HouseFilterColumns& houses, std::size_t i, const FilterBounds& b) {
-    bool passes = (houses.traits[i] & b.hiddenTraits) == 0;
-    for (std::size_t s = 0; s < kPackedNumberCount; ++s)
-        passes &= (houses.numbers[s][i] >= b.least[s]) & (houses.numbers[s][i] <= b.most[s]);
-    return passes;
-}
-
-// Visible of houses first .. first + count - 1, one byte each, into visible; returns how many pass.
+// Visible of houses first .. first + count - 1, one byte each, into visible; returns how many pass. A
+// house passes every interval (inclusive) and has no hidden trait; every test is evaluated without
+// branches, so that the loop over the houses runs as vector code.
 int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
                 uint8_t* visible);
+
+// matchHouses into two arrays at once, each flag 0 or 1, such as the Visible flags of a house's two
+// glyphs: how many pass, and whether each array changed.
+struct TwoArrayMatch {
+    int passed = 0;
+    bool firstChanged = false;
+    bool secondChanged = false;
+};
+TwoArrayMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                              uint8_t* firstVisible, uint8_t* secondVisible);
+
+// How many of houses first .. first + count - 1 pass, by the same tests, writing nothing.
+int countMatches(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds);
 
 } // namespace brellix
