@@ -63,7 +63,7 @@ std::string helpText() {
     std::string help = kHelp;
     const std::string placeholder = "%COLUMNS%";
     help.replace(help.find(placeholder), placeholder.size(), columns);
-    // The sentence is broken into lines of at most 100 characters, as the lines around it are.
+    // The sentence is broken into lines of at most 96 characters, as the lines around it are.
     const std::size_t start = help.find("IN.csv has");
     const std::size_t end = help.find('\n', start);
     std::string wrapped;
@@ -71,7 +71,7 @@ std::string helpText() {
     for (std::size_t at = start; at < end;) {
         const std::size_t wordEnd = std::min(help.find(' ', at), end);
         const std::size_t word = wordEnd - at;
-        if (lineLength > 0 && lineLength + 1 + word > 100) {
+        if (lineLength > 0 && lineLength + 1 + word > 96) {
             wrapped += '\n';
             lineLength = 0;
         } else if (lineLength > 0) {
