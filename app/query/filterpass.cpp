@@ -13,14 +13,6 @@ void setLabel(pc::Label* label, const std::string& text) {
     label->setCaption(QString::fromStdString(text));
 }
 
-// The bounds of the controls as they stand, read straight from them.
-FilterBounds boundsOfControls(const FrmMain& form) {
-    FilterBounds bounds;
-    for (const FilterCriterion& criterion : filterCriteria())
-        narrow(bounds, stateOf(criterion, form));
-    return bounds;
-}
-
 // What a screen reader hears of the map. Qt announces every setting of the description, the same
 // text too, so it is set only when it changes: a drag would otherwise repeat it at every step.
 void describeMap(FrmMain& form, int shown, std::int16_t count) {
@@ -65,11 +57,11 @@ void connectCriterion(FrmMain& form, const FilterCriterion& c) {
 
 } // namespace
 
-FilterControlsState readFilterControls(const FrmMain& form) {
-    FilterControlsState controls;
+FilterBounds boundsOfControls(const FrmMain& form) {
+    FilterBounds bounds;
     for (const FilterCriterion& criterion : filterCriteria())
-        controls.criteria.push_back(stateOf(criterion, form));
-    return controls;
+        narrow(bounds, stateOf(criterion, form));
+    return bounds;
 }
 
 void applyFilters(FrmMain& form) {

@@ -137,6 +137,10 @@ template <std::size_t U, class Write>
 RunResult matchRun(const Run<U> r, int count, Write write) {
     int passed = 0;
     uint8_t changed = 0;
+    // The Visible flags written never overlap the house columns read: without this the compiler would
+    // check every pair of arrays first, more pairs than it is willing to, and run the loop one house at
+    // a time.
+#pragma GCC ivdep
     for (int i = 0; i < count; ++i) {
         const uint8_t p = passes(r, i, std::make_index_sequence<N>(), std::make_index_sequence<U>());
         changed |= write(i, p);

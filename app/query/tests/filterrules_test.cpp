@@ -1,4 +1,5 @@
 #include "app/query/filterrules.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,72 @@ TEST(MatchHousesTest, WritesEachHousesVisibleAndCountsThoseThatPass) {
         }
         EXPECT_EQ(passed, expected) << count << " houses";
     }
+}
+
+} // namespace
+} // namespace brellix
+
+namespace brellix {
+namespace {
+
+// Writing both glyph sets' flags at once: the same flags in both, the count, and whether each array
+// held anything else before.
+struct TwoArrayCase : platform::testing::NamedCase {
+    std::vector<std::uint8_t> firstBefore;
+    std::vector<std::uint8_t> secondBefore;
+    bool firstChanged;
+    bool secondChanged;
+};
+
+class MatchHousesIntoTest : public testing::TestWithParam<TwoArrayCase> {};
+
+TEST_P(MatchHousesIntoTest, WritesBothAndSaysWhichChanged) {
+    HouseRecord small = standardHouse();
+    small.Bedrooms = 1;
+    const HouseRecord houses[] = {standardHouse(), small, standardHouse(), small};
+    HouseFilterColumns packed;
+    packed.resize(5);
+    for (std::size_t i = 1; i <= 4; ++i)
+        packed.set(i, filterFieldsOf(houses[i - 1]));
+    FilterControlsState c = everythingAdmitted();
+    c.on("Bedrooms").least = 2;
+    std::vector<std::uint8_t> first = GetParam().firstBefore;
+    std::vector<std::uint8_t> second = GetParam().secondBefore;
+    const TwoArrayMatch match = matchHousesInto(packed, 1, 4, boundsOf(c), first.data(), second.data());
+    const std::vector<std::uint8_t> expected{1, 0, 1, 0};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+    EXPECT_EQ(match.passed, 2);
+    EXPECT_EQ(match.firstChanged, GetParam().firstChanged);
+    EXPECT_EQ(match.secondChanged, GetParam().secondChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchHousesIntoTest,
+    testing::Values(TwoArrayCase{{"NothingChanges"}, {1, 0, 1, 0}, {1, 0, 1, 0}, false, false},
+                    TwoArrayCase{{"MapGlyphShown"}, {1, 1, 1, 0}, {1, 0, 1, 0}, true, false},
+                    TwoArrayCase{{"MagnifierGlyphHidden"}, {1, 0, 1, 0}, {1, 0, 0, 0}, false, true},
+                    TwoArrayCase{{"EveryFlagNew"}, {0, 1, 0, 1}, {0, 1, 0, 1}, true, true}),
+    platform::testing::caseName);
+
+// The scan under a pass counts what the pass shows, and writes nothing.
+TEST(CountMatchesTest, CountsWhatAPassShows) {
+    HouseFilterColumns packed;
+    packed.resize(40);
+    for (std::size_t i = 0; i < 40; ++i) {
+        HouseRecord h = standardHouse();
+        h.Bedrooms = int16_t(i % 6);
+        h.LotSize = i % 7 == 0 ? "T" : "S";
+        packed.set(i, filterFieldsOf(h));
+    }
+    FilterControlsState c = everythingAdmitted();
+    c.on("Bedrooms").least = 3;
+    c.on("LotSize").admitted[0] = false;
+    std::vector<std::uint8_t> visible(39);
+    const int shown = matchHouses(packed, 1, 39, boundsOf(c), visible.data());
+    EXPECT_EQ(countMatches(packed, 1, 39, boundsOf(c)), shown);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 39);
 }
 
 } // namespace
