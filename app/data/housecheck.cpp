@@ -55,7 +55,7 @@ std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
     std::vector<SurprisingValue> found;
     for (const HouseColumn& column : houseColumns)
         if (const auto* code = std::get_if<std::string HouseRecord::*>(&column.field); code && *column.codes)
-            checkCode(column.name, house.**code, column.codes, found);
+            checkCode(column.name, house.*(*code), column.codes, found);
     const platform::Currency& price = house.AskingPrice;
     if (price < platform::Currency::fromTicks(0) ||
         price > platform::Currency::fromTicks(std::int64_t{kMostThousandsOnPriceSlider} * 1000 * 10'000))

@@ -82,8 +82,9 @@ CriterionState stateOf(const FilterCriterion& c, const FrmMain& form) {
         state.right = (form.*c.rangeSlider).rangeRight();
         break;
     case K::CodeBoxes:
-        for (std::size_t k = 0; k < std::min(state.admitted.size(), std::strlen(houseColumns[c.column].codes)); ++k)
-                state.admitted[k] = admits(c.boxArray ? (form.*c.boxArray)(int(k)) : *(form.*c.boxes[k]));
+        for (std::size_t k = 0;
+             k < std::min(state.admitted.size(), std::strlen(houseColumns[c.column].codes)); ++k)
+            state.admitted[k] = admits(c.boxArray ? (form.*c.boxArray)(int(k)) : *(form.*c.boxes[k]));
         break;
     case K::YesNoEither:
         state.yes = (form.*c.options[0])->value();

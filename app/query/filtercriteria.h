@@ -29,9 +29,9 @@ struct FilterCriterion {
     // CodeBoxes: the check box of each code of the column, in the order of its codes, as elements of
     // one control array or as boxes of their own.
     pc::ControlArray<pc::CheckBox> FrmMain::*boxArray = nullptr;
-    std::array<pc::CheckBox* FrmMain::*, 3> boxes{};
+    std::array<pc::CheckBox * FrmMain::*, 3> boxes{};
     // YesNoEither: Yes, No and Doesn't Matter.
-    std::array<pc::OptionButton* FrmMain::*, 3> options{};
+    std::array<pc::OptionButton * FrmMain::*, 3> options{};
 };
 
 // Every filter criterion of the window, in the order the pass tests them.

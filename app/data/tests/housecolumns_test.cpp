@@ -14,8 +14,9 @@ TEST(HouseColumns, AreReadInTheLoadersOrder) {
     std::vector<std::string> names;
     for (const HouseColumn* column : houseColumnsInReadOrder)
         names.push_back(column->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"AskingPrice", "Bedrooms", "FloorArea", "FullBath", "Garage",
-                                               "HalfBath", "Style", "View", "X", "Y", "YearBuilt", "LotSize"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"AskingPrice", "Bedrooms", "FloorArea", "FullBath", "Garage",
+                                        "HalfBath", "Style", "View", "X", "Y", "YearBuilt", "LotSize"}));
 }
 
 TEST(HouseColumns, GridCaptionsFollowTheTablesOrder) {
@@ -68,12 +69,13 @@ TEST(HouseColumns, PackTheFieldsAPassReads) {
     EXPECT_EQ(fields.numbers[packedSlotOf("FloorArea")], 2000);
     EXPECT_EQ(fields.numbers[packedSlotOf("YearBuilt")], 1990);
     EXPECT_EQ(fields.traits, codeTraitOf("Style", 'C') | codeTraitOf("LotSize", 'L') |
-                                 flagTrait(columnIndexOf("Garage"), true) | flagTrait(columnIndexOf("View"), false));
+                                 flagTrait(columnIndexOf("Garage"), true) |
+                                 flagTrait(columnIndexOf("View"), false));
     h.Style = "c";
     h.AskingPrice = platform::Currency::fromInteger(40000000);
-    EXPECT_EQ(filterFieldsOf(h).traits, codeTraitOf("LotSize", 'L') | flagTrait(columnIndexOf("Garage"), true) |
-                                            flagTrait(columnIndexOf("View"), false) |
-                                            unfitTrait(columnIndexOf("AskingPrice")));
+    EXPECT_EQ(filterFieldsOf(h).traits,
+              codeTraitOf("LotSize", 'L') | flagTrait(columnIndexOf("Garage"), true) |
+                  flagTrait(columnIndexOf("View"), false) | unfitTrait(columnIndexOf("AskingPrice")));
 }
 
 } // namespace
