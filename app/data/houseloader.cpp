@@ -1,12 +1,12 @@
 #include "app/data/houseloader.h"
 
 #include "app/data/housecolumns.h"
-
-#include <array>
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/int16.h"
 #include "platform/runtime/runtimeerror.h"
+
+#include <array>
 
 namespace brellix {
 namespace {
