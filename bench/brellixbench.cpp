@@ -15,19 +15,6 @@ namespace brellix::bench {
 
 namespace {
 
-// The floor under a filter pass: the same fields of every house read once with the same tests,
-// matches counted, no glyph touched.
-int countMatches(const HouseFilterColumns& h, int count, const FilterControlsState& controls) {
-    const FilterBounds b = boundsOf(controls);
-    int matches = 0;
-    for (int i = 1; i <= count; ++i)
-        matches +=
-            passesBounds(h.yearBuilt[std::size_t(i)], h.halfBath[std::size_t(i)], h.fullBath[std::size_t(i)],
-                         h.bedrooms[std::size_t(i)], h.floorArea[std::size_t(i)],
-                         h.priceThousands[std::size_t(i)], h.traits[std::size_t(i)], b);
-    return matches;
-}
-
 void setHouses(benchmark::State& state, BenchWindow& window) {
     state.counters["houses"] = window.form().houseCount();
     state.counters["shown"] = window.visibleCount();
@@ -45,7 +32,9 @@ void ScanLimit(benchmark::State& state) {
     FrmMain& form = window.form();
     int matches = 0;
     for (auto _ : state) {
-        matches = countMatches(form.data.filterFields, form.houseCount(), readFilterControls(form));
+        // The floor under a filter pass: the same fields of every house read with the same tests, the
+        // matches counted, no glyph touched.
+        matches = countMatches(form.data.filterFields, 1, form.houseCount(), boundsOfControls(form));
         benchmark::DoNotOptimize(matches);
     }
     setHouses(state, window);

@@ -37,15 +37,15 @@ bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
             {row, "", "", "the table holds more than 32767 houses; the house count overflows here"});
         return false;
     }
-    for (const HouseColumn& column : houseColumnsInReadOrder) {
-        const platform::Variant value = field(column.name);
+    for (const HouseColumn* column : houseColumnsInReadOrder) {
+        const platform::Variant value = field(column->name);
         try {
-            storeColumn(column, value, house);
+            storeColumn(*column, value, house);
             // The window derives the glyph's price level while loading; a level beyond 16 bits fails there.
-            if (std::string_view(column.name) == "AskingPrice")
+            if (column == &houseColumn("AskingPrice"))
                 priceLevelOf(house.AskingPrice);
         } catch (const RuntimeError& error) {
-            rejected.push_back({row, column.name, shownValue(value), error.what()});
+            rejected.push_back({row, column->name, shownValue(value), error.what()});
         }
     }
     return rejected.size() == before;
@@ -53,8 +53,9 @@ bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
 
 std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
     std::vector<SurprisingValue> found;
-    checkCode("Style", house.Style, "HMC", found);
-    checkCode("LotSize", house.LotSize, "TSL", found);
+    for (const HouseColumn& column : houseColumns)
+        if (const auto* code = std::get_if<std::string HouseRecord::*>(&column.field); code && *column.codes)
+            checkCode(column.name, house.*(*code), column.codes, found);
     const platform::Currency& price = house.AskingPrice;
     if (price < platform::Currency::fromTicks(0) ||
         price > platform::Currency::fromTicks(std::int64_t{kMostThousandsOnPriceSlider} * 1000 * 10'000))

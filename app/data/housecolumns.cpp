@@ -7,44 +7,31 @@ namespace {
 
 using platform::Variant;
 
-template <int16_t HouseRecord::*Field> void storeInteger(const Variant& value, HouseRecord& house) {
-    house.*Field = value.toInt16();
-}
+struct Store {
+    const Variant& value;
+    HouseRecord& house;
 
-template <bool HouseRecord::*Field> void storeBoolean(const Variant& value, HouseRecord& house) {
-    house.*Field = value.toBoolean();
-}
-
-template <std::string HouseRecord::*Field> void storeText(const Variant& value, HouseRecord& house) {
-    house.*Field = value.toText();
-}
-
-void storePrice(const Variant& value, HouseRecord& house) {
-    house.AskingPrice = value.toCurrency();
-}
+    void operator()(std::monostate) const {}
+    void operator()(int16_t HouseRecord::*field) const { house.*field = value.toInt16(); }
+    void operator()(platform::Currency HouseRecord::*field) const { house.*field = value.toCurrency(); }
+    void operator()(bool HouseRecord::*field) const { house.*field = value.toBoolean(); }
+    void operator()(std::string HouseRecord::*field) const { house.*field = value.toText(); }
+};
 
 } // namespace
 
-const std::array<HouseColumn, 12> houseColumnsInReadOrder = {{
-    {"AskingPrice", "an asking price", storePrice},
-    {"Bedrooms", "a number of bedrooms", storeInteger<&HouseRecord::Bedrooms>},
-    {"FloorArea", "a floor area", storeInteger<&HouseRecord::FloorArea>},
-    {"FullBath", "a number of full baths", storeInteger<&HouseRecord::FullBath>},
-    {"Garage", "a garage flag", storeBoolean<&HouseRecord::Garage>},
-    {"HalfBath", "a number of half baths", storeInteger<&HouseRecord::HalfBath>},
-    {"Style", "a style code", storeText<&HouseRecord::Style>},
-    {"View", "a view flag", storeBoolean<&HouseRecord::View>},
-    {"X", "an X position", storeInteger<&HouseRecord::X>},
-    {"Y", "a Y position", storeInteger<&HouseRecord::Y>},
-    {"YearBuilt", "a year of construction", storeInteger<&HouseRecord::YearBuilt>},
-    {"LotSize", "a lot size code", storeText<&HouseRecord::LotSize>},
-}};
+std::string gridFormatString() {
+    std::string format;
+    for (const HouseColumn& column : houseColumns)
+        format += std::string(format.empty() ? "" : " | ") + column.gridCaption;
+    return format;
+}
 
 void storeColumn(const HouseColumn& column, const Variant& value, HouseRecord& house) {
     if (value.isNull())
         throw platform::RuntimeError(platform::ErrorKind::InvalidUseOfNull,
                                      std::string("the value is Null; every row needs ") + column.need);
-    column.store(value, house);
+    std::visit(Store{value, house}, column.field);
 }
 
 std::string rowContext(const std::string& fileName, int row, const char* column) {

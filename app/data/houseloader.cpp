@@ -6,15 +6,25 @@
 #include "platform/runtime/int16.h"
 #include "platform/runtime/runtimeerror.h"
 
+#include <array>
+
 namespace brellix {
 namespace {
 
 using platform::RuntimeError;
 
-void readRow(platform::jet::Recordset& houses, HouseRecord& house, const std::string& fileName, int row) {
-    for (const HouseColumn& column : houseColumnsInReadOrder) {
+// The record set's fields of the columns read, in reading order, looked up by name at the first row
+// (a column missing from the table fails there, as reading it would).
+using ReadFields = std::array<platform::jet::Field*, kReadColumnCount>;
+
+void readRow(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
+             const std::string& fileName, int row) {
+    for (std::size_t k = 0; k < kReadColumnCount; ++k) {
+        const HouseColumn& column = *houseColumnsInReadOrder[k];
         try {
-            storeColumn(column, houses.fields(column.name).value(), house);
+            if (!fields[k])
+                fields[k] = &houses.fields(column.name);
+            storeColumn(column, fields[k]->value(), house);
         } catch (const RuntimeError& error) {
             throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
         }
@@ -39,6 +49,7 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
     table.houses.clear();
     table.filterFields.clear();
     table.houseCount = 0;
+    ReadFields fields{};
     for (int row = 1; !houses.eof(); ++row) {
         try {
             table.houseCount = platform::add16(table.houseCount, 1);
@@ -49,9 +60,10 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
         // resize keeps the stored records and grows the capacity geometrically, so no row copies the table.
         table.houses.resize(static_cast<size_t>(table.houseCount) + 1);
         HouseRecord& house = table.houses[static_cast<size_t>(table.houseCount)];
-        readRow(houses, house, fileName, row);
-        table.filterFields.resize(table.houses.size());
-        table.filterFields.set(table.houses.size() - 1, filterFieldsOf(house));
+        readRow(houses, fields, house, fileName, row);
+        if (row == 1)
+            table.filterFields.append({}); // element 0, as in houses
+        table.filterFields.append(filterFieldsOf(house));
         if (hook) {
             try {
                 hook(table.houseCount, house);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/houserecord.h"
+#include "app/data/housetable.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -30,9 +30,10 @@ constexpr std::size_t houseRowLimit = 32768;
 void useHouseTable(platform::jet::DataControl& control, const std::string& connectionString);
 
 // Reads every row of the record set into table, which starts empty: houseCount is raised (16-bit,
-// row 32,768 overflows), houses regrown to houseCount + 1 elements, the twelve columns read by name and
-// converted, then the hook runs. A failing row throws RuntimeError of the original kind whose message
-// names the file, the row number, the column and the value.
+// row 32,768 overflows), houses regrown to houseCount + 1 elements, the columns of houseColumns that
+// are read looked up by name (once) and converted, then the hook runs. A failing row throws
+// RuntimeError of the original kind whose message names the file, the row number, the column and the
+// value.
 void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::string& fileName,
                 const HouseRowHook& hook = {});
 

@@ -22,7 +22,7 @@ const HouseRecord& houseAt(const FrmMain& form, std::int16_t index) {
 
 void showHouseDetails(FrmMain& form, std::int16_t index) {
     const HouseRecord& house = houseAt(form, index);
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < kDetailsCount; ++k)
         form.lblDetailsHead(k).setEnabled(true);
     const glyph::HouseSymbolRef mapGlyph(form.houseSymbol(index).dispatch());
     const glyph::HouseSymbolRef details(form.houseDetails->dispatch());
@@ -31,20 +31,8 @@ void showHouseDetails(FrmMain& form, std::int16_t index) {
     details.setPriceLevel(mapGlyph.priceLevel());
     setDetailsGlyphVisible(form, true);
 
-    const std::string values[10] = {
-        house.Style,
-        priceText(house.AskingPrice),
-        integerText(house.YearBuilt),
-        lotSizeText(house.LotSize),
-        floorAreaText(house.FloorArea),
-        integerText(house.Bedrooms),
-        integerText(house.FullBath),
-        integerText(house.HalfBath),
-        booleanText(house.Garage),
-        booleanText(house.View),
-    };
-    for (int k = 0; k < 10; ++k)
-        setDetailsValue(form, k, QString::fromStdString(values[k]));
+    for (int k = 0; k < kDetailsCount; ++k)
+        setDetailsValue(form, k, QString::fromStdString(detailsText(*houseColumnsInDetailsOrder[k], house)));
     // The glyph's tab stop reads the whole panel; shown by a key or a click on the map or in the
     // magnifier, the panel is said at once.
     const QString summary = detailsSummary(form);

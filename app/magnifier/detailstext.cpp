@@ -22,15 +22,44 @@ std::string booleanText(bool value) {
 }
 
 std::string floorAreaText(int16_t squareFeet) {
-    return integerText(squareFeet) + " sq. ft.";
+    return integerText(squareFeet) + houseColumn("FloorArea").details.unit;
 }
 
+namespace {
+
+// A code by the name of its place among the column's codes; any other code takes the last name.
+std::string codeNameOf(const HouseColumn& column, std::string_view code) {
+    const std::string_view codes = column.codes;
+    const auto& names = column.details.codeNames;
+    for (std::size_t k = 0; k < codes.size() && k < names.size(); ++k)
+        if (code.size() == 1 && code[0] == codes[k] && names[k])
+            return names[k];
+    return names.back();
+}
+
+struct Shown {
+    const HouseColumn& column;
+    const HouseRecord& house;
+
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(int16_t HouseRecord::*field) const {
+        return integerText(house.*field) + column.details.unit;
+    }
+    std::string operator()(platform::Currency HouseRecord::*field) const { return priceText(house.*field); }
+    std::string operator()(bool HouseRecord::*field) const { return booleanText(house.*field); }
+    std::string operator()(std::string HouseRecord::*field) const {
+        return column.details.codeNames.back() ? codeNameOf(column, house.*field) : house.*field;
+    }
+};
+
+} // namespace
+
 std::string lotSizeText(std::string_view code) {
-    if (code == "T")
-        return "Tiny";
-    if (code == "S")
-        return "Standard";
-    return "Large";
+    return codeNameOf(houseColumn("LotSize"), code);
+}
+
+std::string detailsText(const HouseColumn& column, const HouseRecord& house) {
+    return std::visit(Shown{column, house}, column.field);
 }
 
 } // namespace brellix

@@ -1,7 +1,7 @@
 #include "app/query/filterpass.h"
 
+#include "app/query/filtercriteria.h"
 #include "app/query/filterrules.h"
-#include "app/query/pricetext.h"
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 
@@ -9,40 +9,9 @@ namespace brellix {
 
 namespace {
 
-bool admits(const pc::CheckBox& box) {
-    return box.value() != pc::CheckBox::kUnchecked;
-}
-
 void setLabel(pc::Label* label, const std::string& text) {
     label->setCaption(QString::fromStdString(text));
 }
-
-} // namespace
-
-FilterControlsState readFilterControls(const FrmMain& f) {
-    FilterControlsState c;
-    c.leastYearBuilt = f.sliderYearBuilt->value();
-    c.leastHalfBaths = f.sliderHalfBaths->value();
-    c.leastFullBaths = f.sliderFullBaths->value();
-    c.leastBedrooms = f.sliderBedrooms->value();
-    c.floorAreaLeft = f.sliderFloorArea.rangeLeft();
-    c.floorAreaRight = f.sliderFloorArea.rangeRight();
-    c.priceLeft = f.sliderPrice.rangeLeft();
-    c.priceRight = f.sliderPrice.rangeRight();
-    c.admitHouse = admits(f.chkStyle(0));
-    c.admitMobile = admits(f.chkStyle(1));
-    c.admitCondo = admits(f.chkStyle(2));
-    c.admitTiny = admits(*f.chkTiny);
-    c.admitStandard = admits(*f.chkStdard);
-    c.admitLarge = admits(*f.chkLarge);
-    c.garageYes = f.optGarageYes->value();
-    c.garageNo = f.optGarageNo->value();
-    c.viewYes = f.optViewYes->value();
-    c.viewNo = f.optViewNo->value();
-    return c;
-}
-
-namespace {
 
 // What a screen reader hears of the map. Qt announces every setting of the description, the same
 // text too, so it is set only when it changes: a drag would otherwise repeat it at every step.
@@ -52,14 +21,64 @@ void describeMap(FrmMain& form, int shown, std::int16_t count) {
         form.picMap->setAccessibleDescription(text);
 }
 
+// A criterion's handlers: its labels brought up to date, then the pass.
+void connectCriterion(FrmMain& form, const FilterCriterion& c) {
+    FrmMain* f = &form;
+    switch (c.kind) {
+    case CriterionKind::AtLeast: {
+        pc::TrackBar* bar = form.*c.trackBar;
+        pc::Label* label = form.*c.valueLabel;
+        onEvent(bar, &pc::TrackBar::clickEvent, [f, bar, label] {
+            label->setCaption(QString::number(bar->value()));
+            applyFilters(*f);
+        });
+        return;
+    }
+    case CriterionKind::Interval:
+        form.*c.changed = [f, &c](std::int16_t, std::int16_t) {
+            setLabel(f->*c.lowLabel, c.lowText((f->*c.rangeSlider).rangeLeft()));
+            setLabel(f->*c.highLabel, c.highText((f->*c.rangeSlider).rangeRight()));
+            applyFilters(*f);
+        };
+        return;
+    case CriterionKind::CodeBoxes:
+        if (c.boxArray)
+            (form.*c.boxArray).onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) { applyFilters(*f); });
+        for (pc::CheckBox* FrmMain::*box : c.boxes)
+            if (box)
+                onEvent(form.*box, &pc::CheckBox::clickEvent, [f] { applyFilters(*f); });
+        return;
+    case CriterionKind::YesNoEither:
+        for (pc::OptionButton* FrmMain::*option : c.options)
+            onEvent(form.*option, &pc::OptionButton::clickEvent, [f] { applyFilters(*f); });
+        return;
+    }
+}
+
 } // namespace
 
+FilterBounds boundsOfControls(const FrmMain& form) {
+    FilterBounds bounds;
+    for (const FilterCriterion& criterion : filterCriteria())
+        narrow(bounds, stateOf(criterion, form));
+    return bounds;
+}
+
 void applyFilters(FrmMain& form) {
-    const FilterBounds bounds = boundsOf(readFilterControls(form));
+    const FilterBounds bounds = boundsOfControls(form);
     const std::int16_t count = form.houseCount();
     if (count <= 0)
         return describeMap(form, 0, 0);
     // Every house is tested afresh and both its glyphs written; the results live only in this pass.
+    const std::span<std::uint8_t> onMap = form.houseSymbol.visibleRun(1, std::size_t(count));
+    const std::span<std::uint8_t> inMagnifier = form.zoomSymbol.visibleRun(1, std::size_t(count));
+    if (!onMap.empty() && !inMagnifier.empty()) {
+        const TwoArrayMatch match =
+            matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data(), inMagnifier.data());
+        form.houseSymbol.visibleRunWritten(match.firstChanged);
+        form.zoomSymbol.visibleRunWritten(match.secondChanged);
+        return describeMap(form, match.passed, count);
+    }
     std::vector<std::uint8_t> visible(std::size_t(count), 0);
     const int shown = matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
     form.houseSymbol.setVisibleRun(1, visible);
@@ -68,35 +87,8 @@ void applyFilters(FrmMain& form) {
 }
 
 void connectFilterHandlers(FrmMain& form) {
-    FrmMain* f = &form;
-    const auto trackBar = [f](pc::TrackBar* bar, pc::Label* label) {
-        onEvent(bar, &pc::TrackBar::clickEvent, [f, bar, label] {
-            label->setCaption(QString::number(bar->value()));
-            applyFilters(*f);
-        });
-    };
-    trackBar(form.sliderBedrooms, form.lblBedrooms);
-    trackBar(form.sliderFullBaths, form.lblFullBaths);
-    trackBar(form.sliderHalfBaths, form.lblHalfBaths);
-    trackBar(form.sliderYearBuilt, form.lblYearBuilt);
-
-    form.sliderFloorAreaChanged = [f](std::int16_t, std::int16_t) {
-        setLabel(f->lblFloorAreaLow, std::to_string(f->sliderFloorArea.rangeLeft()));
-        setLabel(f->lblFloorAreaHigh, std::to_string(f->sliderFloorArea.rangeRight()));
-        applyFilters(*f);
-    };
-    form.sliderPriceChanged = [f](std::int16_t left, std::int16_t right) {
-        setLabel(f->lblPriceLow, lowerPriceText(left));
-        setLabel(f->lblPriceHigh, upperPriceText(right));
-        applyFilters(*f);
-    };
-
-    form.chkStyle.onEvent(&pc::CheckBox::clickEvent, [f](std::int16_t) { applyFilters(*f); });
-    for (pc::CheckBox* box : {form.chkTiny, form.chkStdard, form.chkLarge})
-        onEvent(box, &pc::CheckBox::clickEvent, [f] { applyFilters(*f); });
-    for (pc::OptionButton* option : {form.optGarageYes, form.optGarageNo, form.optGarageEither,
-                                     form.optViewYes, form.optViewNo, form.optViewEither})
-        onEvent(option, &pc::OptionButton::clickEvent, [f] { applyFilters(*f); });
+    for (const FilterCriterion& criterion : filterCriteria())
+        connectCriterion(form, criterion);
 }
 
 } // namespace brellix

@@ -3,10 +3,10 @@
 namespace brellix {
 
 class FrmMain;
-struct FilterControlsState;
+struct FilterBounds;
 
-// The filter controls of the window as they stand now.
-FilterControlsState readFilterControls(const FrmMain& form);
+// The bounds of a pass as the window's filter controls stand now, each criterion read from its controls.
+FilterBounds boundsOfControls(const FrmMain& form);
 
 // One full pass over every house: each house's map glyph and magnifier glyph are shown exactly when
 // the house passes every filter control as it stands now.

@@ -5,9 +5,9 @@ namespace brellix {
 namespace {
 
 double lotSizeTerm(uint16_t traits) {
-    if (traits & kLotTiny)
+    if (traits & codeTraitOf("LotSize", 'T'))
         return 1;
-    if (traits & kLotStandard)
+    if (traits & codeTraitOf("LotSize", 'S'))
         return 2;
     return 3;
 }
@@ -15,15 +15,15 @@ double lotSizeTerm(uint16_t traits) {
 double termOf(int box, const HouseFilterColumns& h, std::size_t i) {
     switch (box) {
     case 0:
-        return h.bedrooms[i];
+        return h.numbers[packedSlotOf("Bedrooms")][i];
     case 1:
-        return h.fullBath[i];
+        return h.numbers[packedSlotOf("FullBath")][i];
     case 2:
-        return h.halfBath[i];
+        return h.numbers[packedSlotOf("HalfBath")][i];
     case 3:
         return lotSizeTerm(h.traits[i]);
     default:
-        return h.floorArea[i] / 1000.0;
+        return h.numbers[packedSlotOf("FloorArea")][i] / 1000.0;
     }
 }
 

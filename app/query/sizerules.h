@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/houserecord.h"
+#include "app/data/housetable.h"
 
 #include <array>
 #include <cstddef>

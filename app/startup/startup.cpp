@@ -1,5 +1,6 @@
 #include "app/startup/startup.h"
 
+#include "app/data/housecolumns.h"
 #include "app/data/houseloader.h"
 #include "app/magnifier/detailspanel.h"
 #include "app/magnifier/magnifier.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr const char* kMapFile = "zudurezmap640.jpg";
 constexpr const char* kDatabaseFile = "housedata.mdb";
-constexpr const char* kGridHeader = "Number | X Loc | Y Loc | Style | Asking Price | Bedrooms | Full Baths | "
-                                    "Half Baths | Garage | View | Floor Area | Year Built | Lot Size";
 
 std::int16_t symbolTypeOf(const std::string& style) {
     if (style == "H")
@@ -56,7 +55,7 @@ void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house) {
 }
 
 void emptyDetailsPanel(FrmMain& form) {
-    for (int i = 0; i <= 9; ++i) {
+    for (int i = 0; i < kDetailsCount; ++i) {
         form.lblDetailsHead(i).setEnabled(false);
         setDetailsValue(form, i, QString());
     }
@@ -95,7 +94,7 @@ void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) 
 
     useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
     form.flexGrid.setDataSource(&form.adoDB);
-    form.flexGrid.setFormatString(QString::fromLatin1(kGridHeader));
+    form.flexGrid.setFormatString(QString::fromStdString(gridFormatString()));
     readHouses(form.adoDB.recordset(), form.data, kDatabaseFile,
                [&form](std::int16_t index, const HouseRecord& house) { createGlyphs(form, index, house); });
 

@@ -1,6 +1,8 @@
 // The window as designed: every control with its container, caption, place and size in twips.
 #include "app/window/frmmain.h"
 
+#include "app/data/housecolumns.h"
+
 #include "app/window/appicon.h"
 #include "app/window/dialogfont.h"
 #include "glyph/housesymbolids.h"
@@ -131,7 +133,8 @@ FrmMain::FrmMain(QWidget* parent)
     : pc::Form(parent)
     , Frame8(frame(this, "Details", 5280, 0, 9495, 1455, true))
     , lblDetails("lblDetails", label(Frame8, "Label", 3000, 360, 1335, 255))
-    , lblDetailsHead("lblDetailsHead", label(Frame8, "Style:", 1800, 360, 495, 255))
+    , lblDetailsHead("lblDetailsHead",
+                     label(Frame8, houseColumnsInDetailsOrder[0]->details.heading, 1800, 360, 495, 255))
     , Frame7(frame(this, "", 120, 8160, 5055, 1095))
     , sliderSize(trackBar(Frame7, 1920, 240, 2415, 375, 1, 10, 1))
     , sliderLevel(trackBar(Frame7, 1920, 960, 2415, 375, 1, 5, 2))
@@ -205,21 +208,22 @@ FrmMain::FrmMain(QWidget* parent)
     setFont(dialogFont());
     setClientSize(QSize(989, 741));
 
+    // The places of the details panel's headings and values, one per place the house columns take there.
     struct HeadAndValue {
-        const char* heading;
         float headLeft, top, headWidth, valueLeft, valueWidth;
     };
-    static constexpr HeadAndValue kDetails[10] = {
-        {"Style:", 1800, 360, 495, 3000, 1335},       {"Price:", 1800, 600, 735, 3000, 1335},
-        {"Year Built:", 1800, 840, 1095, 3000, 1335}, {"Lot Size:", 1800, 1080, 855, 3000, 1335},
-        {"Floor Area:", 4440, 360, 975, 5760, 1335},  {"Bedrooms:", 4440, 600, 855, 5760, 1335},
-        {"Full Baths:", 4440, 840, 975, 5760, 1335},  {"Half Baths:", 4440, 1080, 1095, 5760, 1335},
-        {"Garage:", 7320, 360, 855, 8400, 735},       {"View:", 7320, 600, 855, 8400, 615},
+    static constexpr HeadAndValue kDetails[] = {
+        {1800, 360, 495, 3000, 1335},  {1800, 600, 735, 3000, 1335},  {1800, 840, 1095, 3000, 1335},
+        {1800, 1080, 855, 3000, 1335}, {4440, 360, 975, 5760, 1335},  {4440, 600, 855, 5760, 1335},
+        {4440, 840, 975, 5760, 1335},  {4440, 1080, 1095, 5760, 1335}, {7320, 360, 855, 8400, 735},
+        {7320, 600, 855, 8400, 615},
     };
+    static_assert(std::size(kDetails) == kDetailsCount, "a place for every value of the details panel");
     lblDetailsHead(0).setBold(true);
-    for (int k = 1; k < 10; ++k) {
+    for (int k = 1; k < kDetailsCount; ++k) {
         const HeadAndValue& d = kDetails[k];
-        designElement(lblDetailsHead, k, d.headLeft, d.top, d.headWidth, 255).setCaption(d.heading);
+        designElement(lblDetailsHead, k, d.headLeft, d.top, d.headWidth, 255)
+            .setCaption(QString::fromUtf8(houseColumnsInDetailsOrder[std::size_t(k)]->details.heading));
         designElement(lblDetails, k, d.valueLeft, d.top, d.valueWidth, 255);
     }
 

@@ -54,6 +54,15 @@ public:
     }
     // setVisible(first + k, visible[k] != 0) for every k, in that order.
     void setVisibleRun(int first, std::span<const std::uint8_t> visible) const;
+    // The Visible flags of elements first .. first + count - 1, for a pass that writes them itself (0 or 1
+    // each) and then calls visibleRunWritten with whether any changed; empty when they are not one run of
+    // loaded elements, and setVisibleRun is the way then.
+    std::span<std::uint8_t> visibleRun(int first, std::size_t count) const {
+        if (count == 0 || first < 1 || std::size_t(first) + count > mRunEnd)
+            return {};
+        return {mTable->runVisible(mIds[std::size_t(first)]), count};
+    }
+    void visibleRunWritten(bool changed) const { mTable->runVisibleWritten(changed); }
 
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);

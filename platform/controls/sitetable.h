@@ -98,6 +98,13 @@ public:
     void setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count);
     // The same for the sites with ids firstId .. firstId + count - 1.
     void setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count);
+    // The Visible flags of the sites with ids firstId onwards, for a pass that writes a run of them
+    // itself, 0 or 1 each, and then calls runVisibleWritten with whether any flag changed.
+    std::uint8_t* runVisible(Id firstId) { return mVisible.data() + firstId; }
+    void runVisibleWritten(bool changed) {
+        if (changed)
+            requestRepaint();
+    }
 
     // The control's look changed: where it paints is asked again at the next paint.
     void lookChanged(Id id);

@@ -104,9 +104,8 @@ private:
 // The bytes of a database holding that one table.
 std::vector<std::uint8_t> databaseImage(RowByRowTable table);
 
-// The table Houses with its standard columns and no rows: Number AutoNumber, X Integer, Y Integer,
-// Style Text(1), AskingPrice Currency, Bedrooms Integer, FullBath Integer, HalfBath Integer,
-// Garage Boolean, View Boolean, FloorArea Integer, YearBuilt Integer, LotSize Text(1).
+// The table Houses with the columns of brellix::houseColumns and no rows: the counter Number as
+// AutoNumber, whole numbers as Integer, amounts as Currency, flags as Boolean, codes as Text(1).
 // Tests change single column types through column("Bedrooms").type.
 TableData housesTable();
 

@@ -3,9 +3,11 @@
 #include "tools/housedb/safeoutput.h"
 
 #include "app/data/housecheck.h"
+#include "app/data/housecolumns.h"
 #include "brellixversion.h"
 #include "platform/runtime/regularfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,13 +38,53 @@ constexpr const char* kHelp =
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
-    "IN.csv has a header line naming the columns X, Y, Style, AskingPrice, Bedrooms, FullBath,\n"
-    "HalfBath, Garage, View, FloorArea, YearBuilt and LotSize (Number may be added) in any order.\n"
+    "IN.csv has a header line naming the columns %COLUMNS% in any order.\n"
     "Every problem is reported as FILE:LINE: column, value and reason. Values that load but that\n"
     "no control can ever show or hide as expected are warned about on standard error.\n"
     "\n"
     "Exit status: 0 when the file was written or every row loads, 1 when it was not or a row would\n"
     "be refused, 2 for wrong arguments.\n";
+
+// The help, its list of columns taken from the house table and wrapped as the rest of it is.
+std::string helpText() {
+    std::string columns;
+    std::string counter;
+    std::vector<std::string> names;
+    for (const brellix::HouseColumn& column : brellix::houseColumns) {
+        if (brellix::kindOf(column) == brellix::HouseValueKind::Counter)
+            counter = column.name;
+        else
+            names.push_back(column.name);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        columns += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    if (!counter.empty())
+        columns += " (" + counter + " may be added)";
+    std::string help = kHelp;
+    const std::string placeholder = "%COLUMNS%";
+    help.replace(help.find(placeholder), placeholder.size(), columns);
+    // The sentence is broken into lines of at most 96 characters, as the lines around it are.
+    const std::size_t start = help.find("IN.csv has");
+    const std::size_t end = help.find('\n', start);
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    for (std::size_t at = start; at < end;) {
+        const std::size_t wordEnd = std::min(help.find(' ', at), end);
+        const std::size_t word = wordEnd - at;
+        if (lineLength > 0 && lineLength + 1 + word > 96) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped.append(help, at, word);
+        lineLength += word;
+        at = wordEnd + 1;
+    }
+    help.replace(start, end - start, wrapped);
+    return help;
+}
 
 void printReport(const std::vector<std::string>& lines, std::size_t count, const char* what) {
     for (const std::string& line : lines)
@@ -101,7 +144,7 @@ int check(const fs::path& mdb) {
 int main(int argc, char** argv) {
     const std::string_view command = argc > 1 ? argv[1] : "";
     if (argc == 2 && command == "--help") {
-        std::cout << kHelp;
+        std::cout << helpText();
         return 0;
     }
     if (argc == 2 && command == "--version") {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 namespace brellix::samplemap {
 
 // One generated house for sale; the fields and their order follow the house table's columns.
@@ -16,8 +19,20 @@ struct House {
     int floorArea = 0; // square feet
     int yearBuilt = 0;
     char lotSize = 'S'; // 'T' tiny, 'S' standard, 'L' large
+    // The values of the house columns the generator has no model for, in the order of the table:
+    // each drawn from the column's sample range (for a code column, the place of its code).
+    std::vector<int> drawn;
 
     bool operator==(const House&) const = default;
 };
+
+// Whether the column is one of the fields above, which the generator models.
+constexpr bool isModelled(std::string_view column) {
+    for (std::string_view name : {"X", "Y", "Style", "AskingPrice", "Bedrooms", "FullBath", "HalfBath", "Garage",
+                                  "View", "FloorArea", "YearBuilt", "LotSize"})
+        if (name == column)
+            return true;
+    return false;
+}
 
 } // namespace brellix::samplemap

@@ -2,8 +2,11 @@
 
 #include "tools/samplemap/random.h"
 
+#include "app/data/housecolumns.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace brellix::samplemap {
 
@@ -22,12 +25,13 @@ char pickStyle(char lotSize, Random& random) {
 }
 
 int pickFloorArea(char style, char lotSize, Random& random) {
-    double median = 950, spread = 0.22, low = 600, high = 1600;
+    constexpr SampleRange range = houseColumn("FloorArea").sample;
+    double median = 950, spread = 0.22, low = range.least, high = 1600;
     if (style == 'C') {
         median = 1050, spread = 0.25, high = 1900;
     } else if (style == 'H') {
         median = lotSize == 'L' ? 2500 : lotSize == 'T' ? 1400 : 1850;
-        spread = 0.33, low = 800, high = 4500;
+        spread = 0.33, low = 800, high = range.most;
     }
     const double area = std::clamp(median * std::exp(random.normal(0, spread)), low, high);
     return int(std::lround(area / 10)) * 10;
@@ -53,7 +57,8 @@ int pickPrice(const House& house, Random& random) {
     if (price > 450000)
         price = 450000 + (price - 450000) * 0.5;
     const int hundreds = int(std::lround(price / 100)) * 100 - (random.chance(0.5) ? 100 : 0);
-    return std::clamp(hundreds, 59900, 599000);
+    const SampleRange& range = houseColumn("AskingPrice").sample;
+    return std::clamp(hundreds, range.least, range.most);
 }
 
 } // namespace
@@ -105,16 +110,32 @@ House HouseGenerator::makeHouse(const Lot& lot, QPoint anchor, Random& random) c
     house.lotSize = lot.size;
     house.style = pickStyle(lot.size, random);
     house.floorArea = pickFloorArea(house.style, lot.size, random);
-    const int mostBedrooms = house.style == 'H' ? 5 : 3;
-    house.bedrooms = roundedWithin(0.1 + house.floorArea / 600.0 + random.normal(0, 0.5), 1, mostBedrooms);
-    house.fullBath =
-        roundedWithin(0.4 + house.floorArea / 1300.0 + random.normal(0, 0.4), 1, std::min(4, house.bedrooms));
-    house.halfBath = roundedWithin(house.floorArea / 2000.0 - 0.2 + random.normal(0, 0.45), 0, 2);
-    house.yearBuilt = random.between(1980, 2005);
+    constexpr SampleRange bedrooms = houseColumn("Bedrooms").sample;
+    constexpr SampleRange fullBaths = houseColumn("FullBath").sample;
+    constexpr SampleRange halfBaths = houseColumn("HalfBath").sample;
+    constexpr SampleRange years = houseColumn("YearBuilt").sample;
+    const int mostBedrooms = house.style == 'H' ? bedrooms.most : 3;
+    house.bedrooms =
+        roundedWithin(0.1 + house.floorArea / 600.0 + random.normal(0, 0.5), bedrooms.least, mostBedrooms);
+    house.fullBath = roundedWithin(0.4 + house.floorArea / 1300.0 + random.normal(0, 0.4), fullBaths.least,
+                                   std::min(fullBaths.most, house.bedrooms));
+    house.halfBath = roundedWithin(house.floorArea / 2000.0 - 0.2 + random.normal(0, 0.45), halfBaths.least,
+                                   halfBaths.most);
+    house.yearBuilt = random.between(years.least, years.most);
     house.garage = random.chance(house.style == 'H' ? 0.8 : house.style == 'C' ? 0.45 : 0.15);
     const QPoint centre = glyphCentre(anchor);
     house.view = pickView(mLayout.sceneryDistance(centre.x(), centre.y()), random);
     house.askingPrice = pickPrice(house, random);
+    // A column without a model takes any value of its range; a code column one of its codes.
+    for (const HouseColumn& column : houseColumns) {
+        if (kindOf(column) == HouseValueKind::Counter || isModelled(column.name))
+            continue;
+        const HouseValueKind kind = kindOf(column);
+        house.drawn.push_back(kind == HouseValueKind::Code
+                                  ? random.between(0, int(std::string_view(column.codes).size()) - 1)
+                              : kind == HouseValueKind::YesNo ? random.between(0, 1)
+                                                              : random.between(column.sample.least, column.sample.most));
+    }
     return house;
 }
 

@@ -56,18 +56,37 @@ bool shownByAPass(const HouseRecord& house, const FilterControlsState& controls)
     return visible[0] != 0;
 }
 
-FilterControlsState everythingAdmitted() {
+// The window's criteria with the values of controls that are all at zero, every box checked and
+// "Doesn't Matter" selected.
+FilterControlsState atZero() {
+    using K = CriterionKind;
     FilterControlsState c;
-    c.leastYearBuilt = 1980;
-    c.floorAreaRight = 5500;
-    c.priceRight = 500;
+    const std::pair<const char*, K> criteria[] = {
+        {"YearBuilt", K::AtLeast},   {"HalfBath", K::AtLeast},      {"FullBath", K::AtLeast},
+        {"Bedrooms", K::AtLeast},    {"FloorArea", K::Interval},    {"AskingPrice", K::Interval},
+        {"Style", K::CodeBoxes},     {"LotSize", K::CodeBoxes},     {"Garage", K::YesNoEither},
+        {"View", K::YesNoEither}};
+    for (const auto& [column, kind] : criteria) {
+        std::size_t index = 0;
+        while (houseColumns[index].name != std::string_view(column))
+            ++index;
+        c.criteria.push_back({.column = index, .kind = kind});
+    }
+    return c;
+}
+
+FilterControlsState everythingAdmitted() {
+    FilterControlsState c = atZero();
+    c.on("YearBuilt").least = 1980;
+    c.on("FloorArea").right = 5500;
+    c.on("AskingPrice").right = 500;
     return c;
 }
 
 TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest) {
     FilterControlsState c = everythingAdmitted();
-    c.admitHouse = c.admitMobile = c.admitCondo = false;
-    c.admitTiny = c.admitStandard = c.admitLarge = false;
+    c.on("Style").admitted[0] = c.on("Style").admitted[1] = c.on("Style").admitted[2] = false;
+    c.on("LotSize").admitted[0] = c.on("LotSize").admitted[1] = c.on("LotSize").admitted[2] = false;
     HouseRecord h = standardHouse();
     EXPECT_FALSE(shownByAPass(h, c));
     h.Style = "h";
@@ -77,7 +96,7 @@ TEST(PassesFiltersTest, CodesOutsideTheListsAreNeverHiddenByTheirTest) {
 
 TEST(PassesFiltersTest, AThresholdFailureHidesWhateverTheBoxesSay) {
     FilterControlsState c = everythingAdmitted();
-    c.leastBedrooms = 4;
+    c.on("Bedrooms").least = 4;
     EXPECT_FALSE(shownByAPass(standardHouse(), c));
 }
 
@@ -85,8 +104,8 @@ TEST(PassesFiltersTest, APriceThatDoesNotFitSixteenBitsIsHidden) {
     HouseRecord h = standardHouse();
     h.AskingPrice = Currency::fromInteger(40000000);
     FilterControlsState c = everythingAdmitted();
-    c.priceLeft = -32768;
-    c.priceRight = 32767;
+    c.on("AskingPrice").left = -32768;
+    c.on("AskingPrice").right = 32767;
     EXPECT_FALSE(shownByAPass(h, c));
 }
 
@@ -114,73 +133,73 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilterCaseTest,
     testing::Values(
         FilterCase{"admitted", [](HouseRecord&, FilterControlsState&) {}, true},
-        FilterCase{"house unchecked", [](HouseRecord&, FilterControlsState& c) { c.admitHouse = false; },
+        FilterCase{"house unchecked", [](HouseRecord&, FilterControlsState& c) { c.on("Style").admitted[0] = false; },
                    false},
         FilterCase{"condo unchecked keeps a house",
-                   [](HouseRecord&, FilterControlsState& c) { c.admitCondo = c.admitMobile = false; }, true},
+                   [](HouseRecord&, FilterControlsState& c) { c.on("Style").admitted[2] = c.on("Style").admitted[1] = false; }, true},
         FilterCase{"condo unchecked hides a condo",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "C", c.admitCondo = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "C", c.on("Style").admitted[2] = false; },
                    false},
         FilterCase{"mobile unchecked hides a mobile",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "M", c.admitMobile = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "M", c.on("Style").admitted[1] = false; },
                    false},
         FilterCase{"two letters are no code",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "HH", c.admitHouse = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.Style = "HH", c.on("Style").admitted[0] = false; },
                    true},
         FilterCase{"a code with a blank is no code",
-                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "S ", c.admitStandard = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "S ", c.on("LotSize").admitted[1] = false; },
                    true},
         FilterCase{"tiny unchecked hides a tiny lot",
-                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "T", c.admitTiny = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "T", c.on("LotSize").admitted[0] = false; },
                    false},
         FilterCase{"large unchecked hides a large lot",
-                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "L", c.admitLarge = false; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.LotSize = "L", c.on("LotSize").admitted[2] = false; },
                    false},
         FilterCase{"standard unchecked",
-                   [](HouseRecord&, FilterControlsState& c) { c.admitStandard = false; }, false},
+                   [](HouseRecord&, FilterControlsState& c) { c.on("LotSize").admitted[1] = false; }, false},
         FilterCase{"garage wanted, none",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = false, c.garageYes = true; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = false, c.on("Garage").yes = true; },
                    false},
         FilterCase{"garage not wanted, one",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.garageNo = true; }, false},
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.on("Garage").no = true; }, false},
         FilterCase{"garage wanted, one",
-                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.garageYes = true; }, true},
+                   [](HouseRecord& h, FilterControlsState& c) { h.Garage = true, c.on("Garage").yes = true; }, true},
         FilterCase{"view wanted, none",
-                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.viewYes = true; }, false},
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.on("View").yes = true; }, false},
         FilterCase{"view not wanted, one",
-                   [](HouseRecord& h, FilterControlsState& c) { h.View = true, c.viewNo = true; }, false},
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = true, c.on("View").no = true; }, false},
         FilterCase{"view not wanted, none",
-                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.viewNo = true; }, true},
-        FilterCase{"year at the bound", [](HouseRecord&, FilterControlsState& c) { c.leastYearBuilt = 1990; },
+                   [](HouseRecord& h, FilterControlsState& c) { h.View = false, c.on("View").no = true; }, true},
+        FilterCase{"year at the bound", [](HouseRecord&, FilterControlsState& c) { c.on("YearBuilt").least = 1990; },
                    true},
         FilterCase{"year above 16 bits",
-                   [](HouseRecord&, FilterControlsState& c) { c.leastYearBuilt = 40000; }, false},
+                   [](HouseRecord&, FilterControlsState& c) { c.on("YearBuilt").least = 40000; }, false},
         FilterCase{
             "half baths below 16 bits",
-            [](HouseRecord& h, FilterControlsState& c) { h.HalfBath = -32768, c.leastHalfBaths = -40000; },
+            [](HouseRecord& h, FilterControlsState& c) { h.HalfBath = -32768, c.on("HalfBath").least = -40000; },
             true},
-        FilterCase{"full baths one short", [](HouseRecord&, FilterControlsState& c) { c.leastFullBaths = 3; },
+        FilterCase{"full baths one short", [](HouseRecord&, FilterControlsState& c) { c.on("FullBath").least = 3; },
                    false},
         FilterCase{"floor area at both ends",
-                   [](HouseRecord&, FilterControlsState& c) { c.floorAreaLeft = c.floorAreaRight = 2000; },
+                   [](HouseRecord&, FilterControlsState& c) { c.on("FloorArea").left = c.on("FloorArea").right = 2000; },
                    true},
         FilterCase{
             "floor area interval reversed",
-            [](HouseRecord&, FilterControlsState& c) { c.floorAreaLeft = 2001, c.floorAreaRight = 1999; },
+            [](HouseRecord&, FilterControlsState& c) { c.on("FloorArea").left = 2001, c.on("FloorArea").right = 1999; },
             false},
         FilterCase{"price at both ends",
                    [](HouseRecord& h, FilterControlsState& c) {
-                       h.AskingPrice = Currency::fromDouble(150500.0), c.priceLeft = c.priceRight = 150;
+                       h.AskingPrice = Currency::fromDouble(150500.0), c.on("AskingPrice").left = c.on("AskingPrice").right = 150;
                    },
                    true},
         FilterCase{"price a cent past the tie",
                    [](HouseRecord& h, FilterControlsState& c) {
-                       h.AskingPrice = Currency::fromDouble(150500.01), c.priceLeft = c.priceRight = 150;
+                       h.AskingPrice = Currency::fromDouble(150500.01), c.on("AskingPrice").left = c.on("AskingPrice").right = 150;
                    },
                    false},
         FilterCase{"negative price at the bottom end",
                    [](HouseRecord& h, FilterControlsState& c) {
-                       h.AskingPrice = Currency::fromDouble(-32768400.0), c.priceLeft = -32768;
+                       h.AskingPrice = Currency::fromDouble(-32768400.0), c.on("AskingPrice").left = -32768;
                    },
                    true}),
     [](const auto& info) { return platform::testing::spelledName(info.param.name); });
@@ -195,7 +214,7 @@ TEST(MatchHousesTest, WritesExactlyTheHousesAskedFor) {
     for (std::size_t i = 1; i <= 5; ++i)
         packed.set(i, filterFieldsOf(houses[i - 1]));
     FilterControlsState c = everythingAdmitted();
-    c.leastBedrooms = 2;
+    c.on("Bedrooms").least = 2;
     std::uint8_t visible[5] = {9, 9, 9, 9, 9};
     matchHouses(packed, 2, 3, boundsOf(c), visible);
     EXPECT_EQ(std::vector<std::uint8_t>(visible, visible + 5), (std::vector<std::uint8_t>{1, 0, 1, 9, 9}));
@@ -214,27 +233,93 @@ TEST(MatchHousesTest, WritesEachHousesVisibleAndCountsThoseThatPass) {
     columns.resize(100);
     for (std::size_t i = 0; i < 100; ++i) {
         HouseFilterFields fields;
-        fields.yearBuilt = 1990;
-        fields.floorArea = 1000;
-        fields.priceThousands = 100;
-        fields.bedrooms = int16_t((i * 7) % 5);
+        fields.numbers[packedSlotOf("YearBuilt")] = 1990;
+        fields.numbers[packedSlotOf("FloorArea")] = 1000;
+        fields.numbers[packedSlotOf("AskingPrice")] = 100;
+        fields.numbers[packedSlotOf("Bedrooms")] = int16_t((i * 7) % 5);
         columns.set(i, fields);
     }
     FilterBounds bounds;
-    bounds.leastBedrooms = 3;
-    bounds.floorAreaRight = 5500;
-    bounds.priceRight = 500;
+    bounds.least[packedSlotOf("Bedrooms")] = 3;
+    bounds.most[packedSlotOf("FloorArea")] = 5500;
+    bounds.most[packedSlotOf("AskingPrice")] = 500;
     for (const int count : {0, 1, 15, 16, 17, 63, 99}) {
         std::vector<uint8_t> visible(std::size_t(count), 7);
         const int passed = matchHouses(columns, 1, count, bounds, visible.data());
         int expected = 0;
         for (int k = 0; k < count; ++k) {
-            const bool passes = columns.bedrooms[std::size_t(1 + k)] >= 3;
+            const bool passes = columns.numbers[packedSlotOf("Bedrooms")][std::size_t(1 + k)] >= 3;
             expected += passes ? 1 : 0;
             ASSERT_EQ(visible[std::size_t(k)], passes ? 1 : 0) << "house " << 1 + k << " of " << count;
         }
         EXPECT_EQ(passed, expected) << count << " houses";
     }
+}
+
+} // namespace
+} // namespace brellix
+
+namespace brellix {
+namespace {
+
+// Writing both glyph sets' flags at once: the same flags in both, the count, and whether each array
+// held anything else before.
+struct TwoArrayCase : platform::testing::NamedCase {
+    std::vector<std::uint8_t> firstBefore;
+    std::vector<std::uint8_t> secondBefore;
+    bool firstChanged;
+    bool secondChanged;
+};
+
+class MatchHousesIntoTest : public testing::TestWithParam<TwoArrayCase> {};
+
+TEST_P(MatchHousesIntoTest, WritesBothAndSaysWhichChanged) {
+    HouseRecord small = standardHouse();
+    small.Bedrooms = 1;
+    const HouseRecord houses[] = {standardHouse(), small, standardHouse(), small};
+    HouseFilterColumns packed;
+    packed.resize(5);
+    for (std::size_t i = 1; i <= 4; ++i)
+        packed.set(i, filterFieldsOf(houses[i - 1]));
+    FilterControlsState c = everythingAdmitted();
+    c.on("Bedrooms").least = 2;
+    std::vector<std::uint8_t> first = GetParam().firstBefore;
+    std::vector<std::uint8_t> second = GetParam().secondBefore;
+    const TwoArrayMatch match = matchHousesInto(packed, 1, 4, boundsOf(c), first.data(), second.data());
+    const std::vector<std::uint8_t> expected{1, 0, 1, 0};
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+    EXPECT_EQ(match.passed, 2);
+    EXPECT_EQ(match.firstChanged, GetParam().firstChanged);
+    EXPECT_EQ(match.secondChanged, GetParam().secondChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchHousesIntoTest,
+    testing::Values(TwoArrayCase{{"NothingChanges"}, {1, 0, 1, 0}, {1, 0, 1, 0}, false, false},
+                    TwoArrayCase{{"MapGlyphShown"}, {1, 1, 1, 0}, {1, 0, 1, 0}, true, false},
+                    TwoArrayCase{{"MagnifierGlyphHidden"}, {1, 0, 1, 0}, {1, 0, 0, 0}, false, true},
+                    TwoArrayCase{{"EveryFlagNew"}, {0, 1, 0, 1}, {0, 1, 0, 1}, true, true}),
+    platform::testing::caseName);
+
+// The scan under a pass counts what the pass shows, and writes nothing.
+TEST(CountMatchesTest, CountsWhatAPassShows) {
+    HouseFilterColumns packed;
+    packed.resize(40);
+    for (std::size_t i = 0; i < 40; ++i) {
+        HouseRecord h = standardHouse();
+        h.Bedrooms = int16_t(i % 6);
+        h.LotSize = i % 7 == 0 ? "T" : "S";
+        packed.set(i, filterFieldsOf(h));
+    }
+    FilterControlsState c = everythingAdmitted();
+    c.on("Bedrooms").least = 3;
+    c.on("LotSize").admitted[0] = false;
+    std::vector<std::uint8_t> visible(39);
+    const int shown = matchHouses(packed, 1, 39, boundsOf(c), visible.data());
+    EXPECT_EQ(countMatches(packed, 1, 39, boundsOf(c)), shown);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 39);
 }
 
 } // namespace

@@ -262,3 +262,32 @@ TEST(Coverage, VisibleRunMatchesOneWriteAtATime) {
 }
 
 } // namespace
+
+// A pass may write the flags of a run of elements in place, and only where they are one run.
+TEST(Coverage, VisibleRunInPlaceOnlyOverOneRun) {
+    auto box = pileBox();
+    const auto newGlyph = [] {
+        auto* glyph = new TestGlyph(Qt::gray);
+        glyph->addRef();
+        return WindowlessInstance{glyph, glyph};
+    };
+    auto* first = new TestGlyph(Qt::gray);
+    SiteArray array("glyph", box->addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    first->release();
+    for (int i = 1; i <= 10; ++i)
+        array.load(i);
+    const std::span<std::uint8_t> run = array.visibleRun(2, 9);
+    ASSERT_EQ(run.size(), 9u);
+    for (std::size_t k = 0; k < run.size(); ++k)
+        run[k] = std::uint8_t(k % 2);
+    array.visibleRunWritten(true);
+    for (int i = 2; i <= 10; ++i)
+        EXPECT_EQ(array(i).isVisible(), (i - 2) % 2 == 1) << "element " << i;
+    EXPECT_TRUE(array.visibleRun(0, 3).empty()) << "element 0 is the template, never in a run";
+    EXPECT_TRUE(array.visibleRun(2, 10).empty()) << "element 11 is not loaded";
+    EXPECT_TRUE(array.visibleRun(1, 0).empty());
+    array.unload(4);
+    EXPECT_EQ(array.visibleRun(1, 3).size(), 3u);
+    EXPECT_TRUE(array.visibleRun(1, 4).empty());
+    EXPECT_TRUE(array.visibleRun(5, 2).empty()) << "past an unloaded element the ids may be out of order";
+}

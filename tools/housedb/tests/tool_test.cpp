@@ -455,6 +455,25 @@ TEST_F(HousedbTool, ASymbolicLinkedOutputReplacesTheFileItLeadsTo) {
     EXPECT_EQ(run("mdb-export " + quoted(mDir / "data" / "houses.mdb") + " Houses").status, 0);
 }
 
+// The help names the columns of the Houses table the tool writes, in its order, and keeps its lines
+// as short as the others.
+TEST_F(HousedbTool, HelpNamesEveryColumnOfTheTable) {
+    const auto result = run(quoted(mTool) + " --help");
+    ASSERT_EQ(result.status, 0);
+    std::size_t at = result.out.find("IN.csv has");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    for (const Column& column : housesTable().columns) {
+        // The counter the tool fills in itself is named last, as one that may be added.
+        const std::size_t found = result.out.find(column.name, column.type == ColumnType::AutoNumber ? 0 : at);
+        EXPECT_NE(found, std::string::npos) << column.name << " missing or out of order in\n" << result.out;
+        if (found != std::string::npos && column.type != ColumnType::AutoNumber)
+            at = found;
+    }
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 96u) << line;
+}
+
 struct Invocation {
     std::string label;
     std::string arguments;

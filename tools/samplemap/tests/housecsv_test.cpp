@@ -14,7 +14,7 @@ namespace {
 House fromFields(const QList<QByteArray>& fields) {
     const auto number = [&](int k) { return fields[k].toInt(); };
     return {number(0), number(1),        fields[2].at(0),  number(3), number(4),  number(5),
-            number(6), fields[7] == "1", fields[8] == "1", number(9), number(10), fields[11].at(0)};
+            number(6), fields[7] == "1", fields[8] == "1", number(9), number(10), fields[11].at(0), {}};
 }
 
 struct LineCase : platform::testing::NamedCase {
@@ -35,10 +35,10 @@ TEST_P(HouseCsvLines, OneLinePerHouse) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HouseCsvLines,
     testing::Values(LineCase{"HouseWithGarage",
-                             House{12, 81, 'H', 349900, 4, 2, 1, true, false, 2350, 1998, 'L'},
+                             House{12, 81, 'H', 349900, 4, 2, 1, true, false, 2350, 1998, 'L', {}},
                              QByteArray("12,81,H,349900,4,2,1,1,0,2350,1998,L")},
                     LineCase{"CondoWithView",
-                             House{600, 661, 'C', 99900, 1, 1, 0, false, true, 640, 1980, 'T'},
+                             House{600, 661, 'C', 99900, 1, 1, 0, false, true, 640, 1980, 'T', {}},
                              QByteArray("600,661,C,99900,1,1,0,0,1,640,1980,T")}),
     platform::testing::caseName);
 
