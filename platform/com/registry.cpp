@@ -138,16 +138,32 @@ std::filesystem::path Registry::defaultFile() {
 }
 
 // An unknown program folder leaves the data folders' registries to search.
-Registry::Registry()
-    : Registry(defaultFile(), machineRegistryFiles(platform::programFolderIfKnown())) {}
+Registry::Registry() {
+    std::filesystem::path file;
+    std::optional<RuntimeError> unusable;
+    try {
+        file = defaultFile();
+    } catch (const RuntimeError& e) {
+        unusable = e;
+    }
+    mLayers.push_back({RegistryFile(file), Paths::Absolute, unusable});
+    for (const std::filesystem::path& machineWide : machineRegistryFiles(platform::programFolderIfKnown()))
+        mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
+}
+
+const RegistryFile& Registry::writable() const {
+    if (mLayers.front().unusable)
+        throw *mLayers.front().unusable;
+    return mLayers.front().file;
+}
 
 Registry::Registry(std::filesystem::path file, Paths paths)
-    : mLayers{{RegistryFile(std::move(file)), paths}} {}
+    : mLayers{{RegistryFile(std::move(file)), paths, std::nullopt}} {}
 
 Registry::Registry(std::filesystem::path file, const std::vector<std::filesystem::path>& machineWideFiles)
     : Registry(std::move(file)) {
     for (const std::filesystem::path& machineWide : machineWideFiles)
-        mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself});
+        mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
 }
 
 std::string Registry::resolved(const Layer& layer, const QString& file) {
@@ -166,8 +182,11 @@ std::string Registry::recorded(const std::string& file) const {
 
 std::vector<std::pair<const Registry::Layer*, QJsonObject>> Registry::sections(const char* name) const {
     std::vector<std::pair<const Layer*, QJsonObject>> result;
-    for (const Layer& layer : mLayers)
+    for (const Layer& layer : mLayers) {
+        if (layer.unusable)
+            throw *layer.unusable;
         result.emplace_back(&layer, layer.file.read().value(name).toObject());
+    }
     return result;
 }
 
@@ -198,6 +217,8 @@ std::optional<Entry> Registry::firstLiveEntry(const char* section, const std::st
     for (const Layer& layer : mLayers) {
         QJsonObject entries;
         try {
+            if (layer.unusable)
+                throw *layer.unusable;
             entries = layer.file.read().value(section).toObject();
         } catch (const RuntimeError& e) {
             problems.push_back(e);
@@ -217,13 +238,13 @@ std::optional<Entry> Registry::firstLiveEntry(const char* section, const std::st
 }
 
 void Registry::checkWritable(const std::function<void(const std::filesystem::path&)>& waitNotice) const {
-    mLayers.front().file.checkWritable(waitNotice);
+    writable().checkWritable(waitNotice);
 }
 
 void Registry::registerClass(const ClassEntry& entry) {
     ClassEntry stored = entry;
     stored.file = recorded(entry.file);
-    mLayers.front().file.update([&](QJsonObject& root) {
+    writable().update([&](QJsonObject& root) {
         QJsonObject entries = root.value(kClasses).toObject();
         for (auto it = entries.begin(); it != entries.end();)
             if (it.key() != text(stored.clsid) &&
@@ -239,15 +260,14 @@ void Registry::registerClass(const ClassEntry& entry) {
 
 bool Registry::unregisterClass(const Guid& clsid) {
     bool removed = false;
-    mLayers.front().file.update(
-        [&](QJsonObject& root) { return removed = removeEntry(root, kClasses, text(clsid)); });
+    writable().update([&](QJsonObject& root) { return removed = removeEntry(root, kClasses, text(clsid)); });
     return removed;
 }
 
 void Registry::registerTypeLibrary(const TypeLibraryEntry& entry) {
     TypeLibraryEntry stored = entry;
     stored.file = recorded(entry.file);
-    mLayers.front().file.update([&](QJsonObject& root) {
+    writable().update([&](QJsonObject& root) {
         QJsonObject entries = root.value(kTypeLibraries).toObject();
         entries[text(stored.libId)] = toJson(stored);
         root[kTypeLibraries] = entries;
@@ -257,7 +277,7 @@ void Registry::registerTypeLibrary(const TypeLibraryEntry& entry) {
 
 bool Registry::unregisterTypeLibrary(const Guid& libId) {
     bool removed = false;
-    mLayers.front().file.update(
+    writable().update(
         [&](QJsonObject& root) { return removed = removeEntry(root, kTypeLibraries, text(libId)); });
     return removed;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/com/registryfile.h"
+#include "platform/runtime/runtimeerror.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -68,7 +69,9 @@ public:
     // RuntimeError(FileNotFound) when neither names an absolute folder.
     static std::filesystem::path defaultFile();
 
-    // defaultFile() over machineRegistryFiles() of the running program's folder.
+    // defaultFile() over machineRegistryFiles() of the running program's folder. When defaultFile()
+    // has no folder to give, the per-user layer is one that cannot be read: lookups that another
+    // layer answers still work, and every change throws defaultFile()'s error.
     Registry();
     // file alone, with no registry beneath it; with Paths::RelativeToItself, as a machine-wide one:
     // what is registered in it is recorded relative to its folder.
@@ -101,6 +104,7 @@ private:
     struct Layer {
         RegistryFile file;
         Paths paths;
+        std::optional<RuntimeError> unusable; // why there is no file to read
     };
 
     // The entries of one section ("classes", "typelibs") of each document, the per-user one first.
@@ -108,6 +112,8 @@ private:
     // The entry pick finds in the uppermost document that has one whose file is not gone (see above).
     template <class Entry, class Pick>
     std::optional<Entry> firstLiveEntry(const char* section, const std::string& what, Pick pick) const;
+    // The per-user document, for a change; throws when there is none.
+    const RegistryFile& writable() const;
     // The file of an entry as the program uses it: absolute.
     static std::string resolved(const Layer& layer, const QString& file);
     // The file of an entry as the writable document records it.

@@ -125,6 +125,18 @@ TEST(Installation, AnotherInstallationsRegistryIsFoundThroughTheDataFolders) {
     EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
 }
 
+// No per-user registry can be found, but the installation's answers.
+TEST(Installation, StartsWithoutAHomeFolder) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    QProcessEnvironment environment = installation.newUser();
+    environment.remove("HOME");
+    const ProgramOutcome outcome = installation.start(environment);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
 TEST(Installation, AUserEntryWhoseFileIsGoneDoesNotHideTheInstallations) {
     const Installation installation;
     installation.linkProgram();
