@@ -47,11 +47,12 @@ void makeFolder(const std::filesystem::path& file, const std::filesystem::path& 
 }
 
 [[noreturn]] void tooLarge(const std::filesystem::path& file, std::int64_t size) {
-    throw RuntimeError(ErrorKind::BadFileFormat,
-                       "The component registry " + file.string() + " is not read: it holds " +
-                           std::to_string(size) + " bytes or more, and a registry may hold at most " +
-                           std::to_string(RegistryFile::kMaxBytes) +
-                           "; it is no registry of Brellix: delete it and register the components again");
+    throw RuntimeError(
+        ErrorKind::BadFileFormat,
+        "The component registry " + file.string() + " is not read: it holds more than " +
+            std::to_string(RegistryFile::kMaxBytes) + " bytes, the most a registry may hold (" +
+            std::to_string(size) +
+            " bytes); it is no registry of Brellix: delete it and register the components again");
 }
 
 // The rules that keep others' code out of the program keep others' entries out of its registry too.

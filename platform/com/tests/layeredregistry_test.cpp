@@ -260,12 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NotAnObject", [](const fs::path& f) { writeText(f, "[1, 2]"); },
                "is damaged (it holds no JSON object)"},
         // Sparse: three gigabytes that take no room, and would take seconds and gigabytes to read.
-        Damage{"FarTooLarge",
-               [](const fs::path& f) {
-                   writeText(f, "{}");
-                   fs::resize_file(f, 3'000'000'000);
-               },
-               "is not read: it holds 3000000000 bytes or more, and a registry may hold at most 1048576"},
+        Damage{
+            "FarTooLarge",
+            [](const fs::path& f) {
+                writeText(f, "{}");
+                fs::resize_file(f, 3'000'000'000);
+            },
+            "is not read: it holds more than 1048576 bytes, the most a registry may hold (3000000000 bytes)"},
         Damage{"WritableByOthers",
                [](const fs::path& f) {
                    writeText(f, "{}");
