@@ -151,12 +151,6 @@ Registry::Registry() {
         mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
 }
 
-const RegistryFile& Registry::writable() const {
-    if (mLayers.front().unusable)
-        throw *mLayers.front().unusable;
-    return mLayers.front().file;
-}
-
 Registry::Registry(std::filesystem::path file, Paths paths)
     : mLayers{{RegistryFile(std::move(file)), paths, std::nullopt}} {}
 
@@ -164,6 +158,12 @@ Registry::Registry(std::filesystem::path file, const std::vector<std::filesystem
     : Registry(std::move(file)) {
     for (const std::filesystem::path& machineWide : machineWideFiles)
         mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
+}
+
+const RegistryFile& Registry::writable() const {
+    if (mLayers.front().unusable)
+        throw *mLayers.front().unusable;
+    return mLayers.front().file;
 }
 
 std::string Registry::resolved(const Layer& layer, const QString& file) {
