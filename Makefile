@@ -1,5 +1,6 @@
-# `make` builds the program and prepares build/bin/; `make run` starts Brellix on the sample data and
-# `make test` runs every test, both after installing any missing Debian package (`make deps`).
+# `make` builds everything and prepares build/bin/; `make run` builds what the window needs and starts
+# Brellix on the sample data; `make test` runs every test; all after installing any missing Debian
+# package (`make deps`). None of them writes in the user's home: the build tree has its own registry.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APP := $(BUILD)/bin
@@ -9,7 +10,7 @@ RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build app run test bench test-sanitize test-long screenshot release install uninstall
+.PHONY: all deps configure build app window run test bench test-sanitize test-long screenshot release install uninstall
 .PHONY: package clean
 
 all: app
@@ -27,8 +28,12 @@ build: configure
 app: build
 	@cmake --build $(BUILD) --target app_folder
 
+# Only what the window needs: the program, its components, the tools and the prepared folder.
+window: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target app_folder
+
 run: deps
-	@$(MAKE) --no-print-directory app
+	@$(MAKE) --no-print-directory window
 	$(APP)/brellix
 
 test: deps

@@ -1,9 +1,12 @@
 # Prepares the application folder: sample data made by our own tools when it is missing (app_data,
-# which installing needs too), and the components registered for the current user (app_folder).
+# which installing needs too), and the components registered in the build tree's own registry,
+# BUILD/share/brellix/registry, which build/bin/brellix finds as an installation finds its own
+# (app_folder). Nothing is written in the user's home. app_folder builds exactly what the window
+# needs, so that `make run` builds no tests or benchmarks.
 set(_app_folder_deps)
-foreach(tool brellix-samplemap brellix-housedb brellix-regsvr)
-  if(TARGET ${tool})
-    list(APPEND _app_folder_deps ${tool})
+foreach(target brellix Pennatrix Tallowmark brellix-samplemap brellix-housedb brellix-regsvr)
+  if(TARGET ${target})
+    list(APPEND _app_folder_deps ${target})
   endif()
 endforeach()
 add_custom_target(app_data

@@ -24,19 +24,26 @@ install(TARGETS brellix RUNTIME DESTINATION ${BRELLIX_INSTALL_APPDIR})
 install(TARGETS Pennatrix Tallowmark LIBRARY DESTINATION ${BRELLIX_INSTALL_APPDIR})
 install(FILES ${BRELLIX_APP_DIR}/housedata.mdb ${BRELLIX_APP_DIR}/zudurezmap640.jpg
         DESTINATION ${BRELLIX_INSTALL_APPDIR})
-# The installed components, registered for every user of the installation; under DESTDIR the tool
-# reads the staged files and writes the staged registry, with the paths after installation.
+# The installed components, registered for every user of the installation, relative to the
+# registry so that the installed tree can be moved; under DESTDIR the tool reads the staged files and
+# writes the staged registry. The lock file stays where others may take it; a staging tree is only
+# ever written by this script, so its lock is not shipped.
 install(CODE "
+  set(_registry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/brellix/registry\")
   foreach(_component Pennatrix.ocx Tallowmark.ocx)
     execute_process(COMMAND \"$<TARGET_FILE:brellix-regsvr>\" --system
                             \"\${CMAKE_INSTALL_PREFIX}/${BRELLIX_INSTALL_APPDIR}/\${_component}\"
-                    RESULT_VARIABLE _status)
+                    RESULT_VARIABLE _status ERROR_VARIABLE _why)
     if(NOT _status EQUAL 0)
-      message(FATAL_ERROR \"Registering \${_component} in the machine-wide registry failed\")
+      message(FATAL_ERROR \"Registering \${_component} in the machine-wide registry failed: \${_why}\")
     endif()
   endforeach()
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES
-       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/brellix/registry\")")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_registry}\")
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${_registry}.lock\")
+  else()
+    file(REMOVE \"\${_registry}.lock\")
+  endif()")
 install(TARGETS brellix-housedb brellix-regsvr brellix-samplemap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A relative link keeps the installed tree movable; the program finds its folder through the link.
@@ -88,7 +95,17 @@ foreach(_component libpennatrix libpennatrix-dev)
           COMPONENT ${_component} EXCLUDE_FROM_ALL)
 endforeach()
 
-# Manual pages are made from each program's own --help and --version, so that they cannot drift apart.
+# Brellix's manual is written by hand: the window, its keys, its files and registries need more than
+# --help says.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/brellix.1.in ${_generated}/man/brellix.1 @ONLY)
+add_custom_command(OUTPUT ${_generated}/man/brellix.1.gz
+  COMMAND ${GZIP_PROGRAM} -9nkf ${_generated}/man/brellix.1
+  DEPENDS ${_generated}/man/brellix.1
+  VERBATIM)
+install(FILES ${_generated}/man/brellix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(APPEND _payload_files ${_generated}/man/brellix.1.gz)
+
+# The tools' manual pages are made from their own --help and --version, so that they cannot drift apart.
 find_program(HELP2MAN_PROGRAM help2man)
 function(brellix_manpage target summary)
   set(page ${_generated}/man/${target}.1)
@@ -108,7 +125,6 @@ function(brellix_manpage target summary)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   set(_payload_files ${_payload_files} ${page}.gz PARENT_SCOPE)
 endfunction()
-brellix_manpage(brellix "show houses for sale on a street map and filter them by dynamic query")
 brellix_manpage(brellix-housedb "write and check Brellix house databases")
 brellix_manpage(brellix-regsvr "register Brellix component files")
 brellix_manpage(brellix-samplemap "draw the Brellix sample map and generate sample houses")

@@ -2,7 +2,8 @@
 # Sample data is generated only when missing, so a database the user put there is never overwritten.
 # A step's own report is shown only when it fails: the sample houses draw warnings from
 # brellix-housedb create that are true of them and say nothing to someone building the program.
-# REGISTER also registers the folder's components for the current user.
+# REGISTER also registers the folder's components in the registry of the build tree the folder
+# belongs to (BUILD/share/brellix/registry), never in the user's.
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -25,7 +26,7 @@ endif()
 if(REGISTER AND EXISTS ${APP_DIR}/brellix-regsvr)
   foreach(component Pennatrix.ocx Tallowmark.ocx)
     if(EXISTS ${APP_DIR}/${component})
-      run_step(${APP_DIR}/brellix-regsvr ${APP_DIR}/${component})
+      run_step(${APP_DIR}/brellix-regsvr --system ${APP_DIR}/${component})
     endif()
   endforeach()
 endif()

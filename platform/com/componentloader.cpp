@@ -19,12 +19,6 @@ namespace platform::com {
 
 namespace {
 
-std::string hresultText(HResult result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-    return text;
-}
-
 template <class F> void resolve(ComponentModule& module, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(module.handle, name));
     if (!function)
@@ -74,15 +68,16 @@ std::unique_ptr<ComponentModule> openModule(const std::string& path) {
     return module;
 }
 
-// The host's components are expected beside its executable.
-std::string registerHint(const std::string& fileName) {
+// What to run so that the class is registered from its own component file: a ProgID names its
+// library first ("Pennatrix.rangeSlider" lives in Pennatrix.ocx), and the host's components are
+// expected beside its executable. Never the file a registry named, which may be anything at all.
+std::string registerHint(std::string_view progId) {
+    const std::size_t dot = progId.find('.');
+    const bool named = dot != std::string_view::npos && dot > 0 && !Guid::parse(progId);
+    const std::string file = named ? std::string(progId.substr(0, dot)) + ".ocx" : "<component file>";
     const std::filesystem::path folder = platform::programFolderIfKnown();
     return "run \"brellix-regsvr " + (folder.empty() ? std::string("<appdir>") : folder.string()) + "/" +
-           fileName + "\"";
-}
-
-std::string fileNameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
+           file + "\"";
 }
 
 [[noreturn]] void notCreated(std::string_view name, const std::string& why) {
@@ -91,14 +86,16 @@ std::string fileNameOf(const std::string& path) {
 }
 
 ClassEntry registeredClass(std::string_view name, const Registry& registry) {
-    if (std::optional<ClassEntry> entry = findRegisteredClass(name, registry))
+    std::optional<ClassEntry> entry;
+    try {
+        entry = findRegisteredClass(name, registry);
+    } catch (const RuntimeError& e) {
+        notCreated(name, e.what());
+    }
+    if (entry)
         return *entry;
-    // A ProgID names its library first ("Pennatrix.rangeSlider" lives in Pennatrix.ocx).
-    const bool isClsid = Guid::parse(name).has_value();
-    const std::string file =
-        isClsid ? "<component file>" : std::string(name.substr(0, name.find('.'))) + ".ocx";
     throw RuntimeError(ErrorKind::ClassNotRegistered,
-                       "Class " + std::string(name) + " is not registered: " + registerHint(file));
+                       "Class " + std::string(name) + " is not registered: " + registerHint(name));
 }
 
 // The loaded file of a registered class; a failure says which class could not be created.
@@ -106,14 +103,19 @@ const ComponentModule& moduleOf(std::string_view name, const ClassEntry& entry) 
     // A relative path would be taken from the current folder, which is nobody's component folder.
     if (!std::filesystem::path(entry.file).is_absolute())
         notCreated(name, "the registry gives its file as \"" + entry.file +
-                             "\", which is no absolute path; " +
-                             registerHint(entry.file.empty() ? "<component file>" : fileNameOf(entry.file)));
+                             "\", which is no absolute path; " + registerHint(entry.progId));
     try {
         return loadComponent(entry.file);
     } catch (const RuntimeError& e) {
         // An unsafe file already says what to do about it; registering it again would not help.
-        const bool unsafe = e.kind() == ErrorKind::ClassNotRegistered;
-        notCreated(name, std::string(e.what()) + (unsafe ? "" : "; " + registerHint(fileNameOf(entry.file))));
+        if (e.kind() == ErrorKind::ClassNotRegistered)
+            notCreated(name, e.what());
+        if (e.kind() == ErrorKind::FileNotFound)
+            notCreated(name, std::string(e.what()) + ", though the registry names it; " +
+                                 registerHint(entry.progId));
+        notCreated(name, std::string(e.what()) +
+                             "; the registry names this file for the class, so it names the " +
+                             "wrong file: " + registerHint(entry.progId));
     }
 }
 
@@ -148,11 +150,11 @@ void createInstance(std::string_view name, const Guid& iid, void** object, const
     const HResult got = module->getClassObject(&entry.clsid, &IClassFactory::iid, factory.putVoid());
     if (failed(got) || !factory)
         notCreated(name, "the file " + entry.file + " has no class factory for " + entry.clsid.toString() +
-                             " (" + hresultText(got) + "); " + registerHint(fileNameOf(entry.file)));
+                             " (" + describe(got) + "); " + registerHint(entry.progId));
     const HResult created = factory->createInstance(nullptr, iid, object);
     if (failed(created) || !*object)
         notCreated(name, "its class factory in " + entry.file + " refused the interface " + iid.toString() +
-                             " (" + hresultText(created) + ")");
+                             " (" + describe(created) + ")");
 }
 
 const TypeLibrary& loadTypeLibrary(const Guid& clsid, const Registry& registry) {
@@ -165,7 +167,7 @@ const TypeLibrary& loadTypeLibrary(const Guid& clsid, const Registry& registry) 
 
 void checkClassIdentity(const ClassIdentity& identity, const Registry& registry) {
     const ClassEntry entry = registeredClass(identity.progId, registry);
-    const std::string hint = registerHint(fileNameOf(entry.file));
+    const std::string hint = registerHint(identity.progId);
     if (entry.clsid != identity.clsid)
         notCreated(identity.progId, "the registry gives it the class identifier " + entry.clsid.toString() +
                                         ", but " + identity.clsid.toString() +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::com {
 
@@ -30,5 +31,8 @@ constexpr bool succeeded(HResult hr) {
 constexpr bool failed(HResult hr) {
     return static_cast<std::int32_t>(hr) < 0;
 }
+
+// The code and what it means, as "0x80040153 (the component registry could not be read or written)".
+std::string describe(HResult hr);
 
 } // namespace platform::com

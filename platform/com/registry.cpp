@@ -138,52 +138,121 @@ std::filesystem::path Registry::defaultFile() {
 }
 
 // An unknown program folder leaves the data folders' registries to search.
-Registry::Registry()
-    : Registry(defaultFile(), machineRegistryFiles(platform::programFolderIfKnown())) {}
+Registry::Registry() {
+    std::filesystem::path file;
+    std::optional<RuntimeError> unusable;
+    try {
+        file = defaultFile();
+    } catch (const RuntimeError& e) {
+        unusable = e;
+    }
+    mLayers.push_back({RegistryFile(file), Paths::Absolute, unusable});
+    for (const std::filesystem::path& machineWide : machineRegistryFiles(platform::programFolderIfKnown()))
+        mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
+}
 
-Registry::Registry(std::filesystem::path file)
-    : mFile(std::move(file)) {}
+Registry::Registry(std::filesystem::path file, Paths paths)
+    : mLayers{{RegistryFile(std::move(file)), paths, std::nullopt}} {}
 
 Registry::Registry(std::filesystem::path file, const std::vector<std::filesystem::path>& machineWideFiles)
-    : mFile(std::move(file))
-    , mMachineWide(machineWideFiles.begin(), machineWideFiles.end()) {}
+    : Registry(std::move(file)) {
+    for (const std::filesystem::path& machineWide : machineWideFiles)
+        mLayers.push_back({RegistryFile(machineWide), Paths::RelativeToItself, std::nullopt});
+}
 
-std::vector<QJsonObject> Registry::sections(const char* name) const {
-    std::vector<QJsonObject> result{mFile.read().value(name).toObject()};
-    for (const RegistryFile& file : mMachineWide)
-        result.push_back(file.read().value(name).toObject());
+const RegistryFile& Registry::writable() const {
+    if (mLayers.front().unusable)
+        throw *mLayers.front().unusable;
+    return mLayers.front().file;
+}
+
+std::string Registry::resolved(const Layer& layer, const QString& file) {
+    const std::filesystem::path path = file.toStdString();
+    if (layer.paths == Paths::Absolute || path.empty() || path.is_absolute())
+        return path.string();
+    return (layer.file.path().parent_path() / path).lexically_normal().string();
+}
+
+std::string Registry::recorded(const std::string& file) const {
+    const std::filesystem::path path = file;
+    if (mLayers.front().paths == Paths::Absolute || !path.is_absolute())
+        return file;
+    return path.lexically_relative(mLayers.front().file.path().parent_path()).string();
+}
+
+std::vector<std::pair<const Registry::Layer*, QJsonObject>> Registry::sections(const char* name) const {
+    std::vector<std::pair<const Layer*, QJsonObject>> result;
+    for (const Layer& layer : mLayers) {
+        if (layer.unusable)
+            throw *layer.unusable;
+        result.emplace_back(&layer, layer.file.read().value(name).toObject());
+    }
     return result;
 }
 
-std::optional<QJsonObject> Registry::uppermostEntry(const char* section, const QString& key) const {
-    const auto entryIn = [&](const RegistryFile& file) -> std::optional<QJsonObject> {
-        const QJsonObject entries = file.read().value(section).toObject();
-        if (!entries.contains(key))
-            return std::nullopt;
-        return entries.value(key).toObject();
-    };
-    if (std::optional<QJsonObject> entry = entryIn(mFile))
-        return entry;
-    for (const RegistryFile& file : mMachineWide)
-        if (std::optional<QJsonObject> entry = entryIn(file))
-            return entry;
-    return std::nullopt;
+namespace {
+
+// True only when the file is known to be missing: any other doubt is left to loading, which names it.
+bool fileIsGone(const std::string& file) {
+    if (file.empty() || !std::filesystem::path(file).is_absolute())
+        return false;
+    std::error_code error;
+    (void)std::filesystem::status(file, error);
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
-void Registry::checkWritable() const {
-    mFile.checkWritable();
+[[noreturn]] void noReadableRegistryHas(const std::string& what, const std::vector<RuntimeError>& problems) {
+    std::string message;
+    for (const RuntimeError& problem : problems)
+        message += problem.what() + std::string("; ");
+    throw RuntimeError(problems.front().kind(), message + "and no other component registry has " + what);
+}
+
+} // namespace
+
+template <class Entry, class Pick>
+std::optional<Entry> Registry::firstLiveEntry(const char* section, const std::string& what, Pick pick) const {
+    std::optional<Entry> gone;
+    std::vector<RuntimeError> problems;
+    for (const Layer& layer : mLayers) {
+        QJsonObject entries;
+        try {
+            if (layer.unusable)
+                throw *layer.unusable;
+            entries = layer.file.read().value(section).toObject();
+        } catch (const RuntimeError& e) {
+            problems.push_back(e);
+            continue;
+        }
+        std::optional<Entry> entry = pick(layer, entries);
+        if (!entry)
+            continue;
+        if (!fileIsGone(entry->file))
+            return entry;
+        if (!gone)
+            gone = std::move(entry);
+    }
+    if (!problems.empty())
+        noReadableRegistryHas(what, problems);
+    return gone;
+}
+
+void Registry::checkWritable(const std::function<void(const std::filesystem::path&)>& waitNotice) const {
+    writable().checkWritable(waitNotice);
 }
 
 void Registry::registerClass(const ClassEntry& entry) {
-    mFile.update([&](QJsonObject& root) {
+    ClassEntry stored = entry;
+    stored.file = recorded(entry.file);
+    writable().update([&](QJsonObject& root) {
         QJsonObject entries = root.value(kClasses).toObject();
         for (auto it = entries.begin(); it != entries.end();)
-            if (it.key() != text(entry.clsid) &&
-                sameProgId(it.value().toObject().value("ProgID").toString().toStdString(), entry.progId))
+            if (it.key() != text(stored.clsid) &&
+                sameProgId(it.value().toObject().value("ProgID").toString().toStdString(), stored.progId))
                 it = entries.erase(it);
             else
                 ++it;
-        entries[text(entry.clsid)] = toJson(entry);
+        entries[text(stored.clsid)] = toJson(stored);
         root[kClasses] = entries;
         return true;
     });
@@ -191,14 +260,16 @@ void Registry::registerClass(const ClassEntry& entry) {
 
 bool Registry::unregisterClass(const Guid& clsid) {
     bool removed = false;
-    mFile.update([&](QJsonObject& root) { return removed = removeEntry(root, kClasses, text(clsid)); });
+    writable().update([&](QJsonObject& root) { return removed = removeEntry(root, kClasses, text(clsid)); });
     return removed;
 }
 
 void Registry::registerTypeLibrary(const TypeLibraryEntry& entry) {
-    mFile.update([&](QJsonObject& root) {
+    TypeLibraryEntry stored = entry;
+    stored.file = recorded(entry.file);
+    writable().update([&](QJsonObject& root) {
         QJsonObject entries = root.value(kTypeLibraries).toObject();
-        entries[text(entry.libId)] = toJson(entry);
+        entries[text(stored.libId)] = toJson(stored);
         root[kTypeLibraries] = entries;
         return true;
     });
@@ -206,38 +277,60 @@ void Registry::registerTypeLibrary(const TypeLibraryEntry& entry) {
 
 bool Registry::unregisterTypeLibrary(const Guid& libId) {
     bool removed = false;
-    mFile.update([&](QJsonObject& root) { return removed = removeEntry(root, kTypeLibraries, text(libId)); });
+    writable().update(
+        [&](QJsonObject& root) { return removed = removeEntry(root, kTypeLibraries, text(libId)); });
     return removed;
 }
 
 std::optional<ClassEntry> Registry::findClass(const Guid& clsid) const {
     const QString key = text(clsid);
-    if (std::optional<QJsonObject> entry = uppermostEntry(kClasses, key))
-        return classFromJson(key, *entry);
-    return std::nullopt;
+    return firstLiveEntry<ClassEntry>(
+        kClasses, "the class " + clsid.toString(),
+        [&](const Layer& layer, const QJsonObject& entries) -> std::optional<ClassEntry> {
+            if (!entries.contains(key))
+                return std::nullopt;
+            ClassEntry entry = classFromJson(key, entries.value(key).toObject());
+            entry.file = resolved(layer, text(entry.file));
+            return entry;
+        });
 }
 
 std::optional<ClassEntry> Registry::findClassByProgId(std::string_view progId) const {
-    for (const ClassEntry& entry : classes())
-        if (sameProgId(entry.progId, progId))
-            return entry;
-    return std::nullopt;
+    return firstLiveEntry<ClassEntry>(
+        kClasses, "the class " + std::string(progId),
+        [&](const Layer& layer, const QJsonObject& entries) -> std::optional<ClassEntry> {
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                ClassEntry entry = classFromJson(it.key(), it.value().toObject());
+                if (sameProgId(entry.progId, progId)) {
+                    entry.file = resolved(layer, text(entry.file));
+                    return entry;
+                }
+            }
+            return std::nullopt;
+        });
 }
 
 std::optional<TypeLibraryEntry> Registry::findTypeLibrary(const Guid& libId) const {
     const QString key = text(libId);
-    if (std::optional<QJsonObject> entry = uppermostEntry(kTypeLibraries, key))
-        return typeLibraryFromJson(key, *entry);
-    return std::nullopt;
+    return firstLiveEntry<TypeLibraryEntry>(
+        kTypeLibraries, "the type library " + libId.toString(),
+        [&](const Layer& layer, const QJsonObject& entries) -> std::optional<TypeLibraryEntry> {
+            if (!entries.contains(key))
+                return std::nullopt;
+            TypeLibraryEntry entry = typeLibraryFromJson(key, entries.value(key).toObject());
+            entry.file = resolved(layer, text(entry.file));
+            return entry;
+        });
 }
 
 // A class of a lower registry is hidden by one above it with the same identifier or the same ProgID.
 std::vector<ClassEntry> Registry::classes() const {
     std::vector<ClassEntry> result;
-    for (const QJsonObject& entries : sections(kClasses)) {
+    for (const auto& [layer, entries] : sections(kClasses)) {
         const std::size_t above = result.size();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             ClassEntry entry = classFromJson(it.key(), it.value().toObject());
+            entry.file = resolved(*layer, text(entry.file));
             const auto hides = [&entry](const ClassEntry& upper) {
                 return upper.clsid == entry.clsid || sameProgId(upper.progId, entry.progId);
             };
@@ -250,10 +343,11 @@ std::vector<ClassEntry> Registry::classes() const {
 
 std::vector<TypeLibraryEntry> Registry::typeLibraries() const {
     std::vector<TypeLibraryEntry> result;
-    for (const QJsonObject& entries : sections(kTypeLibraries)) {
+    for (const auto& [layer, entries] : sections(kTypeLibraries)) {
         const std::size_t above = result.size();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             TypeLibraryEntry entry = typeLibraryFromJson(it.key(), it.value().toObject());
+            entry.file = resolved(*layer, text(entry.file));
             const auto hides = [&entry](const TypeLibraryEntry& upper) { return upper.libId == entry.libId; };
             if (std::none_of(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(above), hides))
                 result.push_back(std::move(entry));

@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -13,11 +15,21 @@ namespace platform::com {
 // is written to a temporary file in the same folder and renamed over the document, and a reader sees
 // the old document or the new one, whole. A change holds an exclusive lock on "<document>.lock" for
 // its whole read-modify-write, so concurrent changes from other processes, or from other component
-// files in this one, never lose each other's entries.
+// files in this one, never lose each other's entries. The lock file is never removed: a process
+// waiting on it would otherwise lock a file nobody else sees.
 //
-// Failures throw platform::RuntimeError naming the document and the operating system's reason.
+// A document is read only when it and the folders above it pass the rules for component files (see
+// unsafeToLoad), and only up to kMaxBytes. Failures throw platform::RuntimeError naming the document,
+// what is wrong and how to mend it.
 class RegistryFile {
 public:
+    // Far beyond any real registry (a few hundred bytes a component), far below what would stall a read.
+    static constexpr std::int64_t kMaxBytes = 1 << 20;
+    // A change waits this long for a lock another process holds, then gives up.
+    static constexpr std::chrono::seconds kLockWaitLimit{10};
+    // After this long waiting for the lock, the notice given to checkWritable is called once.
+    static constexpr std::chrono::seconds kLockNoticeAfter{1};
+
     explicit RegistryFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return mPath; }
@@ -31,8 +43,11 @@ public:
     // returns true. The folder is made (owner only) when it is missing.
     void update(const std::function<bool(QJsonObject&)>& change) const;
 
-    // Makes the folder and takes the lock once, changing nothing: says why a change would fail.
-    void checkWritable() const;
+    // Makes the folder, takes the lock once and reads the document, changing nothing: says why a
+    // change would fail. waitNotice is called when the lock is still held by another process after
+    // kLockNoticeAfter.
+    void
+    checkWritable(const std::function<void(const std::filesystem::path& lockFile)>& waitNotice = {}) const;
 
 private:
     std::filesystem::path mPath;

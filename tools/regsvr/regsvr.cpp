@@ -31,7 +31,9 @@ constexpr const char* kHelp =
     "  -u FILE        call its DllUnregisterServer instead\n"
     "  --system FILE  record the classes in the machine-wide registry of the installation FILE\n"
     "                 belongs to instead (PREFIX/share/brellix/registry for\n"
-    "                 PREFIX/lib/brellix/FILE); with -u, remove them from it\n"
+    "                 PREFIX/lib/brellix/FILE, BUILD/share/brellix/registry for a build tree's\n"
+    "                 BUILD/bin/FILE), relative to the registry; with -u, remove them from it.\n"
+    "                 FILE's folder must hold the program brellix\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -44,8 +46,11 @@ constexpr const char* kHelp =
     "  DESTDIR  with --system, the folder a staged installation is written to: FILE is the path\n"
     "           after installation, and the file and the registry are taken from under DESTDIR\n"
     "\n"
-    "Exit status: 0 on success, 1 when the file cannot be registered or unregistered,\n"
-    "2 for wrong arguments.\n";
+    "A change waits for the registry's lock while another process holds it, saying so after a\n"
+    "second, and gives up after ten seconds.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the file cannot be registered or unregistered (the reason\n"
+    "is written to standard error), 2 for wrong arguments.\n";
 
 int usage() {
     std::cerr << "usage: brellix-regsvr [--system] [-u] FILE\n"
@@ -63,10 +68,10 @@ bool anyClassRegistered(const TypeLibrary* library, const std::string& path, con
     return false;
 }
 
-std::string statusText(HResult result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(result));
-    return text;
+// Said while a change waits for a lock another process holds.
+void sayWaiting(const fs::path& lockFile) {
+    std::cerr << "brellix-regsvr: waiting for the registry's lock file " << lockFile.string()
+              << ", held by another process\n";
 }
 
 std::string classNames(const TypeLibrary* library) {
@@ -82,29 +87,20 @@ int nothingToUnregister(const std::string& path, const fs::path& registryFile) {
     return 1;
 }
 
-// Why the registry cannot be changed, for a failed export that can only say "registry error".
-std::string registryProblem() {
-    try {
-        const Registry registry;
-        registry.checkWritable();
-        return " (registry " + registry.file().string() + ")";
-    } catch (const std::exception& e) {
-        return ": " + std::string(e.what());
-    }
-}
-
-// Only the per-user registry: a class registered machine-wide is not this command's to remove.
+// Only the per-user registry: a class registered machine-wide is not this command's to remove. The
+// registry is checked first, so that a failure is told in words: the export can only return a code.
 int run(bool unregister, const std::string& file) {
     const std::string path = fs::absolute(file).lexically_normal().string();
     const ComponentModule& module = loadComponent(path);
-    if (unregister &&
-        !anyClassRegistered(module.typeLibrary(), module.path, Registry(Registry::defaultFile())))
-        return nothingToUnregister(path, Registry::defaultFile());
+    const Registry registry(Registry::defaultFile());
+    if (unregister && !anyClassRegistered(module.typeLibrary(), module.path, registry))
+        return nothingToUnregister(path, registry.file());
+    registry.checkWritable(sayWaiting);
     const char* what = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     const HResult result = unregister ? module.unregisterServer() : module.registerServer();
     if (failed(result)) {
-        std::cerr << "brellix-regsvr: " << what << " in " << path << " failed with " << statusText(result)
-                  << registryProblem() << "\n";
+        std::cerr << "brellix-regsvr: " << what << " in " << path << " failed with " << describe(result)
+                  << "; the registry is " << registry.file().string() << "\n";
         return 1;
     }
     const std::string names = classNames(module.typeLibrary());
@@ -136,6 +132,17 @@ void makeFoldersReadableByAll(const fs::path& folder) {
     fs::permissions(folder, kReadableByAll);
 }
 
+// Why folder (as staged) is no installation's program folder, or empty when it is one.
+std::string notAProgramFolder(const fs::path& installed, const fs::path& stagedFolder) {
+    if (installationOf(installed).empty())
+        return "it is neither an installation's program folder (PREFIX/lib/brellix) nor a build tree's "
+               "application folder (BUILD/bin)";
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(stagedFolder / "brellix", error)))
+        return "it holds no program brellix, so it is no installation of Brellix";
+    return {};
+}
+
 // Written from the type library: the file's own DllRegisterServer writes the per-user registry. The
 // machine-wide registry is read by every user, so it is left readable by all.
 int runSystem(bool unregister, const std::string& file) {
@@ -147,22 +154,32 @@ int runSystem(bool unregister, const std::string& file) {
             "after installation, not " +
                 file);
     const fs::path installed = fs::absolute(file).lexically_normal();
-    const fs::path registryFile = staged(stage, installationRegistryFile(installed.parent_path()));
     const ComponentModule& module = loadComponent(staged(stage, installed).string());
+    if (const std::string problem =
+            notAProgramFolder(installed.parent_path(), staged(stage, installed.parent_path()));
+        !problem.empty())
+        throw platform::RuntimeError(
+            platform::ErrorKind::FileNotFound,
+            "--system registers the components of an installation only, and the folder " +
+                installed.parent_path().string() + " of " + installed.string() + " is none: " + problem +
+                "; to register the file for yourself, run \"brellix-regsvr " + installed.string() + "\"");
+    const fs::path registryFile = staged(stage, installationRegistryFile(installed.parent_path()));
     const TypeLibrary* library = module.typeLibrary();
     if (!library)
         throw platform::RuntimeError(platform::ErrorKind::BadFileFormat,
                                      module.path + " describes no classes (DllGetTypeLibrary gave nothing)");
-    Registry registry(registryFile);
-    if (unregister && !anyClassRegistered(library, installed.string(), registry))
+    // Relative to the registry, so that the installation can be moved and copied, and no staging folder
+    // is left in it.
+    const std::string recorded = staged(stage, installed).string();
+    Registry registry(registryFile, Registry::Paths::RelativeToItself);
+    if (unregister && !anyClassRegistered(library, recorded, registry))
         return nothingToUnregister(installed.string(), registryFile);
     makeFoldersReadableByAll(registryFile.parent_path());
+    registry.checkWritable(sayWaiting);
     if (unregister)
         eraseComponent(*library, registry);
     else
-        recordComponent(*library, installed.string(), registry);
-    // Written while installing, by one process at a time: its lock is not left among the installed files.
-    fs::remove(RegistryFile(registryFile).lockPath());
+        recordComponent(*library, recorded, registry);
     std::cout << (unregister ? "Unregistered " : "Registered ") << classNames(library)
               << (unregister ? " of " : " from ") << installed.string() << " in the machine-wide registry "
               << registryFile.string() << "\n";

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace brellix {
 namespace {
@@ -30,6 +31,7 @@ QString text(const fs::path& path) {
 
 class Installation {
 public:
+    // Only the program folder, with nothing registered, in a prefix of its own.
     Installation() {
         AppFolder data;
         data.writeMap();
@@ -58,8 +60,8 @@ public:
 
     void registerMachineWide() const {
         for (const char* file : {"Pennatrix.ocx", "Tallowmark.ocx"}) {
-            const ProgramOutcome outcome =
-                runBounded(appDir() / "brellix-regsvr", {"--system", text(programFolder() / file)}, newUser());
+            const ProgramOutcome outcome = runBounded(appDir() / "brellix-regsvr",
+                                                      {"--system", text(programFolder() / file)}, newUser());
             ASSERT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
         }
     }
@@ -71,6 +73,15 @@ public:
         const ProgramOutcome outcome = runBounded(appDir() / "brellix-regsvr", {text(copy)}, newUser());
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
         fs::remove(copy);
+        return copy;
+    }
+
+    // Registers for the user a copy of Pennatrix.ocx that stays.
+    fs::path registerSliderCopyForTheUser() const {
+        const fs::path copy = fs::path(mElsewhere.path().toStdString()) / "Pennatrix.ocx";
+        fs::copy_file(appDir() / "Pennatrix.ocx", copy);
+        const ProgramOutcome outcome = runBounded(appDir() / "brellix-regsvr", {text(copy)}, newUser());
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
         return copy;
     }
 
@@ -101,31 +112,116 @@ TEST(Installation, ANewUserGetsTheWindowFromTheInstallationsRegistry) {
         << "starting wrote a per-user registry";
 }
 
-TEST(Installation, ARegistryInADataFolderIsFound) {
+// The registry names the files relative to itself, so another program finds them through it.
+TEST(Installation, AnotherInstallationsRegistryIsFoundThroughTheDataFolders) {
+    const Installation registered;
+    registered.registerMachineWide();
+    const Installation bare;
+    bare.linkProgram();
+    QProcessEnvironment environment = bare.newUser();
+    environment.insert("XDG_DATA_DIRS", "/nonexistent:" + text(registered.prefix() / "share"));
+    const ProgramOutcome outcome = bare.start(environment);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
+// No per-user registry can be found, but the installation's answers.
+TEST(Installation, StartsWithoutAHomeFolder) {
     const Installation installation;
     installation.linkProgram();
     installation.registerMachineWide();
-    const QTemporaryDir dataFolder;
-    const fs::path moved = fs::path(dataFolder.path().toStdString()) / "brellix" / "registry";
-    fs::create_directories(moved.parent_path());
-    fs::rename(installation.registryFile(), moved);
-
     QProcessEnvironment environment = installation.newUser();
-    environment.insert("XDG_DATA_DIRS", "/nonexistent:" + dataFolder.path());
+    environment.remove("HOME");
     const ProgramOutcome outcome = installation.start(environment);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
     EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
 }
 
+TEST(Installation, AUserEntryWhoseFileIsGoneDoesNotHideTheInstallations) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    installation.registerVanishedSliderForTheUser();
+    const ProgramOutcome outcome = installation.start(installation.newUser());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
+// The user's copy is refused for what it is, which shows that it was the one used.
 TEST(Installation, TheUsersRegistrationTakesPrecedence) {
     const Installation installation;
     installation.linkProgram();
     installation.registerMachineWide();
-    const fs::path vanished = installation.registerVanishedSliderForTheUser();
+    const fs::path mine = installation.registerSliderCopyForTheUser();
+    fs::permissions(mine, fs::perms::group_write, fs::perm_options::add);
     const ProgramOutcome outcome = installation.start(installation.newUser());
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.output, "");
-    EXPECT_NE(outcome.errorOutput.find(vanished.string()), std::string::npos) << outcome.errorOutput;
+    EXPECT_NE(outcome.errorOutput.find("The component file " + mine.string() + " is not loaded"),
+              std::string::npos)
+        << outcome.errorOutput;
+}
+
+TEST(Installation, AMovedInstallationStillStarts) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    const QTemporaryDir elsewhere;
+    const fs::path moved = fs::path(elsewhere.path().toStdString()) / "moved";
+    fs::rename(installation.prefix(), moved);
+    const ProgramOutcome outcome = runBounded(moved / "bin" / "brellix", {}, installation.newUser());
+    fs::rename(moved, installation.prefix());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
+// The original's slider is made unloadable: a copy that loaded it would fail.
+TEST(Installation, ACopiedInstallationLoadsItsOwnComponents) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    const QTemporaryDir elsewhere;
+    const fs::path copy = fs::path(elsewhere.path().toStdString()) / "copy";
+    fs::copy(installation.prefix(), copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::permissions(installation.programFolder() / "Pennatrix.ocx", fs::perms::others_write,
+                    fs::perm_options::add);
+    const ProgramOutcome outcome = runBounded(copy / "bin" / "brellix", {}, installation.newUser());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errorOutput;
+    EXPECT_EQ(outcome.output, "Brellix window shown with 3 houses\n") << outcome.errorOutput;
+}
+
+// What `make` does to a clone's build tree, done to a build tree of the test's own, then the tree
+// deleted: the installed program starts as before, and the user's home stays empty.
+TEST(Installation, StartsTheSameAfterABuildTreeIsPreparedRunAndDeleted) {
+    const Installation installation;
+    installation.linkProgram();
+    installation.registerMachineWide();
+    const ProgramOutcome before = installation.start(installation.newUser());
+    ASSERT_EQ(before.exitCode, 0) << before.errorOutput;
+
+    auto clone = std::make_unique<QTemporaryDir>();
+    const fs::path build = fs::path(clone->path().toStdString()) / "build";
+    fs::create_directories(build / "bin");
+    for (const char* file : {"brellix", "Pennatrix.ocx", "Tallowmark.ocx", "brellix-regsvr",
+                             "brellix-housedb", "brellix-samplemap"})
+        fs::copy_file(appDir() / file, build / "bin" / file);
+    const ProgramOutcome prepared =
+        runBounded(CMAKE_COMMAND,
+                   {"-DAPP_DIR=" + text(build / "bin"), "-DWORK_DIR=" + text(build), "-DREGISTER=ON", "-P",
+                    PREPARE_APP_FOLDER_SCRIPT},
+                   installation.newUser());
+    ASSERT_EQ(prepared.exitCode, 0) << prepared.errorOutput;
+    EXPECT_TRUE(fs::exists(build / "share" / "brellix" / "registry")) << "the build tree has no registry";
+    const ProgramOutcome ran = runBounded(build / "bin" / "brellix", {}, installation.newUser());
+    EXPECT_EQ(ran.exitCode, 0) << ran.errorOutput;
+    EXPECT_NE(ran.output.find("Brellix window shown with"), std::string::npos) << ran.errorOutput;
+    clone.reset();
+
+    const ProgramOutcome after = installation.start(installation.newUser());
+    EXPECT_EQ(after.exitCode, before.exitCode) << after.errorOutput;
+    EXPECT_EQ(after.output, before.output) << after.errorOutput;
+    EXPECT_EQ(after.errorOutput, before.errorOutput);
+    EXPECT_TRUE(fs::is_empty(installation.home())) << "the build wrote in the user's home";
 }
 
 // The machine's entries are trusted no more than the user's: a component someone else could have

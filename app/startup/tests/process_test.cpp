@@ -461,8 +461,9 @@ TEST(ProcessComponentTest, WithoutHomeTheRegistryIsNotLookedForInTheCurrentFolde
                        e.remove("HOME");
                        e.remove("XDG_DATA_HOME");
                    }),
-        {"Run-time error '53'",
-         "There is no folder for the component registry: XDG_DATA_HOME is not set and HOME is not set"});
+        {"Run-time error '429'",
+         "There is no folder for the component registry: XDG_DATA_HOME is not set and HOME is not set",
+         "and no other component registry has the class"});
 }
 
 } // namespace

@@ -6,10 +6,16 @@
 #include "platform/com/tests/tallyids.h"
 #include "platform/com/tests/tempregistry.h"
 #include "platform/com/typeinfo.h"
+#include "platform/runtime/programfolder.h"
 #include "platform/runtime/runtimeerror.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace platform::com;
 using comtest::errorOf;
@@ -87,6 +93,54 @@ TEST_F(LoaderTest, AFileWithoutExportsIsNamed) {
     EXPECT_THAT(errorOf([] { loadComponent("/nonexistent/x.ocx"); }, ErrorKind::FileNotFound),
                 HasSubstr("/nonexistent/x.ocx"));
 }
+
+struct NotAComponent : platform::testing::NamedCase {
+    const char* reason;
+    // Makes the file the registry is to name, in folder.
+    std::function<std::string(const std::string& folder)> make;
+};
+
+class LoaderNotAComponent : public LoaderTest, public testing::WithParamInterface<NotAComponent> {};
+
+// The registry names the wrong file: the hint names the class's own component, never that file.
+TEST_P(LoaderNotAComponent, SaysTheRegistryNamesTheWrongFile) {
+    ClassEntry entry = *Registry().findClass(tally::kClsid);
+    entry.file = GetParam().make(mTemp.dataHome());
+    Registry().registerClass(entry);
+    const std::string message =
+        errorOf([] { createInstance<IDispatch>("Comtally.tally"); }, ErrorKind::ClassNotRegistered);
+    EXPECT_THAT(message, HasSubstr(entry.file));
+    EXPECT_THAT(message, HasSubstr(GetParam().reason));
+    EXPECT_THAT(message,
+                HasSubstr("the registry names this file for the class, so it names the wrong file: run "
+                          "\"brellix-regsvr " +
+                          platform::programFolder().string() + "/Comtally.ocx\""));
+    EXPECT_THAT(message, testing::Not(HasSubstr("brellix-regsvr " + platform::programFolder().string() + "/" +
+                                                std::filesystem::path(entry.file).filename().string())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoaderNotAComponent,
+    testing::Values(NotAComponent{"ASharedLibraryWithoutExports", "lacks the export DllRegisterServer",
+                                  [](const std::string&) { return std::string(NOEXPORTS_FILE); }},
+                    // A program of the test's own, named as the system's password tool is.
+                    NotAComponent{"AProgram", "is no component file: it lacks the export DllRegisterServer",
+                                  [](const std::string& folder) {
+                                      const std::string file = folder + "/passwd";
+                                      std::filesystem::copy_file("/proc/self/exe", file);
+                                      return file;
+                                  }},
+                    NotAComponent{"AText", "cannot be loaded",
+                                  [](const std::string& folder) {
+                                      std::ofstream(folder + "/notes.txt") << "not a program\n";
+                                      return folder + "/notes.txt";
+                                  }},
+                    NotAComponent{"AFolder", "is not a regular file",
+                                  [](const std::string& folder) {
+                                      std::filesystem::create_directory(folder + "/Folder.ocx");
+                                      return folder + "/Folder.ocx";
+                                  }}),
+    platform::testing::caseName);
 
 TEST_F(LoaderTest, TheClassObjectRefusesAnUnknownClass) {
     void* object = reinterpret_cast<void*>(1);

@@ -51,16 +51,42 @@ INSTANTIATE_TEST_SUITE_P(
                                "share::./here:/srv/a",
                                {"/opt/brellix/share/brellix/registry", "/srv/a/brellix/registry"}},
                     LookupCase{"ProgramFolderUnknown", "", "/srv/a", {"/srv/a/brellix/registry"}},
+                    LookupCase{
+                        "ABuildTreeIsAnInstallationOfItsOwn",
+                        "/home/ann/src/brellix/build/bin",
+                        "/srv/a",
+                        {"/home/ann/src/brellix/build/share/brellix/registry", "/srv/a/brellix/registry"}},
+                    LookupCase{"AFolderOfNoInstallationHasNoRegistryOfItsOwn",
+                               "/tmp/copied-program",
+                               "/srv/a",
+                               {"/srv/a/brellix/registry"}},
                     LookupCase{"AFolderNamedTwiceIsListedOnce",
                                "/opt/brellix/lib/brellix",
                                "/srv/a:/srv/a/.:/srv/./a",
                                {"/opt/brellix/share/brellix/registry", "/srv/a/brellix/registry"}}),
     platform::testing::caseName);
 
-TEST(InstallationRegistry, LiesUnderTheShareFolderOfThePrefixOfTheProgramFolder) {
-    EXPECT_EQ(installationRegistryFile("/usr/lib/brellix"), fs::path("/usr/share/brellix/registry"));
-    EXPECT_EQ(installationRegistryFile("/tmp/stage/opt/x/lib/brellix/"),
-              fs::path("/tmp/stage/opt/x/share/brellix/registry"));
+struct InstallationCase : platform::testing::NamedCase {
+    const char* programFolder;
+    const char* registry; // empty: the folder belongs to no installation
+};
+
+class InstallationRegistryTest : public testing::TestWithParam<InstallationCase> {};
+
+TEST_P(InstallationRegistryTest, LiesUnderTheShareFolderOfTheInstallation) {
+    EXPECT_EQ(installationRegistryFile(GetParam().programFolder), fs::path(GetParam().registry));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, InstallationRegistryTest,
+    testing::Values(InstallationCase{"Package", "/usr/lib/brellix", "/usr/share/brellix/registry"},
+                    InstallationCase{"StagedWithATrailingSlash", "/tmp/stage/opt/x/lib/brellix/",
+                                     "/tmp/stage/opt/x/share/brellix/registry"},
+                    InstallationCase{"BuildTree", "/src/b/build/bin", "/src/b/build/share/brellix/registry"},
+                    InstallationCase{"AnyOtherFolder", "/tmp/x", ""},
+                    InstallationCase{"AProgramFolderNamedLikeTheProgram", "/opt/brellix", ""},
+                    InstallationCase{"TheRootItself", "/", ""},
+                    InstallationCase{"OnlyTheTailOfTheLayout", "/tmp/brellix", ""}),
+    platform::testing::caseName);
 
 } // namespace

@@ -9,9 +9,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 using platform::com::Guid;
@@ -135,15 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer{"version", "--version", "brellix-regsvr (Brellix) " BRELLIX_VERSION "\n"}),
     platform::testing::caseName);
 
-TEST_F(RegsvrTest, AFailedRegistrationExportIsReported) {
-    // A plain file where the registry's folder belongs: the component's own export fails.
+TEST_F(RegsvrTest, ARegistryThatCannotBeWrittenIsReportedInWords) {
+    // A plain file where the registry's folder belongs.
     std::ofstream(mHome.path().toStdString() + "/brellix") << "";
     const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_THAT(outcome.err, HasSubstr("DllRegisterServer in " TALLY_FILE " failed with 0x80040153: "));
-    EXPECT_THAT(outcome.err, HasSubstr("Cannot write the component registry " + mHome.path().toStdString() +
-                                       "/brellix/registry: its folder " + mHome.path().toStdString() +
-                                       "/brellix cannot be made: Not a directory"));
+    EXPECT_EQ(outcome.err, "brellix-regsvr: Cannot write the component registry " +
+                               mHome.path().toStdString() + "/brellix/registry: its folder " +
+                               mHome.path().toStdString() + "/brellix cannot be made: Not a directory\n");
+}
+
+TEST_F(RegsvrTest, ADamagedRegistryIsNamedWithHowToMendIt) {
+    std::filesystem::create_directories(mHome.path().toStdString() + "/brellix");
+    std::ofstream(mHome.path().toStdString() + "/brellix/registry") << "{ damaged";
+    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("The component registry " + mHome.path().toStdString() +
+                                       "/brellix/registry is damaged ("));
+    EXPECT_THAT(outcome.err, HasSubstr("delete it and register the components again"));
+}
+
+// Another process holds the lock for the whole run: the tool says so, then gives up.
+TEST_F(RegsvrTest, ALockHeldByAnotherProcessIsReportedAndGivenUp) {
+    const std::string lockFile = mHome.path().toStdString() + "/brellix/registry.lock";
+    std::filesystem::create_directories(mHome.path().toStdString() + "/brellix");
+    const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    ::close(held);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("brellix-regsvr: waiting for the registry's lock file " + lockFile +
+                                       ", held by another process\n"));
+    EXPECT_THAT(outcome.err,
+                HasSubstr("its lock file " + lockFile + " has been held by another process for 10 seconds"));
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    EXPECT_TRUE(std::filesystem::exists(lockFile)) << "the lock file others wait on is removed";
 }
 
 // With no usable base folder the tool refuses, and writes nothing where it was started.
@@ -194,9 +225,11 @@ class RegsvrSystemTest : public RegsvrTest {
 protected:
     static constexpr const char* kInstalled = "/opt/brellix/lib/brellix/Comtally.ocx";
 
+    // The component in an installation's program folder, which holds the program.
     void stage(const std::filesystem::path& file) const {
         std::filesystem::create_directories(file.parent_path());
         std::filesystem::copy_file(TALLY_FILE, file);
+        std::ofstream(file.parent_path() / "brellix") << "the program";
     }
     QString stagePath() const { return mStage.path(); }
     std::filesystem::path staged(const char* path) const { return mStage.path().toStdString() + path; }
@@ -214,18 +247,22 @@ TEST_F(RegsvrSystemTest, StagedRegistrationRecordsThePathAfterInstallation) {
                                   " in the machine-wide registry " + registryFile.string() + "\n");
     const auto entry = Registry(registryFile).findClass(kTallyClass);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->file, kInstalled);
-    EXPECT_EQ(Registry(registryFile).typeLibraries().at(0).file, kInstalled);
+    EXPECT_EQ(entry->file, "../../lib/brellix/Comtally.ocx") << "recorded relative to the registry";
+    EXPECT_EQ(Registry(registryFile).typeLibraries().at(0).file, "../../lib/brellix/Comtally.ocx");
+    EXPECT_EQ(Registry(registryFile, Registry::Paths::RelativeToItself).findClass(kTallyClass)->file,
+              staged(kInstalled).string());
     EXPECT_TRUE(registry().classes().empty()) << "the per-user registry is not touched";
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(registryFile).permissions() & perms::all, perms(0644));
     for (const std::filesystem::path& made :
          {registryFile.parent_path(), registryFile.parent_path().parent_path()})
         EXPECT_EQ(std::filesystem::status(made).permissions() & perms::all, perms(0755)) << made;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(registryFile.parent_path()),
-                            std::filesystem::directory_iterator()),
-              1)
-        << "only the registry is left in its folder, no lock or temporary file";
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(registryFile.parent_path()))
+        left.push_back(item.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"registry", "registry.lock"}))
+        << "no temporary file is left, and the lock others may wait on stays";
 
     const Outcome unregistered = regsvr(mHome.path(), {"--system", "-u", kInstalled}, stagePath());
     EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
@@ -243,9 +280,82 @@ TEST_F(RegsvrSystemTest, InPlaceRegistrationWritesTheRegistryOfTheFilesInstallat
     stage(file);
     const Outcome outcome = regsvr(mHome.path(), {"--system", QString::fromStdString(file.string())});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    const auto entry = Registry(staged("/usr/share/brellix/registry")).findClass(kTallyClass);
+    const auto entry = Registry(staged("/usr/share/brellix/registry"), Registry::Paths::RelativeToItself)
+                           .findClass(kTallyClass);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->file, file.string());
+}
+
+struct Outside : platform::testing::NamedCase {
+    const char* folder; // under the test's own folder
+    bool withProgram;
+    const char* reason;
+};
+
+class RegsvrOutsideAnInstallation : public RegsvrSystemTest, public testing::WithParamInterface<Outside> {};
+
+// Nothing may be written into a folder that merely lies two levels above the file.
+TEST_P(RegsvrOutsideAnInstallation, IsRefusedAndWritesNothing) {
+    const std::filesystem::path file = staged(GetParam().folder) / "Comtally.ocx";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(TALLY_FILE, file);
+    if (GetParam().withProgram)
+        std::ofstream(file.parent_path() / "brellix") << "the program";
+    const Outcome outcome = regsvr(mHome.path(), {"--system", QString::fromStdString(file.string())});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_THAT(outcome.err,
+                HasSubstr("--system registers the components of an installation only, and the folder " +
+                          file.parent_path().string() + " of " + file.string() + " is none: "));
+    EXPECT_THAT(outcome.err, HasSubstr(GetParam().reason));
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    std::vector<std::string> everything;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(stagePath().toStdString()))
+        everything.push_back(item.path().filename().string());
+    std::sort(everything.begin(), everything.end());
+    std::vector<std::string> made = {"Comtally.ocx"};
+    for (std::filesystem::path folder = GetParam().folder; folder != "/"; folder = folder.parent_path())
+        made.push_back(folder.filename().string());
+    if (GetParam().withProgram)
+        made.push_back("brellix");
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(everything, made) << "something was written beside the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RegsvrOutsideAnInstallation,
+                         testing::Values(Outside{"AnyFolder", "/downloads/new", true,
+                                                 "it is neither an installation's program folder"},
+                                         Outside{"ALayoutWithoutTheProgram", "/opt/x/lib/brellix", false,
+                                                 "it holds no program brellix"}),
+                         platform::testing::caseName);
+
+// --system runs started at the same moment into one installation: none may be lost.
+TEST_F(RegsvrSystemTest, ConcurrentRegistrationsAreAllKept) {
+    const std::string appDir = std::getenv("BRELLIX_APP_DIR");
+    const std::filesystem::path folder = staged("/opt/b/lib/brellix");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "brellix") << "the program";
+    QStringList files;
+    for (const std::filesystem::path file :
+         {std::filesystem::path(TALLY_FILE), std::filesystem::path(appDir) / "Pennatrix.ocx",
+          std::filesystem::path(appDir) / "Tallowmark.ocx"}) {
+        std::filesystem::copy_file(file, folder / file.filename());
+        files << QString::fromStdString((folder / file.filename()).string());
+    }
+    const std::filesystem::path registryFile = staged("/opt/b/share/brellix/registry");
+    for (int round = 0; round < 8; ++round) {
+        std::filesystem::remove(registryFile);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QString& file : files) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(REGSVR_FILE, {"--system", file});
+        }
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(-1));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        }
+        EXPECT_EQ(Registry(registryFile).classes().size(), 3u) << "round " << round;
+        EXPECT_EQ(Registry(registryFile).typeLibraries().size(), 3u) << "round " << round;
+    }
 }
 
 TEST_F(RegsvrSystemTest, AStagedFileMustBeNamedByItsInstalledPath) {
