@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace housedb {
 namespace {
@@ -455,6 +458,34 @@ TEST_F(HousedbTool, ASymbolicLinkedOutputReplacesTheFileItLeadsTo) {
     EXPECT_EQ(run("mdb-export " + quoted(mDir / "data" / "houses.mdb") + " Houses").status, 0);
 }
 
+// A zero device of the test's own, never the machine's.
+TEST_F(HousedbTool, AnEndlessRunOfZeroBytesIsRefusedAtItsFirstLine) {
+    if (::mknod((mDir / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    const auto result = createFrom("out.mdb", "zero");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brellix-housedb: " + (mDir / "zero").string() +
+                  ":1: a row longer than 1 MiB, more than any house needs: this is no CSV table of "
+                  "houses\n");
+    EXPECT_FALSE(std::filesystem::exists(mDir / "out.mdb"));
+}
+
+TEST_F(HousedbTool, AnEndlessRunOfEmptyRowsStopsWithTheLineItReached) {
+    test::writeText(mDir / "header.csv", Header);
+    ASSERT_EQ(::mkfifo((mDir / "in.csv").c_str(), 0600), 0) << std::strerror(errno);
+    // 12 bytes a row after the 89 of the header: the 64 MiB end in line 5592399.
+    const auto result = createFrom("out.mdb", "in.csv",
+                                   "(cat " + quoted(mDir / "header.csv") + "; yes ,,,,,,,,,,,) > " +
+                                       quoted(mDir / "in.csv") + " 2>/dev/null & ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brellix-housedb: " + (mDir / "in.csv").string() +
+                  ":5592399: the file goes on past 64 MiB, more than any table of houses Brellix can "
+                  "load; reading stopped here\n");
+    EXPECT_FALSE(std::filesystem::exists(mDir / "out.mdb"));
+}
+
 struct Invocation {
     std::string label;
     std::string arguments;
@@ -481,9 +512,20 @@ TEST_P(HousedbToolCommandLine, AnswersAsCommandLineProgramsDo) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, HousedbToolCommandLine,
     ::testing::Values(
-        Invocation{"Help", " --help", 0, true, "Usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{"Help", " --help", 0, true, "Usage: brellix-housedb create [OPTION]... OUT.mdb IN.csv\n"},
         Invocation{"Version", " --version", 0, true, "brellix-housedb (Brellix) " BRELLIX_VERSION "\n"},
-        Invocation{"Nothing", "", 2, false, "usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{
+            "Nothing", "", 2, false,
+            "usage: brellix-housedb create [--separator SEP] [--decimal-comma | --decimal-point] OUT.mdb "
+            "IN.csv\n"},
+        Invocation{"SeparatorOfNoKind", " create --separator x a.mdb b.csv", 2, false,
+                   "brellix-housedb: --separator takes , ; or tab, not 'x'\nusage: brellix-housedb create"},
+        Invocation{"SeparatorWithoutValue", " create a.mdb b.csv --separator", 2, false,
+                   "brellix-housedb: unknown option '--separator'\nusage:"},
+        Invocation{"BothDecimalMarks", " create --decimal-comma --decimal-point a.mdb b.csv", 2, false,
+                   "brellix-housedb: --decimal-comma and --decimal-point exclude each other\n"},
+        Invocation{"CommaForBoth", " create --separator=, --decimal-comma a.mdb b.csv", 2, false,
+                   "brellix-housedb: a comma cannot both separate the columns and mark the decimals\n"},
         Invocation{"TooFewForCreate", " create only-one-argument", 2, false, "usage: brellix-housedb create"},
         Invocation{"UnknownCommand", " convert a b", 2, false, "usage: brellix-housedb create"},
         Invocation{"UnknownOption", " --colour", 2, false, "usage: brellix-housedb create"}),
