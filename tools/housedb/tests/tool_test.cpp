@@ -129,20 +129,25 @@ TEST_F(HousedbTool, CheckPassesAFileThatLoads) {
 
 TEST_F(HousedbTool, CheckWarnsAboutRowsThatLoadButCannotBeShown) {
     TableData houses = housesTable();
-    houses.rows = {sampleHouseRow(1), sampleHouseRow(2), sampleHouseRow(3)};
+    houses.rows = {sampleHouseRow(1), sampleHouseRow(2), sampleHouseRow(3), sampleHouseRow(4)};
     houses.rows[1][houses.indexOf("Style")] = std::string("h");
     houses.rows[2][houses.indexOf("YearBuilt")] = std::int64_t{1979};
+    houses.rows[3][houses.indexOf("Y")] = std::int64_t{40};
     writeDatabase(mDir / "odd.mdb", {houses});
 
     const auto result = run(quoted(mTool) + " check " + quoted(mDir / "odd.mdb"));
     EXPECT_EQ(result.status, 0);
     const std::string file = (mDir / "odd.mdb").string();
-    EXPECT_EQ(result.err, file +
-                              ": row 2: warning: column Style, value \"h\": no Style check box stands for it "
-                              "(they stand for H, M and C), so none can hide this house\n" +
-                              file +
-                              ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
-                              "1980, so it can never show this house\n");
+    EXPECT_EQ(result.err,
+              file +
+                  ": row 2: warning: column Style, value \"h\": no Style check box stands for it "
+                  "(they stand for H, M and C), so none can hide this house\n" +
+                  file +
+                  ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
+                  "1980, so it can never show this house\n" +
+                  file +
+                  ": row 4: warning: column Y, value 40: the Details panel covers the map above Y "
+                  "79, so the window can never show this house\n");
     EXPECT_EQ(result.out, file + ": every row of Houses loads\n");
 }
 
@@ -155,7 +160,7 @@ TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
 }
 
 // A row of the header above that loads and surprises no one.
-const std::string GoodRow = "10,20,H,125000,3,2,1,1,0,1500,1995,S";
+const std::string GoodRow = "10,200,H,125000,3,2,1,1,0,1500,1995,S";
 
 // A file check cannot vouch for: it names what is wrong and fails, and never hangs.
 struct UncheckableFile {
@@ -200,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten) {
     const auto result = create(Header + GoodRow +
                                "\n"
-                               "10,20,H,125000,,2,1,1,0,1500,1995,S\n"        // line 3: Null Bedrooms
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,\n"        // line 4: Null LotSize
-                               "10,20,H,3276800000,3,2,1,1,0,1500,1995,S\n"   // line 5: price level
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,S,extra\n" // line 6: ragged
+                               "10,200,H,125000,,2,1,1,0,1500,1995,S\n"        // line 3: Null Bedrooms
+                               "10,200,H,125000,3,2,1,1,0,1500,1995,\n"        // line 4: Null LotSize
+                               "10,200,H,3276800000,3,2,1,1,0,1500,1995,S\n"   // line 5: price level
+                               "10,200,H,125000,3,2,1,1,0,1500,1995,S,extra\n" // line 6: ragged
                                + GoodRow + "\n");
     EXPECT_EQ(result.status, 1);
     const std::string in = (mDir / "in.csv").string();
@@ -222,7 +227,7 @@ TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten
 TEST_F(HousedbTool, ProblemsPastAHundredAreCountedNotListed) {
     std::string csv = Header;
     for (int i = 0; i < 130; ++i)
-        csv += "10,20,H,125000,3,2,1,1,0,1500,1995,\n";
+        csv += "10,200,H,125000,3,2,1,1,0,1500,1995,\n";
     const auto result = create(csv);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 102) << result.err;
@@ -255,15 +260,18 @@ TEST_F(HousedbTool, ExactlyAsManyHousesAsBrellixLoadsAreWritten) {
 
 TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem) {
     const auto result = create(Header + GoodRow + "\n" +
-                               "10,20,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
-                               "10,20,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
-                               "10,20,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
-                               "10,20,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
-                               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"  // 8: X just off the map
-                               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n");   // 9: Y off it
+                               "10,200,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
+                               "10,200,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
+                               "10,200,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
+                               "10,200,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
+                               "10,200,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
+                               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"   // 8: X just off the map
+                               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n"      // 9: Y off it
+                               "10,78,H,125000,3,2,1,1,0,1500,1995,S\n"     // 10: under the Details panel
+                               "629,300,H,125000,3,2,1,1,0,1500,1995,S\n"   // 11: beyond the box's width
+                               "628,79,H,125000,3,2,1,1,0,1500,1995,S\n");  // 12: just in sight
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 8 rows, 7 warnings\n");
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 11 rows, 9 warnings\n");
     const std::string in = (mDir / "in.csv").string();
     const std::vector<std::string> expected = {
         in + ":3: warning: column Style, value \"h\": no Style check box stands for it (they stand for H, M "
@@ -282,6 +290,12 @@ TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem
             "this house",
         in + ":8: warning: column X, value 640: the house lies off the 640 × 702 map (X 0 to 639)",
         in + ":9: warning: column Y, value -1: the house lies off the 640 × 702 map (Y 0 to 701)",
+        in + ":10: warning: column Y, value 78: the Details panel covers the map above Y 79, so the window "
+             "can "
+             "never show this house",
+        in + ":11: warning: column X, value 629: the map box shows X 0 to 628 of the map, so the window can "
+             "never "
+             "show this house",
     };
     std::string joined;
     for (const std::string& line : expected)
@@ -314,7 +328,7 @@ TEST_P(HousedbToolReadsSpreadsheets, WritesEveryRowAndCountsLinesAsAnEditorDoes)
         << result.err;
 }
 
-const std::string Q = "10,20,Q,125000,3,2,1,1,0,1500,1995,S";
+const std::string Q = "10,200,Q,125000,3,2,1,1,0,1500,1995,S";
 const std::string H = Header.substr(0, Header.size() - 1);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HousedbTool, HugeAndControlCharacterValuesAreShownShortAndWhole) {
     const std::string huge(100000, 'z');
-    const auto result = create(Header + "10,20,H,125000,3,2,1,1,0,1500,1995," + huge + "\n" + "10,20,H,1" +
+    const auto result = create(Header + "10,200,H,125000,3,2,1,1,0,1500,1995," + huge + "\n" + "10,200,H,1" +
                                std::string(1, '\0') + "5,3,2,1,1,0,1500,1995,S\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(":2: column LotSize, value \"" + std::string(40, 'z') +
