@@ -26,7 +26,7 @@ std::string withoutTrailingZeros(std::string digits) {
 
 std::int64_t parseInteger(const std::string& text, DecimalMark mark, std::int64_t lo, std::int64_t hi,
                           std::string_view typeName) {
-    const NumberText number = readNumberText(text, mark, false, "a whole number");
+    const NumberText number = readNumberText(text, mark, false, "a whole number", true);
     if (!withoutTrailingZeros(number.fraction).empty() || number.whole.empty())
         throw std::invalid_argument("is not a whole number");
     const std::string digits = (number.negative ? "-" : "") + number.whole;

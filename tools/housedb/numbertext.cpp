@@ -39,10 +39,11 @@ template <std::size_t N> bool takeBack(std::string_view& s, const std::array<std
 
 class Reader {
 public:
-    Reader(DecimalMark mark, bool currency, std::string_view kind)
+    Reader(DecimalMark mark, bool currency, std::string_view kind, bool whole)
         : mMark(mark)
         , mCurrency(currency)
-        , mKind(kind) {}
+        , mKind(kind)
+        , mWhole(whole) {}
 
     NumberText read(std::string_view s) {
         takeSign(s);
@@ -113,12 +114,13 @@ private:
         runs.push_back(run);
         if (digits.empty())
             notANumber();
-        const char decimal = decimalMarkOf(marks, runs, digits.front() == '0');
+        const char decimal =
+            decimalMarkOf(marks, runs, digits.front() == '0', digits.size() >= 3 && digits.ends_with("000"));
         return split(digits, marks, runs, decimal);
     }
 
-    char decimalMarkOf(const std::string& marks, const std::vector<std::size_t>& runs,
-                       bool leadingZero) const {
+    char decimalMarkOf(const std::string& marks, const std::vector<std::size_t>& runs, bool leadingZero,
+                       bool endsInThreeZeros) const {
         if (mMark == DecimalMark::Point)
             return '.';
         if (mMark == DecimalMark::Comma)
@@ -140,6 +142,8 @@ private:
         const bool couldBeThousands = runs[at + 1] == 3 && runs[at] >= 1 && runs[at] <= 3 && !leadingZero;
         if (!couldBeThousands)
             return only;
+        if (mWhole && !endsInThreeZeros)
+            return only == '.' ? ',' : '.';
         refuse(std::string("could be read with the ") + (only == '.' ? "point" : "comma") +
                " as the thousands separator or as the decimal mark; give --decimal-comma or "
                "--decimal-point to say which this file uses");
@@ -181,14 +185,16 @@ private:
     DecimalMark mMark;
     bool mCurrency;
     std::string_view mKind;
+    bool mWhole;
     bool mSigned = false;
     NumberText mResult;
 };
 
 } // namespace
 
-NumberText readNumberText(std::string_view text, DecimalMark mark, bool currency, std::string_view kind) {
-    return Reader(mark, currency, kind).read(text);
+NumberText readNumberText(std::string_view text, DecimalMark mark, bool currency, std::string_view kind,
+                          bool whole) {
+    return Reader(mark, currency, kind, whole).read(text);
 }
 
 } // namespace housedb

@@ -21,8 +21,10 @@ struct NumberText {
 // that is not the decimal one, a space or a no-break space, in groups of three), and a currency
 // sign ($, € or £, before or after the number, with or without a space) when currency is true. One
 // sign at most, before the number or its currency sign. kind names what the column holds ("a whole
-// number", "an amount") in the reasons. Throws std::invalid_argument with a reason that says how to
-// mend the value.
-NumberText readNumberText(std::string_view text, DecimalMark mark, bool currency, std::string_view kind);
+// number", "an amount") in the reasons. A whole number (whole true) read with DecimalMark::Either
+// takes a lone mark before three digits other than 000 for a thousands separator, the decimal reading
+// being no whole number. Throws std::invalid_argument with a reason that says how to mend the value.
+NumberText readNumberText(std::string_view text, DecimalMark mark, bool currency, std::string_view kind,
+                          bool whole = false);
 
 } // namespace housedb

@@ -195,14 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.label; });
 
 TEST(HousesCsv, AnAmbiguousNumberIsRefusedWithTheWayOut) {
-    std::istringstream in(SemicolonHeader + "10;20;H;125000;3;2;1;1;0;1.500;1995;S\n");
+    std::istringstream in(SemicolonHeader + "10;20;H;125.000;3;2;1;1;0;1500;1995;S\n");
     HousesCsvReader reader(in, "houses.csv");
     HouseCsvRow row;
     ASSERT_TRUE(reader.next(row));
-    EXPECT_EQ(row.problems, std::vector<std::string>{
-                                "column FloorArea, value \"1.500\": the value could be read with the point "
-                                "as the thousands separator or as the decimal mark; give --decimal-comma "
-                                "or --decimal-point to say which this file uses"});
+    EXPECT_EQ(row.problems,
+              std::vector<std::string>{
+                  "column AskingPrice, value \"125.000\": the value could be read with the point "
+                  "as the thousands separator or as the decimal mark; give --decimal-comma "
+                  "or --decimal-point to say which this file uses"});
 }
 
 } // namespace

@@ -472,6 +472,88 @@ TEST_F(HousedbTool, ASymbolicLinkedOutputReplacesTheFileItLeadsTo) {
     EXPECT_EQ(run("mdb-export " + quoted(mDir / "data" / "houses.mdb") + " Houses").status, 0);
 }
 
+struct SavedSheet {
+    std::string label;
+    std::string file; // in the fixtures folder, as LibreOffice Calc saved it (see make-fixtures.sh)
+};
+
+std::ostream& operator<<(std::ostream& os, const SavedSheet& c) {
+    return os << c.label;
+}
+
+class HousedbToolReadsLibreOffice : public HousedbTool, public ::testing::WithParamInterface<SavedSheet> {};
+
+// The same five houses saved from Calc in four locales, formatted and not: each gives the sheet's values
+// back through mdb-export, with only the column Calc had besides the houses' warned about.
+TEST_P(HousedbToolReadsLibreOffice, TheSheetsValuesComeBackThroughMdbExport) {
+    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const auto result = run(quoted(mTool) + " create " + quoted(mDir / "out.mdb") + " " + quoted(sheet));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 5 rows, 1 warning\n");
+    EXPECT_EQ(result.err, sheet.string() +
+                              ":1: warning: column \"Address\" (column 1) is no column of a house and is "
+                              "ignored\n");
+    EXPECT_EQ(
+        run("mdb-export " + quoted(mDir / "out.mdb") + " Houses").out,
+        "Number,X,Y,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt,LotSize\n"
+        "1,312,204,\"H\",231000.0000,3,2,1,1,0,1704,1994,\"S\"\n"
+        "2,120,410,\"C\",89950.5000,2,1,0,0,1,980,2001,\"T\"\n"
+        "3,500,650,\"M\",59900.0000,1,1,0,0,0,720,1985,\"T\"\n"
+        "4,45,300,\"H\",488000.0000,5,3,2,1,1,4200,2005,\"L\"\n"
+        "5,600,120,\"H\",305250.2500,4,2,1,1,0,2450,1999,\"S\"\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, HousedbToolReadsLibreOffice,
+    ::testing::Values(SavedSheet{"EnglishFormattedCommas", "en-formatted-comma.csv"},
+                      SavedSheet{"GermanFormattedSemicolons", "de-formatted-semicolon.csv"},
+                      SavedSheet{"GermanUnformattedSemicolons", "de-unformatted-semicolon.csv"},
+                      SavedSheet{"FrenchFormattedTabs", "fr-formatted-tab.csv"},
+                      SavedSheet{"SpanishFormattedSemicolons", "es-formatted-semicolon.csv"}),
+    [](const auto& info) { return info.param.label; });
+
+struct MisreadSheet {
+    std::string label;
+    std::string file;
+    std::string options;
+    std::string message; // found in the error output
+};
+
+std::ostream& operator<<(std::ostream& os, const MisreadSheet& c) {
+    return os << c.label;
+}
+
+class HousedbToolToldWrongAboutASheet : public HousedbTool,
+                                        public ::testing::WithParamInterface<MisreadSheet> {};
+
+// Told the wrong separator or decimal mark, create refuses and says what the file looks like instead.
+TEST_P(HousedbToolToldWrongAboutASheet, RefusesAndSaysHowToMendIt) {
+    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const auto result = run(quoted(mTool) + " create " + GetParam().options + " " + quoted(mDir / "out.mdb") +
+                            " " + quoted(sheet));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HousedbToolToldWrongAboutASheet,
+    ::testing::Values(
+        MisreadSheet{
+            "CommaForASemicolonFile", "de-formatted-semicolon.csv", "--separator ,",
+            ":1: missing column X: the header looks separated by `;`, not `,`; give --separator ';' or "
+            "leave --separator out"},
+        MisreadSheet{
+            "DecimalPointForGermanAmounts", "de-formatted-semicolon.csv", "--decimal-point",
+            ":2: column AskingPrice, value \"231.000,00 €\": the value has a thousands separator after "
+            "the decimal mark; this file's numbers are read with a decimal point (--decimal-point or "
+            "--decimal-comma says otherwise), or save the cells unformatted"},
+        MisreadSheet{
+            "DecimalCommaForEnglishAmounts", "en-formatted-comma.csv", "--decimal-comma",
+            ":2: column AskingPrice, value \"$231,000.00\": the value has a thousands separator after "
+            "the decimal mark; this file's numbers are read with a decimal comma"}),
+    [](const auto& info) { return info.param.label; });
+
 // A zero device of the test's own, never the machine's.
 TEST_F(HousedbTool, AnEndlessRunOfZeroBytesIsRefusedAtItsFirstLine) {
     if (::mknod((mDir / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
