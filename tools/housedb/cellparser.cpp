@@ -28,13 +28,14 @@ std::int64_t parseInteger(const std::string& text, DecimalMark mark, std::int64_
                           std::string_view typeName) {
     const NumberText number = readNumberText(text, mark, false, "a whole number", true);
     if (!withoutTrailingZeros(number.fraction).empty() || number.whole.empty())
-        throw std::invalid_argument("is not a whole number");
+        throw std::invalid_argument("is not a whole number; write it without decimals");
     const std::string digits = (number.negative ? "-" : "") + number.whole;
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range || value < lo || value > hi)
         throw std::invalid_argument("is outside the range of " + std::string(typeName) + " (" +
-                                    std::to_string(lo) + ".." + std::to_string(hi) + ")");
+                                    std::to_string(lo) + ".." + std::to_string(hi) +
+                                    "); write a value within it");
     return value;
 }
 
@@ -42,7 +43,7 @@ CurrencyTicks parseCurrency(const std::string& text, DecimalMark mark) {
     const NumberText number = readNumberText(text, mark, true, "an amount");
     const std::string fraction = withoutTrailingZeros(number.fraction);
     if (fraction.size() > 4)
-        throw std::invalid_argument("has more than four decimals");
+        throw std::invalid_argument("has more than four decimals; round it to four at most");
     const bool negative = number.negative;
     constexpr std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::uint64_t ticks = 0;
@@ -50,7 +51,7 @@ CurrencyTicks parseCurrency(const std::string& text, DecimalMark mark) {
     for (char d : all) {
         const auto digit = static_cast<std::uint64_t>(d - '0');
         if (ticks > (limit + (negative ? 1 : 0) - digit) / 10)
-            throw std::invalid_argument("is outside the range of Currency");
+            throw std::invalid_argument("is outside the range of Currency (about ±922 million million)");
         ticks = ticks * 10 + digit;
     }
     return {negative ? static_cast<std::int64_t>(0 - ticks) : static_cast<std::int64_t>(ticks)};
@@ -95,7 +96,9 @@ std::string parseText(const Column& column, const std::string& text) {
                                     "); save the file with the character set UTF-8");
     }
     if (column.type == ColumnType::Text && length > static_cast<std::size_t>(column.textLength))
-        throw std::invalid_argument("is longer than Text(" + std::to_string(column.textLength) + ")");
+        throw std::invalid_argument("is longer than Text(" + std::to_string(column.textLength) +
+                                    "); shorten it to " + std::to_string(column.textLength) +
+                                    (column.textLength == 1 ? " character" : " characters"));
     return text;
 }
 
@@ -105,7 +108,7 @@ Cell parseCell(const Column& column, const CsvField& field, DecimalMark mark) {
     const std::string& text = field.text;
     if (text.empty() && !field.quoted) {
         if (column.type == ColumnType::Boolean)
-            throw std::invalid_argument("is empty, and a Yes/No column cannot hold Null");
+            throw std::invalid_argument("is empty, and a Yes/No column cannot hold Null; write 1 or 0");
         return std::monostate{};
     }
     switch (column.type) {

@@ -80,7 +80,7 @@ void CsvReader::readQuoted(CsvField& field) {
     for (;;) {
         const int c = get();
         if (c == EOF)
-            throw CsvSyntaxError(startLine, "a quoted field is not closed");
+            throw CsvSyntaxError(startLine, "a quoted field is not closed; end it with a double quote");
         if (c != '"') {
             append(field, c);
             continue;
@@ -92,7 +92,9 @@ void CsvReader::readQuoted(CsvField& field) {
     }
     const int after = peek();
     if (!isSeparator(after) && after != '\r' && after != '\n' && after != EOF)
-        throw CsvSyntaxError(mLine, "text after the closing quote of a field");
+        throw CsvSyntaxError(
+            mLine,
+            "text after the closing quote of a field; quote the whole field, doubling every quote inside it");
 }
 
 void CsvReader::startField(std::vector<CsvField>& fields) {
@@ -134,7 +136,9 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         } else if (c == '"' && field.text.empty() && !field.quoted && !field.cut) {
             readQuoted(field);
         } else if (c == '"') {
-            throw CsvSyntaxError(mLine, "a quote inside an unquoted field");
+            throw CsvSyntaxError(
+                mLine,
+                "a quote inside an unquoted field; quote the whole field, doubling every quote inside it");
         } else {
             append(field, c);
         }

@@ -62,7 +62,9 @@ bool HousesCsvReader::next(HouseCsvRow& row) {
     row.problems.clear();
     if (mReader.recordFieldCount() != mFieldCount) {
         row.problems.push_back("ragged row: " + std::to_string(mReader.recordFieldCount()) +
-                               " fields where the header has " + std::to_string(mFieldCount));
+                               " fields where the header has " + std::to_string(mFieldCount) +
+                               "; give every row as many fields as the header, quoting a value that holds " +
+                               separatorName(mReader.separator()));
         return true;
     }
     for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {

@@ -218,8 +218,11 @@ TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten
             in + ":4: column LotSize, value Null: the value is Null; every row needs a lot size code\n" + in +
             ":5: column AskingPrice, value 3276800000: the asking price 3276800000 gives the price level "
             "32768, which does not fit 16 bits (-32768 to 32767)\n" +
-            in + ":6: ragged row: 13 fields where the header has 12\n" + "brellix-housedb: 4 rows of " + in +
-            " would stop Brellix; " + (mDir / "out.mdb").string() + " was not written\n");
+            in +
+            ":6: ragged row: 13 fields where the header has 12; give every row as many fields as the header, "
+            "quoting a value that holds `,`\n" +
+            "brellix-housedb: 4 rows of " + in + " would stop Brellix; " + (mDir / "out.mdb").string() +
+            " was not written\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(mDir.entries(), std::vector<std::string>{"in.csv"});
 }
