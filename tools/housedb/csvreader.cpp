@@ -18,6 +18,14 @@ CsvReader::CsvReader(std::istream& in, char separator, std::int64_t maxInputByte
     , mSeparator(separator == FindSeparator ? ',' : separator)
     , mFinding(separator == FindSeparator)
     , mMaxInputBytes(maxInputBytes) {
+    const int first = peek();
+    if (first == 0xFF || first == 0xFE) {
+        mIn->sbumpc();
+        const int second = peek();
+        mIn->sungetc();
+        // Refused by the first next(), where the caller looks for syntax errors.
+        mUtf16 = (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+    }
     static const char bom[] = "\xEF\xBB\xBF";
     for (int i = 0; i < 3; ++i) {
         if (peek() != static_cast<unsigned char>(bom[i])) {
@@ -116,6 +124,10 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         if (!mFound.empty())
             mSeparator = mFound.front();
     }
+    if (mUtf16)
+        throw CsvSyntaxError(1,
+                             "the file is UTF-16 text (a spreadsheet's \"Unicode\" character set); save it "
+                             "with the character set UTF-8");
     if (peek() == EOF)
         return false;
     mRecordLine = mLine;

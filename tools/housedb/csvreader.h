@@ -30,8 +30,8 @@ struct CsvField {
 // Reads RFC 4180 records as they come, without holding the input: fields split by one separator
 // (a comma unless told otherwise), lines ending in CRLF, LF or CR alone (as spreadsheets write
 // them); fields in double quotes may hold separators, line breaks and doubled quotes. A UTF-8
-// byte-order mark at the start is skipped. A quote inside an unquoted field, text after a closing
-// quote, an unterminated quoted field, a record longer than MaxRecordBytes or more input than
+// byte-order mark at the start is skipped, a UTF-16 one refused. A quote inside an unquoted field, text after
+// a closing quote, an unterminated quoted field, a record longer than MaxRecordBytes or more input than
 // maxInputBytes throws CsvSyntaxError, so that no input, however long, keeps the reader busy for
 // ever. Memory stays bounded too: a field keeps at most MaxFieldBytes, a record at most MaxFields
 // fields (recordFieldCount() still counts them all).
@@ -78,6 +78,7 @@ private:
     std::int64_t mMaxInputBytes;
     std::int64_t mInputBytes = 0;
     std::int64_t mRecordStart = 0;
+    bool mUtf16 = false;
     bool mAfterCr = false; // a '\n' right after '\r' ends the same line
     std::int64_t mLine = 1;
     std::int64_t mRecordLine = 0;

@@ -26,6 +26,10 @@ std::ostream& operator<<(std::ostream& os, const BadCsv& c) {
 const BadCsv badCsvs[] = {
     {"Empty", "", "1: the file is empty"},
     {"OnlyAByteOrderMark", "\xEF\xBB\xBF", "1: the file is empty"},
+    {"Utf16LittleEndian", std::string("\xFF\xFEX\0,\0Y\0", 8),
+     "1: the file is UTF-16 text (a spreadsheet's \"Unicode\" character set); save it with the character set "
+     "UTF-8"},
+    {"Utf16BigEndian", std::string("\xFE\xFF\0X", 4), "1: the file is UTF-16 text"},
     {"HeaderOfThousandsOfColumns", std::string(3000, ',') + "\n",
      "1: the header has 3001 columns, more than the 256"},
     {"MissingColumn", "X,Y,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt\n",
