@@ -11,18 +11,24 @@ std::vector<SurprisingValue> hiddenPlaceOf(const HouseRecord& house) {
     if (house.X < 0 || house.X >= kMapWidth || house.Y < 0 || house.Y >= kMapHeight)
         return found;
     constexpr MapSight sight = mapSight();
-    if (house.Y < sight.top)
+    const MapPixel centre = glyphCentre(house.X, house.Y);
+    const std::string glyph = "the house's glyph is centred at ";
+    if (centre.y < sight.top)
         found.push_back({"Y", std::to_string(house.Y),
-                         "the Details panel covers the map above Y " + std::to_string(sight.top) +
-                             ", so the window can never show this house"});
-    if (house.X >= sight.right)
+                         glyph + "Y " + std::to_string(centre.y) +
+                             ", under the Details panel, which covers the map "
+                             "above Y " +
+                             std::to_string(sight.top) + ", so at most an edge of it shows"});
+    if (centre.x >= sight.right)
         found.push_back({"X", std::to_string(house.X),
-                         "the map box shows X 0 to " + std::to_string(sight.right - 1) +
-                             " of the map, so the window can never show this house"});
-    if (house.Y >= sight.bottom)
+                         glyph + "X " + std::to_string(centre.x) +
+                             ", beyond the map box, which shows X 0 to " + std::to_string(sight.right - 1) +
+                             " of the map, so at most an edge of it shows"});
+    if (centre.y >= sight.bottom)
         found.push_back({"Y", std::to_string(house.Y),
-                         "the map box shows Y 0 to " + std::to_string(sight.bottom - 1) +
-                             " of the map, so the window can never show this house"});
+                         glyph + "Y " + std::to_string(centre.y) +
+                             ", beyond the map box, which shows Y 0 to " + std::to_string(sight.bottom - 1) +
+                             " of the map, so at most an edge of it shows"});
     return found;
 }
 
@@ -31,7 +37,7 @@ int countOutOfSight(const std::vector<HouseRecord>& houses, std::size_t first,
     int hidden = 0;
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const HouseRecord& house = houses[first + k];
-        hidden += shown[k] && !inSight(house.X, house.Y) ? 1 : 0;
+        hidden += shown[k] && !glyphInSight(house.X, house.Y) ? 1 : 0;
     }
     return hidden;
 }

@@ -13,6 +13,10 @@ struct TwipsExtent {
 };
 constexpr TwipsExtent kDetailsPanelExtent{5280, 0, 9495, 1455};
 constexpr TwipsExtent kMapBoxExtent{5280, 240, 9495, 10815};
+// A house's glyph on the map: its box, placed with its top-left corner at the house's X and Y, with
+// the glyph drawn centred in it.
+constexpr float kHouseGlyphWidth = 495;
+constexpr float kHouseGlyphHeight = 615;
 constexpr int kTwipsPerPixel = 15;
 // The sunken border of the map box, inside its edge (the window holds it to its picture box's).
 constexpr int kMapBoxBorderPixels = 2;
@@ -37,6 +41,21 @@ constexpr MapSight mapSight() {
 constexpr bool inSight(int x, int y) {
     const MapSight sight = mapSight();
     return x >= sight.left && x < sight.right && y >= sight.top && y < sight.bottom;
+}
+
+// The map pixel at the middle of the glyph of a house at x, y: what a user sees of the house as long
+// as that pixel is in sight.
+struct MapPixel {
+    int x;
+    int y;
+};
+constexpr MapPixel glyphCentre(int x, int y) {
+    return {x + int(kHouseGlyphWidth) / kTwipsPerPixel / 2, y + int(kHouseGlyphHeight) / kTwipsPerPixel / 2};
+}
+
+constexpr bool glyphInSight(int x, int y) {
+    const MapPixel centre = glyphCentre(x, y);
+    return inSight(centre.x, centre.y);
 }
 
 } // namespace brellix

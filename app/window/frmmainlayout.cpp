@@ -199,7 +199,8 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
     , houseDetails(glyphSite(glyphFactory, Frame8, 480, 360, 735, 615))
     , houseDetailsFocus(new pc::SiteFocus(Frame8, houseDetails))
-    , houseSymbol("houseSymbol", glyphSite(glyphFactory, picMap, 1560, 2040, 495, 615),
+    , houseSymbol("houseSymbol",
+                  glyphSite(glyphFactory, picMap, 1560, 2040, kHouseGlyphWidth, kHouseGlyphHeight),
                   glyphMaker(glyphFactory))
     , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
                  glyphMaker(glyphFactory)) {

@@ -46,13 +46,19 @@ TEST(LayoutTest, EveryCaptionFitsItsBox) {
     EXPECT_GE(checked, 60);
 }
 
-// The house check warns about houses out of sight by mapSight(); the window as built must hide
-// exactly those: the Details panel over the map's top rows, the box's client area as wide and high.
+// The house check warns about houses whose glyph's centre is out of sight by mapSight(); the window
+// as built must place the glyph so and hide exactly those rows and columns: the Details panel over
+// the map's top rows, the box's client area as wide and high.
 TEST(LayoutTest, TheMapShowsWhatTheHouseCheckSaysItShows) {
     AppFolder folder;
     folder.writeMap();
-    folder.writeHouses({});
+    testing::House house;
+    folder.writeHouses({house});
     auto form = testing::openWindow(folder);
+    const QPointF middle = form->houseSymbol(1).extent().center();
+    const MapPixel centre = glyphCentre(int(house.x), int(house.y));
+    EXPECT_EQ(int(middle.x()), centre.x);
+    EXPECT_EQ(int(middle.y()), centre.y);
     const MapSight sight = mapSight();
     const QRect client = form->picMap->clientRect();
     EXPECT_EQ(client.width(), sight.right - sight.left);

@@ -146,8 +146,8 @@ TEST_F(HousedbTool, CheckWarnsAboutRowsThatLoadButCannotBeShown) {
                   ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
                   "1980, so it can never show this house\n" +
                   file +
-                  ": row 4: warning: column Y, value 40: the Details panel covers the map above Y "
-                  "79, so the window can never show this house\n");
+                  ": row 4: warning: column Y, value 40: the house's glyph is centred at Y 60, under "
+                  "the Details panel, which covers the map above Y 79, so at most an edge of it shows\n");
     EXPECT_EQ(result.out, file + ": every row of Houses loads\n");
 }
 
@@ -262,17 +262,18 @@ TEST_F(HousedbTool, ExactlyAsManyHousesAsBrellixLoadsAreWritten) {
 }
 
 TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem) {
-    const auto result = create(Header + GoodRow + "\n" +
-                               "10,200,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
-                               "10,200,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
-                               "10,200,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
-                               "10,200,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
-                               "10,200,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
-                               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"   // 8: X just off the map
-                               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n"      // 9: Y off it
-                               "10,78,H,125000,3,2,1,1,0,1500,1995,S\n"     // 10: under the Details panel
-                               "629,300,H,125000,3,2,1,1,0,1500,1995,S\n"   // 11: beyond the box's width
-                               "628,79,H,125000,3,2,1,1,0,1500,1995,S\n");  // 12: just in sight
+    const auto result =
+        create(Header + GoodRow + "\n" +
+               "10,200,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
+               "10,200,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
+               "10,200,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
+               "10,200,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
+               "10,200,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
+               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"   // 8: X just off the map
+               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n"      // 9: Y off it
+               "10,58,H,125000,3,2,1,1,0,1500,1995,S\n"     // 10: its glyph centred under the Details panel
+               "613,300,H,125000,3,2,1,1,0,1500,1995,S\n"   // 11: beyond the box's width
+               "612,59,H,125000,3,2,1,1,0,1500,1995,S\n");  // 12: just in sight
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 11 rows, 9 warnings\n");
     const std::string in = (mDir / "in.csv").string();
@@ -293,12 +294,10 @@ TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem
             "this house",
         in + ":8: warning: column X, value 640: the house lies off the 640 × 702 map (X 0 to 639)",
         in + ":9: warning: column Y, value -1: the house lies off the 640 × 702 map (Y 0 to 701)",
-        in + ":10: warning: column Y, value 78: the Details panel covers the map above Y 79, so the window "
-             "can "
-             "never show this house",
-        in + ":11: warning: column X, value 629: the map box shows X 0 to 628 of the map, so the window can "
-             "never "
-             "show this house",
+        in + ":10: warning: column Y, value 58: the house's glyph is centred at Y 78, under the Details "
+             "panel, which covers the map above Y 79, so at most an edge of it shows",
+        in + ":11: warning: column X, value 613: the house's glyph is centred at X 629, beyond the map box, "
+             "which shows X 0 to 628 of the map, so at most an edge of it shows",
     };
     std::string joined;
     for (const std::string& line : expected)
