@@ -18,17 +18,17 @@ std::vector<SurprisingValue> hiddenPlaceOf(const HouseRecord& house) {
                          glyph + "Y " + std::to_string(centre.y) +
                              ", under the Details panel, which covers the map "
                              "above Y " +
-                             std::to_string(sight.top) + ", so at most an edge of it shows"});
+                             std::to_string(sight.top) + ", so at most half of it shows"});
     if (centre.x >= sight.right)
         found.push_back({"X", std::to_string(house.X),
                          glyph + "X " + std::to_string(centre.x) +
                              ", beyond the map box, which shows X 0 to " + std::to_string(sight.right - 1) +
-                             " of the map, so at most an edge of it shows"});
+                             " of the map, so at most half of it shows"});
     if (centre.y >= sight.bottom)
         found.push_back({"Y", std::to_string(house.Y),
                          glyph + "Y " + std::to_string(centre.y) +
                              ", beyond the map box, which shows Y 0 to " + std::to_string(sight.bottom - 1) +
-                             " of the map, so at most an edge of it shows"});
+                             " of the map, so at most half of it shows"});
     return found;
 }
 

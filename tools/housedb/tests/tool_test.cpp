@@ -147,7 +147,7 @@ TEST_F(HousedbTool, CheckWarnsAboutRowsThatLoadButCannotBeShown) {
                   "1980, so it can never show this house\n" +
                   file +
                   ": row 4: warning: column Y, value 40: the house's glyph is centred at Y 60, under "
-                  "the Details panel, which covers the map above Y 79, so at most an edge of it shows\n");
+                  "the Details panel, which covers the map above Y 79, so at most half of it shows\n");
     EXPECT_EQ(result.out, file + ": every row of Houses loads\n");
 }
 
@@ -295,9 +295,9 @@ TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem
         in + ":8: warning: column X, value 640: the house lies off the 640 × 702 map (X 0 to 639)",
         in + ":9: warning: column Y, value -1: the house lies off the 640 × 702 map (Y 0 to 701)",
         in + ":10: warning: column Y, value 58: the house's glyph is centred at Y 78, under the Details "
-             "panel, which covers the map above Y 79, so at most an edge of it shows",
+             "panel, which covers the map above Y 79, so at most half of it shows",
         in + ":11: warning: column X, value 613: the house's glyph is centred at X 629, beyond the map box, "
-             "which shows X 0 to 628 of the map, so at most an edge of it shows",
+             "which shows X 0 to 628 of the map, so at most half of it shows",
     };
     std::string joined;
     for (const std::string& line : expected)
