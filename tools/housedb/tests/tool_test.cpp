@@ -457,6 +457,15 @@ TEST_F(HousedbTool, AWriteThatFailsKeepsThePreviousDatabaseByteForByte) {
     EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
 }
 
+// Where the file system has no nameless files, a create killed half way leaves its hidden file under
+// its process number; the next create, of any number, removes it.
+TEST_F(HousedbTool, AHiddenFileAKilledCreateLeftIsRemovedByTheNext) {
+    test::writeText(mDir / ".out.mdb.partial-4194303", std::string(4096, 'x'));
+    const auto result = create(Header + GoodRow + "\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
+}
+
 TEST_F(HousedbTool, ReplacingAFileKeepsItsPermissions) {
     test::writeText(mDir / "out.mdb", "earlier");
     std::filesystem::permissions(mDir / "out.mdb", std::filesystem::perms(0640));
