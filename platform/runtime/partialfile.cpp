@@ -49,8 +49,13 @@ int createLockedPartial(int directory, const std::string& partial) {
     // no longer leads to it, and it is made again.
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = ::openat(directory, partial.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST && removeIfAbandoned(directory, partial))
+        if (fd < 0 && errno == EEXIST) {
+            if (!removeIfAbandoned(directory, partial)) {
+                errno = EEXIST; // held by a writer at work, not to be told as the remover's reason
+                return -1;
+            }
             fd = ::openat(directory, partial.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        }
         if (fd < 0)
             return -1;
         if (::flock(fd, LOCK_EX) != 0) {
