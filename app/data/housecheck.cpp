@@ -1,5 +1,6 @@
 #include "app/data/housecheck.h"
 
+#include "app/data/hiddenhouses.h"
 #include "app/data/housecolumns.h"
 #include "app/data/houseloader.h"
 #include "app/data/shownvalue.h"
@@ -74,6 +75,8 @@ std::vector<SurprisingValue> surprisesOf(const HouseRecord& house) {
         found.push_back({"X", std::to_string(house.X), offTheMap("X", kMapWidth)});
     if (house.Y < 0 || house.Y >= kMapHeight)
         found.push_back({"Y", std::to_string(house.Y), offTheMap("Y", kMapHeight)});
+    for (SurprisingValue& hidden : hiddenPlaceOf(house))
+        found.push_back(std::move(hidden));
     return found;
 }
 

@@ -43,7 +43,7 @@ bool checkHouseRow(int row, const HouseFieldSource& field, HouseRecord& house,
 
 // What in a loadable house no control can ever hide or show: a Style or LotSize without a check
 // box, a price outside the price slider, a year before the year slider's least value, a position off
-// the 640 × 702 map.
+// the 640 × 702 map or out of the window's sight (hiddenPlaceOf).
 std::vector<SurprisingValue> surprisesOf(const HouseRecord& house);
 
 // Every row of the table Houses that loading would reject, by the loader's own conversions, the price

@@ -1,5 +1,6 @@
 #include "app/query/filterpass.h"
 
+#include "app/data/hiddenhouses.h"
 #include "app/query/filtercriteria.h"
 #include "app/query/filterrules.h"
 #include "app/window/frmmain.h"
@@ -13,10 +14,14 @@ void setLabel(pc::Label* label, const std::string& text) {
     label->setCaption(QString::fromStdString(text));
 }
 
-// What a screen reader hears of the map. Qt announces every setting of the description, the same
-// text too, so it is set only when it changes: a drag would otherwise repeat it at every step.
-void describeMap(FrmMain& form, int shown, std::int16_t count) {
-    const QString text = QStringLiteral("%1 of %2 houses shown").arg(shown).arg(count);
+// What a screen reader hears of the map: the houses a sighted user sees, and those that match but lie
+// out of sight. Qt announces every setting of the description, the same text too, so it is set only
+// when it changes: a drag would otherwise repeat it at every step.
+void describeMap(FrmMain& form, int shown, std::int16_t count, int outOfSight = 0) {
+    QString text = QStringLiteral("%1 of %2 houses shown").arg(shown - outOfSight).arg(count);
+    if (outOfSight > 0)
+        text += QStringLiteral(", %1 more out of sight under the Details panel or beyond the map's edge")
+                    .arg(outOfSight);
     if (form.picMap->accessibleDescription() != text)
         form.picMap->setAccessibleDescription(text);
 }
@@ -77,13 +82,13 @@ void applyFilters(FrmMain& form) {
             matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data(), inMagnifier.data());
         form.houseSymbol.visibleRunWritten(match.firstChanged);
         form.zoomSymbol.visibleRunWritten(match.secondChanged);
-        return describeMap(form, match.passed, count);
+        return describeMap(form, match.passed, count, countOutOfSight(form.houses(), 1, onMap));
     }
     std::vector<std::uint8_t> visible(std::size_t(count), 0);
     const int shown = matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
     form.houseSymbol.setVisibleRun(1, visible);
     form.zoomSymbol.setVisibleRun(1, visible);
-    describeMap(form, shown, count);
+    describeMap(form, shown, count, countOutOfSight(form.houses(), 1, visible));
 }
 
 void connectFilterHandlers(FrmMain& form) {

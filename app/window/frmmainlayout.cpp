@@ -2,6 +2,7 @@
 #include "app/window/frmmain.h"
 
 #include "app/data/housecolumns.h"
+#include "app/data/mapwindowlayout.h"
 
 #include "app/window/appicon.h"
 #include "app/window/dialogfont.h"
@@ -87,6 +88,10 @@ pc::PictureBox* pictureBox(QWidget* parent, float l, float t, float w, float h) 
     return placed(new pc::PictureBox(parent), l, t, w, h);
 }
 
+// The house check reads what the map shows from the same numbers the window is built of.
+static_assert(pc::PictureBox::kBorderWidth == kMapBoxBorderPixels);
+static_assert(pc::kTwipsPerPixel == float(kTwipsPerPixel));
+
 // Elements 1 .. n of a design-time control array, each at its own place.
 template <class T>
 T& designElement(pc::ControlArray<T>& array, int index, float l, float t, float w, float h) {
@@ -131,7 +136,8 @@ ComPtr<EventSink> sinkFor(std::function<void(DispId, std::span<DispArg>)> handle
 
 FrmMain::FrmMain(QWidget* parent)
     : pc::Form(parent)
-    , Frame8(frame(this, "Details", 5280, 0, 9495, 1455, true))
+    , Frame8(frame(this, "Details", kDetailsPanelExtent.left, kDetailsPanelExtent.top,
+                   kDetailsPanelExtent.width, kDetailsPanelExtent.height, true))
     , lblDetails("lblDetails", label(Frame8, "Label", 3000, 360, 1335, 255))
     , lblDetailsHead("lblDetailsHead",
                      label(Frame8, houseColumnsInDetailsOrder[0]->details.heading, 1800, 360, 495, 255))
@@ -156,7 +162,8 @@ FrmMain::FrmMain(QWidget* parent)
     , Label4(label(Frame6, ">=", 1200, 480, 255, 255))
     , lblYearBuilt(label(Frame6, "1980", 1440, 480, 375, 255))
     , Label15(label(Frame6, "Year Built", 360, 480, 735, 255))
-    , picMap(pictureBox(this, 5280, 240, 9495, 10815))
+    , picMap(
+          pictureBox(this, kMapBoxExtent.left, kMapBoxExtent.top, kMapBoxExtent.width, kMapBoxExtent.height))
     , zoomMap(pictureBox(picMap, 0, 0, 2280, 2040))
     , imgZoom(new pc::Image(zoomMap))
     , Frame5(frame(this, "Size", 120, 2760, 5055, 3375, true))
@@ -198,7 +205,8 @@ FrmMain::FrmMain(QWidget* parent)
     , Shape1(shape(Frame2, pc::Shape::Kind::Square, 2040, 360, 375, 375, QColor(0, 192, 0), true))
     , houseDetails(glyphSite(glyphFactory, Frame8, 480, 360, 735, 615))
     , houseDetailsFocus(new pc::SiteFocus(Frame8, houseDetails))
-    , houseSymbol("houseSymbol", glyphSite(glyphFactory, picMap, 1560, 2040, 495, 615),
+    , houseSymbol("houseSymbol",
+                  glyphSite(glyphFactory, picMap, 1560, 2040, kHouseGlyphWidth, kHouseGlyphHeight),
                   glyphMaker(glyphFactory))
     , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
                  glyphMaker(glyphFactory)) {

@@ -1,10 +1,12 @@
 #include "platform/runtime/filereplace.h"
 
 #include "platform/runtime/filedescriptor.h"
+#include "platform/runtime/partialfile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +29,18 @@ void writeAll(int fd, std::span<const std::byte> bytes) {
     }
 }
 
-// The hidden name carries this process's number, so a file already there was left by an earlier
-// process of the same number that was killed: it is removed, once, rather than failing every later
-// run. make returns false with errno set when it fails.
-template <class Make> bool makeUnderPartialName(int directory, const std::string& partial, Make make) {
-    if (make())
+// A file of the partial name left by a killed writer of the same process number is removed, once.
+bool linkUnderPartialName(const std::string& self, int directory, const std::string& name,
+                          const std::string& partial) {
+    const auto link = [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), directory, partial.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (link())
         return true;
-    return errno == EEXIST && ::unlinkat(directory, partial.c_str(), 0) == 0 && make();
+    if (errno != EEXIST)
+        return false;
+    removeAbandonedPartials(directory, name);
+    return link();
 }
 
 } // namespace
@@ -49,17 +56,24 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::byte>
     if (directory.get() < 0)
         fail("its folder " + folder.string() + " cannot be opened");
 
-    const std::string partial = "." + target.filename().string() + ".partial-" + std::to_string(::getpid());
+    const std::string name = target.filename().string();
+    removeAbandonedPartials(directory.get(), name);
+    const std::string partial = partialNameFor(name);
     int fd = ::openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     const bool nameless = fd >= 0;
+    // Held before the file gets a name, so that no later writer ever takes it for abandoned.
+    if (nameless && ::flock(fd, LOCK_EX) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fd = -1;
+    }
     if (!nameless && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
-        makeUnderPartialName(directory.get(), partial, [&] {
-            fd = ::openat(directory.get(), partial.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            return fd >= 0;
-        });
+        fd = createLockedPartial(directory.get(), partial);
     if (fd < 0)
         fail("a temporary file cannot be made in " + folder.string());
     const FileDescriptor file(fd);
+    bool named = !nameless; // the partial name is this call's own to remove
     try {
         writeAll(file.get(), bytes);
         if (::fchmod(file.get(), mode) != 0)
@@ -67,16 +81,17 @@ void replaceFile(const std::filesystem::path& target, std::span<const std::byte>
         if (::fsync(file.get()) != 0)
             fail("its new contents cannot be flushed to the disk");
         const std::string self = "/proc/self/fd/" + std::to_string(file.get());
-        if (nameless && !makeUnderPartialName(directory.get(), partial, [&] {
-                return ::linkat(AT_FDCWD, self.c_str(), directory.get(), partial.c_str(),
-                                AT_SYMLINK_FOLLOW) == 0;
-            }))
-            fail("its new contents cannot be named");
+        if (nameless) {
+            named = linkUnderPartialName(self, directory.get(), name, partial);
+            if (!named)
+                fail("its new contents cannot be named");
+        }
         if (::renameat(directory.get(), partial.c_str(), directory.get(), target.filename().c_str()) != 0)
             fail("its new contents cannot be renamed over it");
     } catch (...) {
         const int error = errno;
-        ::unlinkat(directory.get(), partial.c_str(), 0);
+        if (named)
+            ::unlinkat(directory.get(), partial.c_str(), 0);
         errno = error;
         throw;
     }

@@ -26,9 +26,10 @@ private:
 // the program is killed: a file in target's folder, written and synced, is renamed over target, and
 // the folder is synced so that the rename survives a crash too. The new file gets the permission
 // bits mode. It is made nameless where the file system can, so that a kill leaves nothing behind;
-// elsewhere it has a hidden name beside target, removed on every failure seen. The hidden name is
-// the process's own (".<name>.partial-<pid>"), and one left by a killed earlier process of the same
-// number is replaced, so two threads must not replace the same target at once.
+// elsewhere it has a hidden name beside target (see partialfile.h), removed on every failure seen,
+// and held locked while it is written, so that the next replacement of target removes what a killed
+// writer left. The hidden name is the process's own, so two threads must not replace the same target
+// at once.
 void replaceFile(const std::filesystem::path& target, std::span<const std::byte> bytes, mode_t mode);
 
 } // namespace platform

@@ -1,9 +1,31 @@
 #include "tools/housedb/csvreader.h"
 
-namespace housedb {
+#include <string_view>
 
-CsvReader::CsvReader(std::istream& in)
-    : mIn(in.rdbuf()) {
+namespace housedb {
+namespace {
+
+std::string sizeText(std::int64_t bytes) {
+    if (bytes % (1 << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+CsvReader::CsvReader(std::istream& in, char separator, std::int64_t maxInputBytes)
+    : mIn(in.rdbuf())
+    , mSeparator(separator == FindSeparator ? ',' : separator)
+    , mFinding(separator == FindSeparator)
+    , mMaxInputBytes(maxInputBytes) {
+    const int first = peek();
+    if (first == 0xFF || first == 0xFE) {
+        mIn->sbumpc();
+        const int second = peek();
+        mIn->sungetc();
+        // Refused by the first next(), where the caller looks for syntax errors.
+        mUtf16 = (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+    }
     static const char bom[] = "\xEF\xBB\xBF";
     for (int i = 0; i < 3; ++i) {
         if (peek() != static_cast<unsigned char>(bom[i])) {
@@ -19,17 +41,38 @@ CsvReader::CsvReader(std::istream& in)
 
 int CsvReader::get() {
     const int c = mIn->sbumpc();
+    if (c == std::char_traits<char>::eof())
+        return EOF;
+    if (++mInputBytes > mMaxInputBytes)
+        throw CsvSyntaxError(mLine, "the file goes on past " + sizeText(mMaxInputBytes) +
+                                        ", more than any table of houses Brellix can load; "
+                                        "reading stopped here");
+    if (mInputBytes - mRecordStart > MaxRecordBytes)
+        throw CsvSyntaxError(mRecordLine, "a row longer than " + sizeText(MaxRecordBytes) +
+                                              ", more than any house needs: this is no CSV table "
+                                              "of houses");
     if (c == '\n' && !mAfterCr)
         ++mLine;
     if (c == '\r')
         ++mLine;
     mAfterCr = c == '\r';
-    return c == std::char_traits<char>::eof() ? EOF : c;
+    return c;
 }
 
 int CsvReader::peek() {
     const int c = mIn->sgetc();
     return c == std::char_traits<char>::eof() ? EOF : c;
+}
+
+bool CsvReader::isSeparator(int c) {
+    if (!mFinding)
+        return c == mSeparator;
+    if (c == EOF ||
+        std::string_view(SeparatorCandidates).find(static_cast<char>(c)) == std::string_view::npos)
+        return false;
+    if (mFound.find(static_cast<char>(c)) == std::string::npos)
+        mFound.push_back(static_cast<char>(c));
+    return true;
 }
 
 void CsvReader::append(CsvField& field, int c) {
@@ -40,12 +83,12 @@ void CsvReader::append(CsvField& field, int c) {
 }
 
 void CsvReader::readQuoted(CsvField& field) {
-    const int startLine = mLine;
+    const std::int64_t startLine = mLine;
     field.quoted = true;
     for (;;) {
         const int c = get();
         if (c == EOF)
-            throw CsvSyntaxError(startLine, "a quoted field is not closed");
+            throw CsvSyntaxError(startLine, "a quoted field is not closed; end it with a double quote");
         if (c != '"') {
             append(field, c);
             continue;
@@ -56,8 +99,10 @@ void CsvReader::readQuoted(CsvField& field) {
         append(field, '"');
     }
     const int after = peek();
-    if (after != ',' && after != '\r' && after != '\n' && after != EOF)
-        throw CsvSyntaxError(mLine, "text after the closing quote of a field");
+    if (!isSeparator(after) && after != '\r' && after != '\n' && after != EOF)
+        throw CsvSyntaxError(
+            mLine,
+            "text after the closing quote of a field; quote the whole field, doubling every quote inside it");
 }
 
 void CsvReader::startField(std::vector<CsvField>& fields) {
@@ -74,9 +119,19 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
     fields.clear();
     fields.reserve(MaxFields); // never reallocated while mField points into it
     mFieldCount = 0;
+    if (mFinding && mRecordLine > 0) {
+        mFinding = false;
+        if (!mFound.empty())
+            mSeparator = mFound.front();
+    }
+    if (mUtf16)
+        throw CsvSyntaxError(1,
+                             "the file is UTF-16 text (a spreadsheet's \"Unicode\" character set); save it "
+                             "with the character set UTF-8");
     if (peek() == EOF)
         return false;
     mRecordLine = mLine;
+    mRecordStart = mInputBytes;
     startField(fields);
     for (;;) {
         const int c = get();
@@ -88,12 +143,14 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
             return true;
         }
         CsvField& field = *mField;
-        if (c == ',') {
+        if (isSeparator(c)) {
             startField(fields);
         } else if (c == '"' && field.text.empty() && !field.quoted && !field.cut) {
             readQuoted(field);
         } else if (c == '"') {
-            throw CsvSyntaxError(mLine, "a quote inside an unquoted field");
+            throw CsvSyntaxError(
+                mLine,
+                "a quote inside an unquoted field; quote the whole field, doubling every quote inside it");
         } else {
             append(field, c);
         }

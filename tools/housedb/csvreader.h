@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -11,13 +12,13 @@ namespace housedb {
 // A CSV problem at a line of the input (1-based, counting physical lines).
 class CsvSyntaxError : public std::runtime_error {
 public:
-    CsvSyntaxError(int line, const std::string& what)
+    CsvSyntaxError(std::int64_t line, const std::string& what)
         : std::runtime_error(what)
         , mLine(line) {}
-    int line() const { return mLine; }
+    std::int64_t line() const { return mLine; }
 
 private:
-    int mLine;
+    std::int64_t mLine;
 };
 
 struct CsvField {
@@ -26,38 +27,61 @@ struct CsvField {
     bool cut = false;    // the field was longer than CsvReader::MaxFieldBytes; text holds its start
 };
 
-// Reads RFC 4180 records as they come, without holding the input: comma-separated fields, lines
-// ending in CRLF, LF or CR alone (as spreadsheets write them); fields in double quotes may hold
-// commas, line breaks and doubled quotes. A UTF-8 byte-order mark at the start is skipped. A quote
-// inside an unquoted field, text after a closing quote or an unterminated quoted field throws
-// CsvSyntaxError. Memory stays bounded whatever the input: a field keeps at most MaxFieldBytes,
-// a record at most MaxFields fields (recordFieldCount() still counts them all).
+// Reads RFC 4180 records as they come, without holding the input: fields split by one separator
+// (a comma unless told otherwise), lines ending in CRLF, LF or CR alone (as spreadsheets write
+// them); fields in double quotes may hold separators, line breaks and doubled quotes. A UTF-8
+// byte-order mark at the start is skipped, a UTF-16 one refused. A quote inside an unquoted field, text after
+// a closing quote, an unterminated quoted field, a record longer than MaxRecordBytes or more input than
+// maxInputBytes throws CsvSyntaxError, so that no input, however long, keeps the reader busy for
+// ever. Memory stays bounded too: a field keeps at most MaxFieldBytes, a record at most MaxFields
+// fields (recordFieldCount() still counts them all).
 class CsvReader {
 public:
     static constexpr std::size_t MaxFieldBytes = 4096;
     static constexpr std::size_t MaxFields = 256;
+    static constexpr std::int64_t MaxRecordBytes = 1 << 20;
+    static constexpr std::int64_t MaxInputBytes = std::int64_t{64} << 20;
 
-    explicit CsvReader(std::istream& in);
+    // With FindSeparator the first record is split at every comma, semicolon and tab outside quotes,
+    // and the kind found there (a comma when none is) separates every later record; what it found is
+    // in separatorsOfFirstRecord(), for the caller to refuse a header holding more than one kind.
+    static constexpr char FindSeparator = 0;
+    static constexpr const char* SeparatorCandidates = ",;\t";
+
+    explicit CsvReader(std::istream& in, char separator = ',', std::int64_t maxInputBytes = MaxInputBytes);
 
     // The next record into fields; false at the end of the input.
     bool next(std::vector<CsvField>& fields);
 
     // The line on which the record last returned by next() starts.
-    int recordLine() const { return mRecordLine; }
+    std::int64_t recordLine() const { return mRecordLine; }
     // How many fields that record has, kept or not.
     std::size_t recordFieldCount() const { return mFieldCount; }
+
+    // The separator of the records after the first.
+    char separator() const { return mFinding && !mFound.empty() ? mFound.front() : mSeparator; }
+    // With FindSeparator: every kind of separator the first record held, in the order met.
+    const std::string& separatorsOfFirstRecord() const { return mFound; }
 
 private:
     int get();
     int peek();
+    bool isSeparator(int c);
     void append(CsvField& field, int c);
     void readQuoted(CsvField& field);
     void startField(std::vector<CsvField>& fields);
 
     std::streambuf* mIn;
+    char mSeparator;
+    bool mFinding;
+    std::string mFound;
+    std::int64_t mMaxInputBytes;
+    std::int64_t mInputBytes = 0;
+    std::int64_t mRecordStart = 0;
+    bool mUtf16 = false;
     bool mAfterCr = false; // a '\n' right after '\r' ends the same line
-    int mLine = 1;
-    int mRecordLine = 0;
+    std::int64_t mLine = 1;
+    std::int64_t mRecordLine = 0;
     std::size_t mFieldCount = 0;
     CsvField mDropped; // where the fields past MaxFields are read into and forgotten
     CsvField* mField = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/data/shownvalue.h"
 #include "tools/housedb/cellparser.h"
+#include "tools/housedb/csvheader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,11 +13,6 @@
 namespace housedb {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 bool holdsNoValue(const std::vector<CsvField>& fields) {
     return std::all_of(fields.begin(), fields.end(),
                        [](const CsvField& f) { return f.text.empty() && !f.quoted && !f.cut; });
@@ -24,9 +20,9 @@ bool holdsNoValue(const std::vector<CsvField>& fields) {
 
 } // namespace
 
-HousesCsvReader::HousesCsvReader(std::istream& in, std::string fileName)
+HousesCsvReader::HousesCsvReader(std::istream& in, std::string fileName, const CsvDialect& dialect)
     : mFile(std::move(fileName))
-    , mReader(in)
+    , mReader(in, dialect.separator)
     , mLayout(housesTable()) {
     try {
         if (!mReader.next(mFields))
@@ -34,36 +30,22 @@ HousesCsvReader::HousesCsvReader(std::istream& in, std::string fileName)
     } catch (const CsvSyntaxError& e) {
         fail(e.line(), e.what());
     }
-    readHeader(mFields);
+    try {
+        HeaderColumns header =
+            matchHeader({mFields, mReader.recordFieldCount(), mReader.separator(),
+                         mReader.separatorsOfFirstRecord(), dialect.separator != CsvReader::FindSeparator},
+                        mLayout.columns);
+        mSource = std::move(header.source);
+        mHeaderWarning = std::move(header.ignoredWarning);
+    } catch (const CsvHeaderError& e) {
+        fail(1, e.what());
+    }
+    mFieldCount = mFields.size();
+    mDecimalMark = dialect.decimalMarkFor(mReader.separator());
 }
 
-void HousesCsvReader::fail(int line, const std::string& what) const {
+void HousesCsvReader::fail(std::int64_t line, const std::string& what) const {
     throw CsvError(mFile + ":" + std::to_string(line) + ": " + what);
-}
-
-void HousesCsvReader::readHeader(const std::vector<CsvField>& header) {
-    mSource.assign(mLayout.columns.size(), std::nullopt);
-    if (mReader.recordFieldCount() > header.size())
-        fail(1, "the header has " + std::to_string(mReader.recordFieldCount()) + " columns, more than the " +
-                    std::to_string(mLayout.columns.size()) + " of a house");
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string& name = header[i].text;
-        const auto it = std::find_if(mLayout.columns.begin(), mLayout.columns.end(),
-                                     [&](const Column& c) { return sameName(c.name, name); });
-        if (it == mLayout.columns.end())
-            fail(1, "column " + std::to_string(i + 1) + ": unknown column " +
-                        brellix::shownText(header[i].text));
-        auto& source = mSource[static_cast<std::size_t>(it - mLayout.columns.begin())];
-        if (source)
-            fail(1, "column " + std::to_string(i + 1) + ": column " + brellix::shownText(header[i].text) +
-                        " appears twice");
-        source = i;
-    }
-    for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {
-        if (!mSource[c] && mLayout.columns[c].type != ColumnType::AutoNumber)
-            fail(1, "missing column " + mLayout.columns[c].name);
-    }
-    mFieldCount = header.size();
 }
 
 bool HousesCsvReader::next(HouseCsvRow& row) {
@@ -80,7 +62,9 @@ bool HousesCsvReader::next(HouseCsvRow& row) {
     row.problems.clear();
     if (mReader.recordFieldCount() != mFieldCount) {
         row.problems.push_back("ragged row: " + std::to_string(mReader.recordFieldCount()) +
-                               " fields where the header has " + std::to_string(mFieldCount));
+                               " fields where the header has " + std::to_string(mFieldCount) +
+                               "; give every row as many fields as the header, quoting a value that holds " +
+                               separatorName(mReader.separator()));
         return true;
     }
     for (std::size_t c = 0; c < mLayout.columns.size(); ++c) {
@@ -94,7 +78,7 @@ bool HousesCsvReader::next(HouseCsvRow& row) {
             if (field.cut)
                 throw std::invalid_argument("is longer than " + std::to_string(CsvReader::MaxFieldBytes) +
                                             " bytes, more than any value of a house");
-            row.cells.push_back(parseCell(column, field));
+            row.cells.push_back(parseCell(column, field, mDecimalMark));
         } catch (const std::invalid_argument& e) {
             row.cells.emplace_back(std::monostate{});
             row.problems.push_back("column " + column.name + ", value " + brellix::shownText(field.text) +
@@ -104,11 +88,11 @@ bool HousesCsvReader::next(HouseCsvRow& row) {
     return true;
 }
 
-TableData readHousesCsv(const std::filesystem::path& csv) {
+TableData readHousesCsv(const std::filesystem::path& csv, const CsvDialect& dialect) {
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         throw CsvError(csv.string() + ": cannot be opened: " + std::strerror(errno));
-    HousesCsvReader reader(in, csv.string());
+    HousesCsvReader reader(in, csv.string(), dialect);
     TableData table = housesTable();
     HouseCsvRow row;
     while (reader.next(row)) {

@@ -27,11 +27,13 @@ Variant variantOf(const Cell& cell) {
 
 class Import {
 public:
-    Import(std::istream& in, const std::string& fileName)
-        : mReader(in, fileName)
+    Import(std::istream& in, const std::string& fileName, const CsvDialect& dialect)
+        : mReader(in, fileName, dialect)
         , mLayout(housesTable()) {}
 
     HouseImport run() {
+        if (!mReader.headerWarning().empty())
+            warning(1, mReader.headerWarning());
         HouseCsvRow row;
         for (int number = 1; mReader.next(row); ++number) {
             if (!take(number, row))
@@ -41,13 +43,13 @@ public:
     }
 
 private:
-    void error(int line, const std::string& what) {
+    void error(std::int64_t line, const std::string& what) {
         if (mResult.errors.size() < HouseImport::MaxReported)
             mResult.errors.push_back(mReader.fileName() + ":" + std::to_string(line) + ": " + what);
         ++mResult.errorCount;
     }
 
-    void warning(int line, const std::string& what) {
+    void warning(std::int64_t line, const std::string& what) {
         if (mResult.warnings.size() < HouseImport::MaxReported)
             mResult.warnings.push_back(mReader.fileName() + ":" + std::to_string(line) +
                                        ": warning: " + what);
@@ -109,8 +111,8 @@ private:
 
 } // namespace
 
-HouseImport importHousesCsv(std::istream& in, const std::string& fileName) {
-    return Import(in, fileName).run();
+HouseImport importHousesCsv(std::istream& in, const std::string& fileName, const CsvDialect& dialect) {
+    return Import(in, fileName, dialect).run();
 }
 
 } // namespace housedb

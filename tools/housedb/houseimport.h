@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/housedb/csvdialect.h"
 #include "tools/housedb/jetwriter.h"
 
 #include <cstddef>
@@ -27,6 +28,6 @@ struct HouseImport {
 // refuses a row of its database (brellix::checkHouseRow), then warns about what loads but can never
 // be shown as expected (brellix::surprisesOf). Reading stops at the first row past Brellix's house
 // limit. A problem of the whole file (header, CSV syntax) throws CsvError.
-HouseImport importHousesCsv(std::istream& in, const std::string& fileName);
+HouseImport importHousesCsv(std::istream& in, const std::string& fileName, const CsvDialect& dialect = {});
 
 } // namespace housedb

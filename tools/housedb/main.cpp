@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,24 +24,35 @@ namespace fs = std::filesystem;
 
 constexpr int kUsageError = 2;
 
-constexpr const char* kUsage = "usage: brellix-housedb create OUT.mdb IN.csv\n"
-                               "       brellix-housedb check FILE.mdb\n"
-                               "Try 'brellix-housedb --help' for more information.\n";
+constexpr const char* kUsage =
+    "usage: brellix-housedb create [--separator SEP] [--decimal-comma | --decimal-point] "
+    "OUT.mdb IN.csv\n"
+    "       brellix-housedb check FILE.mdb\n"
+    "Try 'brellix-housedb --help' for more information.\n";
 
 constexpr const char* kHelp =
-    "Usage: brellix-housedb create OUT.mdb IN.csv\n"
+    "Usage: brellix-housedb create [OPTION]... OUT.mdb IN.csv\n"
     "  or:  brellix-housedb check FILE.mdb\n"
     "Write and check the house databases (Jet 4.0, table Houses) that Brellix reads.\n"
     "\n"
     "  create OUT.mdb IN.csv  write the houses of IN.csv into OUT.mdb, applying the rules by which\n"
     "                         Brellix refuses a house; nothing is written if any row breaks one\n"
     "  check FILE.mdb         list every row of FILE.mdb that Brellix would refuse\n"
+    "  --separator SEP        the columns of IN.csv are separated by SEP: , ; or tab (found from the\n"
+    "                         header line when not given)\n"
+    "  --decimal-comma        numbers of IN.csv have a decimal comma (231.000,50)\n"
+    "  --decimal-point        numbers of IN.csv have a decimal point (231,000.50); without either,\n"
+    "                         a comma-separated file has a decimal point, and in another file a\n"
+    "                         number that could be read both ways is refused\n"
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n"
     "\n"
-    "IN.csv has a header line naming the columns %COLUMNS% in any order.\n"
-    "Every problem is reported as FILE:LINE: column, value and reason. Values that load but that\n"
-    "no control can ever show or hide as expected are warned about on standard error.\n"
+    "IN.csv has a header line naming the columns %COLUMNS% in any order;\n"
+    "other columns are ignored. Amounts may carry $, € or £ signs and thousands separators, and\n"
+    "Yes/No cells may read TRUE, WAHR, VRAI or VERDADERO and so on, as spreadsheets save them.\n"
+    "Every problem is reported as FILE:LINE: column, value, reason and what to do. Values that load\n"
+    "but that no control can ever show or hide as expected, and houses under the Details panel or\n"
+    "beyond the map box's edge, are warned about on standard error.\n"
     "\n"
     "Exit status: 0 when the file was written or every row loads, 1 when it was not or a row would\n"
     "be refused, 2 for wrong arguments.\n";
@@ -93,7 +105,7 @@ void printReport(const std::vector<std::string>& lines, std::size_t count, const
         std::cerr << "... and " << count - lines.size() << " more " << what << "\n";
 }
 
-int create(const fs::path& out, const fs::path& csv) {
+int create(const fs::path& out, const fs::path& csv, const housedb::CsvDialect& dialect) {
     const fs::path target = housedb::checkedOutput(out, csv);
     std::error_code ignored;
     if (fs::is_directory(csv, ignored))
@@ -103,7 +115,7 @@ int create(const fs::path& out, const fs::path& csv) {
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         throw std::runtime_error(csv.string() + ": cannot be opened: " + std::strerror(errno));
-    housedb::HouseImport houses = housedb::importHousesCsv(in, csv.string());
+    housedb::HouseImport houses = housedb::importHousesCsv(in, csv.string(), dialect);
     printReport(houses.errors, houses.errorCount, "problems");
     printReport(houses.warnings, houses.warningCount, "warnings");
     if (!houses.loads()) {
@@ -139,6 +151,63 @@ int check(const fs::path& mdb) {
     return rejected.empty() ? 0 : 1;
 }
 
+struct CreateArguments {
+    std::vector<std::string> files;
+    housedb::CsvDialect dialect;
+};
+
+// The separator an option names: the character itself or its name.
+std::optional<char> separatorNamed(std::string_view name) {
+    if (name == "," || name == "comma")
+        return ',';
+    if (name == ";" || name == "semicolon")
+        return ';';
+    if (name == "\t" || name == "tab" || name == "\\t")
+        return '\t';
+    return std::nullopt;
+}
+
+// The arguments after "create", or nothing when they are wrong (the reason printed).
+std::optional<CreateArguments> createArguments(int argc, char** argv) {
+    CreateArguments result;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::optional<std::string_view> separator;
+        if (arg == "--separator" && i + 1 < argc)
+            separator = argv[++i];
+        else if (arg.rfind("--separator=", 0) == 0)
+            separator = arg.substr(std::string_view("--separator=").size());
+        if (separator) {
+            const std::optional<char> c = separatorNamed(*separator);
+            if (!c) {
+                std::cerr << "brellix-housedb: --separator takes , ; or tab, not '" << *separator << "'\n";
+                return std::nullopt;
+            }
+            result.dialect.separator = *c;
+        } else if (arg == "--decimal-comma" || arg == "--decimal-point") {
+            const auto mark =
+                arg == "--decimal-comma" ? housedb::DecimalMark::Comma : housedb::DecimalMark::Point;
+            if (result.dialect.decimalMark && *result.dialect.decimalMark != mark) {
+                std::cerr << "brellix-housedb: --decimal-comma and --decimal-point exclude each other\n";
+                return std::nullopt;
+            }
+            result.dialect.decimalMark = mark;
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            std::cerr << "brellix-housedb: unknown option '" << arg << "'\n";
+            return std::nullopt;
+        } else {
+            result.files.emplace_back(arg);
+        }
+    }
+    if (result.files.size() != 2)
+        return std::nullopt;
+    if (result.dialect.separator == ',' && result.dialect.decimalMark == housedb::DecimalMark::Comma) {
+        std::cerr << "brellix-housedb: a comma cannot both separate the columns and mark the decimals\n";
+        return std::nullopt;
+    }
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,8 +221,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (command == "create" && argc == 4)
-            return create(argv[2], argv[3]);
+        if (command == "create") {
+            if (const std::optional<CreateArguments> arguments = createArguments(argc, argv))
+                return create(arguments->files[0], arguments->files[1], arguments->dialect);
+        }
         if (command == "check" && argc == 3)
             return check(argv[2]);
     } catch (const std::exception& e) {

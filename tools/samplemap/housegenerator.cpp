@@ -53,12 +53,14 @@ int pickPrice(const House& house, Random& random) {
         base + house.floorArea * perSquareFoot * lotFactor * (1 + (house.yearBuilt - 1980) * 0.006);
     price += (house.garage ? 9000 : 0) + (house.view ? 28000 : 0);
     price *= std::exp(random.normal(0, 0.09));
-    // Very large houses fetch less per square foot; the market above half a million is thin.
-    if (price > 450000)
-        price = 450000 + (price - 450000) * 0.5;
+    // Very large houses fetch less per square foot, and the market thins out towards the price
+    // slider's top, which no price reaches.
+    constexpr double knee = HouseGenerator::MostDollars - 50000;
+    if (price > knee)
+        price = knee + 50000 * (1 - std::exp(-(price - knee) / 50000));
     const int hundreds = int(std::lround(price / 100)) * 100 - (random.chance(0.5) ? 100 : 0);
     const SampleRange& range = houseColumn("AskingPrice").sample;
-    return std::clamp(hundreds, range.least, range.most);
+    return std::clamp(hundreds, range.least, std::min(range.most, HouseGenerator::MostDollars - 100));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/housecheck.h"
+#include "app/data/mapwindowlayout.h"
 #include "tools/samplemap/house.h"
 #include "tools/samplemap/maplayout.h"
 
@@ -14,16 +16,19 @@ class Random;
 
 // Places houses on the building lots of a MapLayout and gives them believable attributes:
 // bigger houses cost more, condos and mobiles are smaller and cheaper, a view of the river or
-// the park is likelier close to them. The same seed gives the same houses.
+// the park is likelier close to them. Every house is one that some setting of the filters shows, its
+// glyph whole in the part of the map the window shows. The same seed gives the same houses.
 class HouseGenerator {
 public:
     // A glyph is drawn with its top-left corner at the house's position.
     static constexpr int GlyphWidth = 33;
     static constexpr int GlyphHeight = 41;
-    // Rows of the map hidden behind the details frame.
-    static constexpr int CoveredRows = 81;
-    // Columns of the map the map box shows.
-    static constexpr int VisibleColumns = 633;
+    // Rows of the map hidden behind the details frame, and columns of the map the map box shows, as
+    // the window's layout has them.
+    static constexpr int CoveredRows = mapSight().top;
+    static constexpr int VisibleColumns = mapSight().right;
+    // The top of the price slider: no house costs more, so that its whole range shows every house.
+    static constexpr int MostDollars = kMostThousandsOnPriceSlider * 1000;
     static constexpr std::uint32_t DefaultSeed = 1980;
     static constexpr int DefaultCount = 400;
     static constexpr int MaxCount = 32767;

@@ -303,5 +303,26 @@ TEST_F(FilterWindowTest, AHiddenGlyphKeepsItsNewSizeWhenShownAgain) {
     EXPECT_DOUBLE_EQ(glyph::HouseSymbolRef(form->zoomSymbol(4).dispatch()).symbolSize(), 0.25);
 }
 
+// The map's description counts only what a sighted user sees: houses under the Details panel or
+// beyond the box's edge match, but are said apart.
+TEST(MapDescription, CountsTheHousesOutOfSightApart) {
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses({house(), house([](House& h) { h.y = 40; }), house([](House& h) {
+                            h.x = 630;
+                            h.style = "C";
+                        })});
+    auto form = testing::openWindow(folder);
+    EXPECT_EQ(form->picMap->accessibleDescription(),
+              QStringLiteral("1 of 3 houses shown, 2 more out of sight under the Details panel or beyond the "
+                             "map's edge"));
+    form->chkStyle(2).click(); // the condo beyond the edge hidden by its box
+    EXPECT_EQ(form->picMap->accessibleDescription(),
+              QStringLiteral("1 of 3 houses shown, 1 more out of sight under the Details panel or beyond the "
+                             "map's edge"));
+    form->chkStyle(0).click();
+    EXPECT_EQ(form->picMap->accessibleDescription(), QStringLiteral("0 of 3 houses shown"));
+}
+
 } // namespace
 } // namespace brellix

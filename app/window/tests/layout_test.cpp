@@ -1,3 +1,4 @@
+#include "app/data/mapwindowlayout.h"
 #include "app/startup/tests/windowfixture.h"
 
 #include <QApplication>
@@ -43,6 +44,35 @@ TEST(LayoutTest, EveryCaptionFitsItsBox) {
         ++checked;
     }
     EXPECT_GE(checked, 60);
+}
+
+// The house check warns about houses whose glyph's centre is out of sight by mapSight(); the window
+// as built must place the glyph so and hide exactly those rows and columns: the Details panel over
+// the map's top rows, the box's client area as wide and high.
+TEST(LayoutTest, TheMapShowsWhatTheHouseCheckSaysItShows) {
+    AppFolder folder;
+    folder.writeMap();
+    testing::House house;
+    folder.writeHouses({house});
+    auto form = testing::openWindow(folder);
+    const QPointF middle = form->houseSymbol(1).extent().center();
+    const MapPixel centre = glyphCentre(int(house.x), int(house.y));
+    EXPECT_EQ(int(middle.x()), centre.x);
+    EXPECT_EQ(int(middle.y()), centre.y);
+    const MapSight sight = mapSight();
+    const QRect client = form->picMap->clientRect();
+    EXPECT_EQ(client.width(), sight.right - sight.left);
+    EXPECT_EQ(client.height(), sight.bottom);
+    const auto underPanel = [&](int x, int y) {
+        const QPoint at = form->picMap->mapTo(form.get(), client.topLeft() + QPoint(x, y));
+        QWidget* shown = form->childAt(at);
+        return shown == form->Frame8 || form->Frame8->isAncestorOf(shown);
+    };
+    for (int x : {0, sight.right / 2, sight.right - 1}) {
+        EXPECT_TRUE(underPanel(x, sight.top - 1)) << x;
+        EXPECT_FALSE(underPanel(x, sight.top)) << x;
+    }
+    EXPECT_GT(sight.top, 0);
 }
 
 TEST(LayoutTest, HeadingsAndFrameCaptionsAreBold) {

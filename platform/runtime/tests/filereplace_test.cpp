@@ -1,13 +1,18 @@
 #include "platform/runtime/filereplace.h"
+#include "platform/runtime/partialfile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -95,6 +100,71 @@ TEST_F(FileReplaceTest, AHiddenFileLeftByAKilledProcessOfTheSameNumberIsReplaced
     replace(target(), "the new file", 0644);
     EXPECT_EQ(contents(target()), "the new file");
     EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+// Where the file system has no nameless files, a writer killed half way leaves its hidden file under
+// its own number; the next replacement, in a process of another number, removes it.
+TEST_F(FileReplaceTest, AHiddenFileOfAKilledWriterOfAnotherNumberIsRemovedByTheNextReplacement) {
+    replace(target(), "the old file", 0644);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int folder = ::open(target().parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        const int fd = platform::createLockedPartial(folder, platform::partialNameFor("out.bin"));
+        if (fd < 0 || ::write(fd, "half", 4) != 4)
+            _exit(1);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not make its hidden file";
+    const std::string left = ".out.bin.partial-" + std::to_string(child);
+    ASSERT_EQ(names().size(), 2u);
+    ASSERT_TRUE(fs::exists(target().parent_path() / left));
+
+    replace(target(), "the new file", 0644);
+    EXPECT_EQ(contents(target()), "the new file");
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+}
+
+// A hidden file some writer still holds is its to finish, and names of any other form are no hidden
+// file of this target at all.
+TEST_F(FileReplaceTest, HiddenFilesStillHeldAndOtherNamesAreLeftAlone) {
+    const fs::path folder = target().parent_path();
+    const std::vector<std::string> others = {".out.bin.partial-123x", ".other.bin.partial-5",
+                                             "out.bin.partial-5", ".out.bin.partial-"};
+    for (const std::string& name : others)
+        std::ofstream(folder / name) << "not ours";
+    const std::string held = ".out.bin.partial-4242";
+    std::ofstream(folder / held) << "being written";
+    const int fd = ::open((folder / held).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    replace(target(), "the new file", 0644);
+    ::close(fd);
+    std::vector<std::string> expected = others;
+    expected.push_back(held);
+    expected.push_back("out.bin");
+    std::vector<std::string> found = names();
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+}
+
+// The lock taken at creation is what tells a writer at work from a killed one.
+TEST_F(FileReplaceTest, ACreatedHiddenFileIsKeptWhileItsWriterHoldsIt) {
+    const int folder = ::open(target().parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const std::string partial = platform::partialNameFor("out.bin");
+    const int fd = platform::createLockedPartial(folder, partial);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    platform::removeAbandonedPartials(folder, "out.bin");
+    EXPECT_EQ(names(), std::vector<std::string>{partial});
+    ::close(fd);
+    platform::removeAbandonedPartials(folder, "out.bin");
+    EXPECT_EQ(names(), std::vector<std::string>{});
+    ::close(folder);
 }
 
 TEST_F(FileReplaceTest, AMissingFolderNamesTheFolderAndTheReason) {

@@ -8,7 +8,7 @@ namespace housedb {
 namespace {
 
 struct Record {
-    int line;
+    std::int64_t line;
     std::vector<std::string> fields;
     bool operator==(const Record&) const = default;
 };
@@ -24,7 +24,8 @@ struct CsvCase {
     std::string label;
     std::string input;
     std::vector<Record> records;
-    int errorLine = 0; // 0: no error expected; otherwise the records are those read before it
+    std::int64_t errorLine = 0; // 0: no error expected; otherwise the records are those read before it
+    char separator = ',';
 };
 
 std::ostream& operator<<(std::ostream& os, const CsvCase& c) {
@@ -48,6 +49,20 @@ const CsvCase csvCases[] = {
     {"UnclosedQuote", "a,b\n1,\"2\n3\n", {{1, {"a", "b"}}}, 2},
     {"QuoteInsideField", "a,b\n1,2\"3\n", {{1, {"a", "b"}}}, 2},
     {"TextAfterClosingQuote", "a\n\"1\"x\n", {{1, {"a"}}}, 2},
+    {"SemicolonsGiven", "a;b\n1,5;2\n", {{1, {"a", "b"}}, {2, {"1,5", "2"}}}, 0, ';'},
+    {"TabsGiven", "a\tb;c\n", {{1, {"a", "b;c"}}}, 0, '\t'},
+    {"QuotedSeparatorStaysText", "\"x;y\";z\n", {{1, {"x;y", "z"}}}, 0, ';'},
+    {"TextAfterQuoteIsAnotherSeparator", "\"x\",y\n", {}, 1, ';'},
+    {"FoundFromTheFirstRecord",
+     "a;b\n1,5;2\n",
+     {{1, {"a", "b"}}, {2, {"1,5", "2"}}},
+     0,
+     CsvReader::FindSeparator},
+    {"FoundCommaWhenTheFirstRecordHasNone",
+     "a\n1;2,3\n",
+     {{1, {"a"}}, {2, {"1;2", "3"}}},
+     0,
+     CsvReader::FindSeparator},
 };
 
 class CsvReading : public ::testing::TestWithParam<CsvCase> {};
@@ -56,9 +71,9 @@ TEST_P(CsvReading, GivesRecordsWithTheirLines) {
     const CsvCase& c = GetParam();
     std::istringstream in(c.input);
     std::vector<Record> got;
-    int errorLine = 0;
+    std::int64_t errorLine = 0;
     try {
-        CsvReader reader(in);
+        CsvReader reader(in, c.separator);
         std::vector<CsvField> fields;
         while (reader.next(fields)) {
             Record r{reader.recordLine(), {}};
@@ -107,6 +122,82 @@ TEST(CsvReader, KeepsTheStartOfAHugeFieldAndCountsEveryField) {
     EXPECT_EQ(reader.recordLine(), 2);
     EXPECT_EQ(fields[0].text, "next");
 }
+
+TEST(CsvReader, FindingTheSeparatorTellsEveryKindTheFirstRecordHeld) {
+    std::istringstream in("X;Y,Z\tW;V\n1;2\n");
+    CsvReader reader(in, CsvReader::FindSeparator);
+    std::vector<CsvField> fields;
+    ASSERT_TRUE(reader.next(fields));
+    EXPECT_EQ(fields.size(), 5u);
+    EXPECT_EQ(reader.separatorsOfFirstRecord(), ";,\t");
+    EXPECT_EQ(reader.separator(), ';');
+}
+
+// An input that never ends: the pattern over and over.
+class EndlessInput : public std::streambuf {
+public:
+    explicit EndlessInput(std::string pattern)
+        : mBuffer(std::move(pattern)) {
+        while (mBuffer.size() < 4096)
+            mBuffer += mBuffer;
+    }
+
+protected:
+    int_type underflow() override {
+        setg(mBuffer.data(), mBuffer.data(), mBuffer.data() + mBuffer.size());
+        return traits_type::to_int_type(mBuffer.front());
+    }
+
+private:
+    std::string mBuffer;
+};
+
+struct EndlessCase {
+    std::string label;
+    std::string pattern;
+    std::int64_t maxInputBytes;
+    std::int64_t line;
+    std::string message;
+};
+
+std::ostream& operator<<(std::ostream& os, const EndlessCase& c) {
+    return os << c.label;
+}
+
+class CsvReaderOnEndlessInput : public ::testing::TestWithParam<EndlessCase> {};
+
+TEST_P(CsvReaderOnEndlessInput, StopsWithTheLineItReached) {
+    EndlessInput endless(GetParam().pattern);
+    std::istream in(&endless);
+    CsvReader reader(in, ',', GetParam().maxInputBytes);
+    std::vector<CsvField> fields;
+    try {
+        while (reader.next(fields)) {
+        }
+        FAIL() << "an endless input ended";
+    } catch (const CsvSyntaxError& e) {
+        EXPECT_EQ(e.line(), GetParam().line);
+        EXPECT_EQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CsvReaderOnEndlessInput,
+    ::testing::Values(
+        // 5 bytes a line: byte 1001 is the first of line 201.
+        EndlessCase{
+            "RowsOfCommas", ",,,,\n", 1000, 201,
+            "the file goes on past 1000 bytes, more than any table of houses Brellix can load; reading "
+            "stopped here"},
+        EndlessCase{"BlankLinesAtTheDefaultLimit", "\r\n", CsvReader::MaxInputBytes,
+                    CsvReader::MaxInputBytes / 2 + 1,
+                    "the file goes on past 64 MiB, more than any table of houses Brellix can load; reading "
+                    "stopped here"},
+        EndlessCase{"ZeroBytes", std::string(1, '\0'), CsvReader::MaxInputBytes, 1,
+                    "a row longer than 1 MiB, more than any house needs: this is no CSV table of houses"},
+        EndlessCase{"QuotesForEver", "\"", CsvReader::MaxInputBytes, 1,
+                    "a row longer than 1 MiB, more than any house needs: this is no CSV table of houses"}),
+    [](const auto& info) { return info.param.label; });
 
 } // namespace
 } // namespace housedb

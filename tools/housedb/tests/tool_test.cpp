@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace housedb {
 namespace {
@@ -126,20 +129,25 @@ TEST_F(HousedbTool, CheckPassesAFileThatLoads) {
 
 TEST_F(HousedbTool, CheckWarnsAboutRowsThatLoadButCannotBeShown) {
     TableData houses = housesTable();
-    houses.rows = {sampleHouseRow(1), sampleHouseRow(2), sampleHouseRow(3)};
+    houses.rows = {sampleHouseRow(1), sampleHouseRow(2), sampleHouseRow(3), sampleHouseRow(4)};
     houses.rows[1][houses.indexOf("Style")] = std::string("h");
     houses.rows[2][houses.indexOf("YearBuilt")] = std::int64_t{1979};
+    houses.rows[3][houses.indexOf("Y")] = std::int64_t{40};
     writeDatabase(mDir / "odd.mdb", {houses});
 
     const auto result = run(quoted(mTool) + " check " + quoted(mDir / "odd.mdb"));
     EXPECT_EQ(result.status, 0);
     const std::string file = (mDir / "odd.mdb").string();
-    EXPECT_EQ(result.err, file +
-                              ": row 2: warning: column Style, value \"h\": no Style check box stands for it "
-                              "(they stand for H, M and C), so none can hide this house\n" +
-                              file +
-                              ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
-                              "1980, so it can never show this house\n");
+    EXPECT_EQ(result.err,
+              file +
+                  ": row 2: warning: column Style, value \"h\": no Style check box stands for it "
+                  "(they stand for H, M and C), so none can hide this house\n" +
+                  file +
+                  ": row 3: warning: column YearBuilt, value 1979: the year slider starts at "
+                  "1980, so it can never show this house\n" +
+                  file +
+                  ": row 4: warning: column Y, value 40: the house's glyph is centred at Y 60, under "
+                  "the Details panel, which covers the map above Y 79, so at most half of it shows\n");
     EXPECT_EQ(result.out, file + ": every row of Houses loads\n");
 }
 
@@ -152,7 +160,7 @@ TEST_F(HousedbTool, CheckNamesAProblemOfTheWholeFile) {
 }
 
 // A row of the header above that loads and surprises no one.
-const std::string GoodRow = "10,20,H,125000,3,2,1,1,0,1500,1995,S";
+const std::string GoodRow = "10,200,H,125000,3,2,1,1,0,1500,1995,S";
 
 // A file check cannot vouch for: it names what is wrong and fails, and never hangs.
 struct UncheckableFile {
@@ -197,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten) {
     const auto result = create(Header + GoodRow +
                                "\n"
-                               "10,20,H,125000,,2,1,1,0,1500,1995,S\n"        // line 3: Null Bedrooms
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,\n"        // line 4: Null LotSize
-                               "10,20,H,3276800000,3,2,1,1,0,1500,1995,S\n"   // line 5: price level
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,S,extra\n" // line 6: ragged
+                               "10,200,H,125000,,2,1,1,0,1500,1995,S\n"        // line 3: Null Bedrooms
+                               "10,200,H,125000,3,2,1,1,0,1500,1995,\n"        // line 4: Null LotSize
+                               "10,200,H,3276800000,3,2,1,1,0,1500,1995,S\n"   // line 5: price level
+                               "10,200,H,125000,3,2,1,1,0,1500,1995,S,extra\n" // line 6: ragged
                                + GoodRow + "\n");
     EXPECT_EQ(result.status, 1);
     const std::string in = (mDir / "in.csv").string();
@@ -210,8 +218,11 @@ TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten
             in + ":4: column LotSize, value Null: the value is Null; every row needs a lot size code\n" + in +
             ":5: column AskingPrice, value 3276800000: the asking price 3276800000 gives the price level "
             "32768, which does not fit 16 bits (-32768 to 32767)\n" +
-            in + ":6: ragged row: 13 fields where the header has 12\n" + "brellix-housedb: 4 rows of " + in +
-            " would stop Brellix; " + (mDir / "out.mdb").string() + " was not written\n");
+            in +
+            ":6: ragged row: 13 fields where the header has 12; give every row as many fields as the header, "
+            "quoting a value that holds `,`\n" +
+            "brellix-housedb: 4 rows of " + in + " would stop Brellix; " + (mDir / "out.mdb").string() +
+            " was not written\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(mDir.entries(), std::vector<std::string>{"in.csv"});
 }
@@ -219,7 +230,7 @@ TEST_F(HousedbTool, EveryRowBrellixWouldRefuseIsNamedInOneRunAndNothingIsWritten
 TEST_F(HousedbTool, ProblemsPastAHundredAreCountedNotListed) {
     std::string csv = Header;
     for (int i = 0; i < 130; ++i)
-        csv += "10,20,H,125000,3,2,1,1,0,1500,1995,\n";
+        csv += "10,200,H,125000,3,2,1,1,0,1500,1995,\n";
     const auto result = create(csv);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 102) << result.err;
@@ -251,16 +262,20 @@ TEST_F(HousedbTool, ExactlyAsManyHousesAsBrellixLoadsAreWritten) {
 }
 
 TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem) {
-    const auto result = create(Header + GoodRow + "\n" +
-                               "10,20,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
-                               "10,20,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
-                               "10,20,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
-                               "10,20,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
-                               "10,20,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
-                               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"  // 8: X just off the map
-                               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n");   // 9: Y off it
+    const auto result =
+        create(Header + GoodRow + "\n" +
+               "10,200,h,125000,3,2,1,1,0,1500,1995,S\n"    // 3: style code in lower case
+               "10,200,H,125000,3,2,1,1,0,1500,1995,X\n"    // 4: no such lot size
+               "10,200,H,500000.01,3,2,1,1,0,1500,1995,S\n" // 5: above the price slider
+               "10,200,H,-1,3,2,1,1,0,1500,1995,S\n"        // 6: below it
+               "10,200,H,125000,3,2,1,1,0,1500,1979,S\n"    // 7: before the year slider
+               "640,701,H,125000,3,2,1,1,0,1500,1980,S\n"   // 8: X just off the map
+               "0,-1,H,500000,3,2,1,1,0,1500,1980,T\n"      // 9: Y off it
+               "10,58,H,125000,3,2,1,1,0,1500,1995,S\n"     // 10: its glyph centred under the Details panel
+               "613,300,H,125000,3,2,1,1,0,1500,1995,S\n"   // 11: beyond the box's width
+               "612,59,H,125000,3,2,1,1,0,1500,1995,S\n");  // 12: just in sight
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 8 rows, 7 warnings\n");
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 11 rows, 9 warnings\n");
     const std::string in = (mDir / "in.csv").string();
     const std::vector<std::string> expected = {
         in + ":3: warning: column Style, value \"h\": no Style check box stands for it (they stand for H, M "
@@ -279,6 +294,10 @@ TEST_F(HousedbTool, WarnsAboutHousesTheWindowCanNeverShowAsExpectedButWritesThem
             "this house",
         in + ":8: warning: column X, value 640: the house lies off the 640 × 702 map (X 0 to 639)",
         in + ":9: warning: column Y, value -1: the house lies off the 640 × 702 map (Y 0 to 701)",
+        in + ":10: warning: column Y, value 58: the house's glyph is centred at Y 78, under the Details "
+             "panel, which covers the map above Y 79, so at most half of it shows",
+        in + ":11: warning: column X, value 613: the house's glyph is centred at X 629, beyond the map box, "
+             "which shows X 0 to 628 of the map, so at most half of it shows",
     };
     std::string joined;
     for (const std::string& line : expected)
@@ -311,7 +330,7 @@ TEST_P(HousedbToolReadsSpreadsheets, WritesEveryRowAndCountsLinesAsAnEditorDoes)
         << result.err;
 }
 
-const std::string Q = "10,20,Q,125000,3,2,1,1,0,1500,1995,S";
+const std::string Q = "10,200,Q,125000,3,2,1,1,0,1500,1995,S";
 const std::string H = Header.substr(0, Header.size() - 1);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HousedbTool, HugeAndControlCharacterValuesAreShownShortAndWhole) {
     const std::string huge(100000, 'z');
-    const auto result = create(Header + "10,20,H,125000,3,2,1,1,0,1500,1995," + huge + "\n" + "10,20,H,1" +
+    const auto result = create(Header + "10,200,H,125000,3,2,1,1,0,1500,1995," + huge + "\n" + "10,200,H,1" +
                                std::string(1, '\0') + "5,3,2,1,1,0,1500,1995,S\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(":2: column LotSize, value \"" + std::string(40, 'z') +
@@ -438,6 +457,15 @@ TEST_F(HousedbTool, AWriteThatFailsKeepsThePreviousDatabaseByteForByte) {
     EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
 }
 
+// Where the file system has no nameless files, a create killed half way leaves its hidden file under
+// its process number; the next create, of any number, removes it.
+TEST_F(HousedbTool, AHiddenFileAKilledCreateLeftIsRemovedByTheNext) {
+    test::writeText(mDir / ".out.mdb.partial-4194303", std::string(4096, 'x'));
+    const auto result = create(Header + GoodRow + "\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(mDir.entries(), (std::vector<std::string>{"in.csv", "out.mdb"}));
+}
+
 TEST_F(HousedbTool, ReplacingAFileKeepsItsPermissions) {
     test::writeText(mDir / "out.mdb", "earlier");
     std::filesystem::permissions(mDir / "out.mdb", std::filesystem::perms(0640));
@@ -474,6 +502,116 @@ TEST_F(HousedbTool, HelpNamesEveryColumnOfTheTable) {
         EXPECT_LE(line.size(), 96u) << line;
 }
 
+struct SavedSheet {
+    std::string label;
+    std::string file; // in the fixtures folder, as LibreOffice Calc saved it (see make-fixtures.sh)
+};
+
+std::ostream& operator<<(std::ostream& os, const SavedSheet& c) {
+    return os << c.label;
+}
+
+class HousedbToolReadsLibreOffice : public HousedbTool, public ::testing::WithParamInterface<SavedSheet> {};
+
+// The same five houses saved from Calc in four locales, formatted and not: each gives the sheet's values
+// back through mdb-export, with only the column Calc had besides the houses' warned about.
+TEST_P(HousedbToolReadsLibreOffice, TheSheetsValuesComeBackThroughMdbExport) {
+    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const auto result = run(quoted(mTool) + " create " + quoted(mDir / "out.mdb") + " " + quoted(sheet));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 5 rows, 1 warning\n");
+    EXPECT_EQ(result.err, sheet.string() +
+                              ":1: warning: column \"Address\" (column 1) is no column of a house and is "
+                              "ignored\n");
+    EXPECT_EQ(
+        run("mdb-export " + quoted(mDir / "out.mdb") + " Houses").out,
+        "Number,X,Y,Style,AskingPrice,Bedrooms,FullBath,HalfBath,Garage,View,FloorArea,YearBuilt,LotSize\n"
+        "1,312,204,\"H\",231000.0000,3,2,1,1,0,1704,1994,\"S\"\n"
+        "2,120,410,\"C\",89950.5000,2,1,0,0,1,980,2001,\"T\"\n"
+        "3,500,650,\"M\",59900.0000,1,1,0,0,0,720,1985,\"T\"\n"
+        "4,45,300,\"H\",488000.0000,5,3,2,1,1,4200,2005,\"L\"\n"
+        "5,600,120,\"H\",305250.2500,4,2,1,1,0,2450,1999,\"S\"\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, HousedbToolReadsLibreOffice,
+    ::testing::Values(SavedSheet{"EnglishFormattedCommas", "en-formatted-comma.csv"},
+                      SavedSheet{"GermanFormattedSemicolons", "de-formatted-semicolon.csv"},
+                      SavedSheet{"GermanUnformattedSemicolons", "de-unformatted-semicolon.csv"},
+                      SavedSheet{"FrenchFormattedTabs", "fr-formatted-tab.csv"},
+                      SavedSheet{"SpanishFormattedSemicolons", "es-formatted-semicolon.csv"}),
+    [](const auto& info) { return info.param.label; });
+
+struct MisreadSheet {
+    std::string label;
+    std::string file;
+    std::string options;
+    std::string message; // found in the error output
+};
+
+std::ostream& operator<<(std::ostream& os, const MisreadSheet& c) {
+    return os << c.label;
+}
+
+class HousedbToolToldWrongAboutASheet : public HousedbTool,
+                                        public ::testing::WithParamInterface<MisreadSheet> {};
+
+// Told the wrong separator or decimal mark, create refuses and says what the file looks like instead.
+TEST_P(HousedbToolToldWrongAboutASheet, RefusesAndSaysHowToMendIt) {
+    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const auto result = run(quoted(mTool) + " create " + GetParam().options + " " + quoted(mDir / "out.mdb") +
+                            " " + quoted(sheet));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(mDir.entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HousedbToolToldWrongAboutASheet,
+    ::testing::Values(
+        MisreadSheet{
+            "CommaForASemicolonFile", "de-formatted-semicolon.csv", "--separator ,",
+            ":1: missing column X: the header looks separated by `;`, not `,`; give --separator ';' or "
+            "leave --separator out"},
+        MisreadSheet{
+            "DecimalPointForGermanAmounts", "de-formatted-semicolon.csv", "--decimal-point",
+            ":2: column AskingPrice, value \"231.000,00 €\": the value has a thousands separator after "
+            "the decimal mark; this file's numbers are read with a decimal point (--decimal-point or "
+            "--decimal-comma says otherwise), or save the cells unformatted"},
+        MisreadSheet{
+            "DecimalCommaForEnglishAmounts", "en-formatted-comma.csv", "--decimal-comma",
+            ":2: column AskingPrice, value \"$231,000.00\": the value has a thousands separator after "
+            "the decimal mark; this file's numbers are read with a decimal comma"}),
+    [](const auto& info) { return info.param.label; });
+
+// A zero device of the test's own, never the machine's.
+TEST_F(HousedbTool, AnEndlessRunOfZeroBytesIsRefusedAtItsFirstLine) {
+    if (::mknod((mDir / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    const auto result = createFrom("out.mdb", "zero");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brellix-housedb: " + (mDir / "zero").string() +
+                  ":1: a row longer than 1 MiB, more than any house needs: this is no CSV table of "
+                  "houses\n");
+    EXPECT_FALSE(std::filesystem::exists(mDir / "out.mdb"));
+}
+
+TEST_F(HousedbTool, AnEndlessRunOfEmptyRowsStopsWithTheLineItReached) {
+    test::writeText(mDir / "header.csv", Header);
+    ASSERT_EQ(::mkfifo((mDir / "in.csv").c_str(), 0600), 0) << std::strerror(errno);
+    // 12 bytes a row after the 89 of the header: the 64 MiB end in line 5592399.
+    const auto result = createFrom("out.mdb", "in.csv",
+                                   "(cat " + quoted(mDir / "header.csv") + "; yes ,,,,,,,,,,,) > " +
+                                       quoted(mDir / "in.csv") + " 2>/dev/null & ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brellix-housedb: " + (mDir / "in.csv").string() +
+                  ":5592399: the file goes on past 64 MiB, more than any table of houses Brellix can "
+                  "load; reading stopped here\n");
+    EXPECT_FALSE(std::filesystem::exists(mDir / "out.mdb"));
+}
+
 struct Invocation {
     std::string label;
     std::string arguments;
@@ -500,9 +638,20 @@ TEST_P(HousedbToolCommandLine, AnswersAsCommandLineProgramsDo) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, HousedbToolCommandLine,
     ::testing::Values(
-        Invocation{"Help", " --help", 0, true, "Usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{"Help", " --help", 0, true, "Usage: brellix-housedb create [OPTION]... OUT.mdb IN.csv\n"},
         Invocation{"Version", " --version", 0, true, "brellix-housedb (Brellix) " BRELLIX_VERSION "\n"},
-        Invocation{"Nothing", "", 2, false, "usage: brellix-housedb create OUT.mdb IN.csv\n"},
+        Invocation{
+            "Nothing", "", 2, false,
+            "usage: brellix-housedb create [--separator SEP] [--decimal-comma | --decimal-point] OUT.mdb "
+            "IN.csv\n"},
+        Invocation{"SeparatorOfNoKind", " create --separator x a.mdb b.csv", 2, false,
+                   "brellix-housedb: --separator takes , ; or tab, not 'x'\nusage: brellix-housedb create"},
+        Invocation{"SeparatorWithoutValue", " create a.mdb b.csv --separator", 2, false,
+                   "brellix-housedb: unknown option '--separator'\nusage:"},
+        Invocation{"BothDecimalMarks", " create --decimal-comma --decimal-point a.mdb b.csv", 2, false,
+                   "brellix-housedb: --decimal-comma and --decimal-point exclude each other\n"},
+        Invocation{"CommaForBoth", " create --separator=, --decimal-comma a.mdb b.csv", 2, false,
+                   "brellix-housedb: a comma cannot both separate the columns and mark the decimals\n"},
         Invocation{"TooFewForCreate", " create only-one-argument", 2, false, "usage: brellix-housedb create"},
         Invocation{"UnknownCommand", " convert a b", 2, false, "usage: brellix-housedb create"},
         Invocation{"UnknownOption", " --colour", 2, false, "usage: brellix-housedb create"}),

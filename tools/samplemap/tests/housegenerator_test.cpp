@@ -120,13 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Table, HousesStandOnVisibleLots,
                                          LotCase{"Largest", HouseGenerator::MaxCount, 5u}),
                          platform::testing::caseName);
 
+// Judged by the program's own rules for what its controls and its window can never show.
+TEST_P(HousesStandOnVisibleLots, EveryOneIsShownBySomeSettingOfTheFilters) {
+    for (const auto& house : HouseGenerator(layout(), GetParam().seed).generate(GetParam().count)) {
+        brellix::HouseRecord record;
+        record.X = std::int16_t(house.x);
+        record.Y = std::int16_t(house.y);
+        record.Style = std::string(1, house.style);
+        record.AskingPrice = platform::Currency::fromInteger(house.askingPrice);
+        record.YearBuilt = std::int16_t(house.yearBuilt);
+        record.LotSize = std::string(1, house.lotSize);
+        const std::vector<brellix::SurprisingValue> surprises = brellix::surprisesOf(record);
+        ASSERT_TRUE(surprises.empty()) << describe(house).toStdString() << ": " << surprises.front().column
+                                       << ", " << surprises.front().why;
+    }
+}
+
 TEST(HouseGenerator, AttributesStayInRange) {
     for (const auto& house : sample()) {
         ASSERT_TRUE(std::string("HCM").find(house.style) != std::string::npos)
             << describe(house).toStdString();
         ASSERT_TRUE(std::string("TSL").find(house.lotSize) != std::string::npos)
             << describe(house).toStdString();
-        ASSERT_TRUE(house.askingPrice >= 59900 && house.askingPrice < 600000)
+        ASSERT_TRUE(house.askingPrice >= 59900 && house.askingPrice < HouseGenerator::MostDollars)
             << describe(house).toStdString();
         ASSERT_TRUE(house.floorArea >= 600 && house.floorArea <= 4500) << describe(house).toStdString();
         ASSERT_TRUE(house.bedrooms >= 1 && house.bedrooms <= 5) << describe(house).toStdString();
@@ -148,7 +164,9 @@ TEST(HouseGenerator, EveryStyleAndLotSizeIsPresent) {
     const auto priciest =
         std::max_element(sample().begin(), sample().end(),
                          [](const House& a, const House& b) { return a.askingPrice < b.askingPrice; });
-    EXPECT_GT(priciest->askingPrice, 500000) << describe(*priciest).toStdString();
+    // The dearest houses reach into the top of the price slider's range, never past it.
+    EXPECT_GT(priciest->askingPrice, HouseGenerator::MostDollars - 50000)
+        << describe(*priciest).toStdString();
 }
 
 TEST(HouseGenerator, PriceRisesWithFloorArea) {
