@@ -132,7 +132,8 @@ void BareWindowFrame(benchmark::State& state) {
 
 // One start of a program to its first painted window, timed to the line it prints then; peakMB is
 // the most resident memory of the process over its life.
-void timeStarts(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments) {
+void timeStarts(benchmark::State& state, const std::string& program,
+                const std::vector<std::string>& arguments) {
     const std::string path = (QCoreApplication::applicationDirPath() + '/').toStdString() + program;
     double peak = 0;
     for (auto _ : state) {

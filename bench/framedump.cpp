@@ -27,7 +27,11 @@ std::vector<Gesture> gestures() {
         {"price-half", [](BenchWindow& w) { w.priceHidesHalf(); }},
         {"price-left", [](BenchWindow& w) { w.movePriceThumb(-3); }},
         {"price-back", [](BenchWindow& w) { w.movePriceThumb(3); }},
-        {"magnifier", [](BenchWindow& w) { w.pressOnMap(); w.moveOnMap(300, 320); }},
+        {"magnifier",
+         [](BenchWindow& w) {
+             w.pressOnMap();
+             w.moveOnMap(300, 320);
+         }},
         {"magnifier-moved", [](BenchWindow& w) { w.moveOnMap(290, 311); }},
         {"magnifier-edge", [](BenchWindow& w) { w.moveOnMap(600, 650); }},
         {"magnifier-past", [](BenchWindow& w) { w.moveOnMap(-40, 700); }},

@@ -66,8 +66,8 @@ ProgramStart startProgram(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, kTime, &actions, nullptr, argvPointers.data(),
-                                   environmentPointers.data());
+    const int failed =
+        posix_spawn(&pid, kTime, &actions, nullptr, argvPointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (failed) {
@@ -83,7 +83,8 @@ ProgramStart startProgram(const std::string& program, const std::vector<std::str
             continue;
         if (c == '\n') {
             lineDone = true;
-            result.secondsToShown = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            result.secondsToShown =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         } else {
             result.firstLine += c;
         }
