@@ -79,6 +79,19 @@ void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) 
         (*this)(first + int(loaded));
 }
 
+void SiteArray::moveBy(int first, int last, double dx, double dy) const {
+    if (last < first)
+        return;
+    if (first >= 1 && std::size_t(last) < mRunEnd) {
+        mTable->moveRunBy(mIds[std::size_t(first)], std::size_t(last - first) + 1, dx, dy);
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        WindowlessSite& site = (*this)(i);
+        site.moveTo(float(double(site.left()) + dx), float(double(site.top()) + dy));
+    }
+}
+
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
     ControlArrayRules::checkUnload(mName, index);

@@ -55,6 +55,11 @@ public:
     // setVisible(first + k, visible[k] != 0) for every k, in that order.
     void setVisibleRun(int first, std::span<const std::uint8_t> visible) const;
 
+    // For elements first .. last in index order: Left := Left + dx, Top := Top + dy, each sum in
+    // double precision stored in single precision, as (*this)(i).moveTo would store it. Throws like
+    // operator() at the first element that is not loaded, after moving those before it.
+    void moveBy(int first, int last, double dx, double dy) const;
+
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
