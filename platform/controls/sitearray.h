@@ -10,7 +10,9 @@
 
 namespace platform::com {
 class IDispatch;
-}
+struct MemberInfo;
+class TypeInfo;
+} // namespace platform::com
 
 namespace platform::controls {
 
@@ -68,7 +70,7 @@ public:
 private:
     [[noreturn]] void throwNotLoaded(int index) const;
     std::string subscriptText(int index) const;
-    void copyProperties(com::IDispatch* from, com::IDispatch* to) const;
+    void copyProperties(com::IDispatch* from, com::IDispatch* to);
 
     void extendRun();
 
@@ -84,6 +86,9 @@ private:
     // Elements 1 .. mRunEnd - 1 are loaded with consecutive site ids: a pass writing all of them
     // needs no check of each id.
     std::size_t mRunEnd = 1;
+    // The properties with both a get and a put in the type library of element 0, looked up once.
+    const com::TypeInfo* mCopiedType = nullptr;
+    std::vector<const com::MemberInfo*> mCopied;
 };
 
 } // namespace platform::controls
