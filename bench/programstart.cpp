@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -78,7 +79,12 @@ ProgramStart startProgram(const std::string& program, const std::vector<std::str
     ProgramStart result;
     char c = 0;
     bool lineDone = false;
-    while (read(out[0], &c, 1) == 1) {
+    for (ssize_t got; (got = read(out[0], &c, 1)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
         if (lineDone)
             continue;
         if (c == '\n') {
@@ -93,11 +99,15 @@ ProgramStart startProgram(const std::string& program, const std::vector<std::str
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Its last line; a program that failed has "Command exited with non-zero status" before it.
     std::ifstream peak(peakFile);
-    double kilobytes = 0;
-    if (!(peak >> kilobytes))
+    std::string line, last;
+    while (std::getline(peak, line))
+        if (!line.empty())
+            last = line;
+    if (last.empty() || last.find_first_not_of("0123456789") != std::string::npos)
         throw std::runtime_error("GNU time gave no peak memory for " + program);
-    result.peakResidentMB = kilobytes / 1024.0;
+    result.peakResidentMB = std::stod(last) / 1024.0; // kilobytes
     return result;
 }
 
