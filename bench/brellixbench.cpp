@@ -1,15 +1,22 @@
 // The dynamic query at 500, 5,000 and 32,767 houses: one filter pass against the plain scan under
-// it, and one user gesture at a time through its handler until the whole window is painted again.
+// it, and one user gesture at a time through its handler until the whole window is painted again;
+// the start of the real program, beside a bare Qt Widgets window of the same size started the same
+// way, the floor of any Qt program here.
 #include "app/query/filterpass.h"
 #include "app/query/filterrules.h"
 #include "app/startup/startup.h"
 #include "bench/benchwindow.h"
+#include "bench/programstart.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace brellix::bench {
 
@@ -98,6 +105,48 @@ void StartUp(benchmark::State& state) {
     }
 }
 
+QSize windowSize() {
+    static const QSize size = FrmMain().size();
+    return size;
+}
+
+// The whole window's floor: a widget of the same size with nothing in it, rendered the same way.
+void BareWindowFrame(benchmark::State& state) {
+    QWidget bare;
+    bare.setFixedSize(windowSize());
+    QImage image(bare.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        bare.render(&image);
+}
+
+// One start of a program to its first painted window, timed to the line it prints then; peakMB is
+// the most resident memory of the process over its life.
+void timeStarts(benchmark::State& state, const std::string& program,
+                const std::vector<std::string>& arguments) {
+    const std::string path = (QCoreApplication::applicationDirPath() + '/').toStdString() + program;
+    double peak = 0;
+    for (auto _ : state) {
+        const ProgramStart start = startProgram(path, arguments, {"BRELLIX_EXIT_WHEN_SHOWN=1"});
+        if (start.exitStatus != 0 || start.firstLine.find("shown") == std::string::npos) {
+            state.SkipWithError(("the program did not report its window: " + start.firstLine).c_str());
+            break;
+        }
+        state.SetIterationTime(start.secondsToShown);
+        peak = std::max(peak, start.peakResidentMB);
+    }
+    state.counters["peakMB"] = peak;
+}
+
+void ColdStart(benchmark::State& state) {
+    const BenchFolder& folder = folderOf(int(state.range(0)));
+    timeStarts(state, "brellix", {"--data", folder.path().string()});
+}
+
+void BareWindowStart(benchmark::State& state) {
+    timeStarts(state, "brellix-barewindow",
+               {std::to_string(windowSize().width()), std::to_string(windowSize().height())});
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(500)
         ->Arg(5000)
@@ -115,16 +164,43 @@ BENCHMARK(QueryFrame)->Apply(sizes);
 BENCHMARK(MagnifierFrame)->Apply(sizes);
 BENCHMARK(SizeFrame)->Apply(sizes);
 BENCHMARK(StartUp)->Apply(sizes)->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(3);
+BENCHMARK(BareWindowFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ColdStart)
+    ->Arg(32767)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BareWindowStart)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace brellix::bench
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set for this process and the programs it starts; given from outside (xcb under Xvfb), it stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The repetitions of all benchmarks interleaved, so that a slow minute of a shared machine falls
+    // on every benchmark alike rather than on one.
+    std::vector<char*> args(argv, argv + argc);
+    const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+    });
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
     int status = 0;
     {
         QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        benchmark::Initialize(&count, args.data());
+        if (benchmark::ReportUnrecognizedArguments(count, args.data()))
             return 1;
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -29,9 +29,13 @@ float clampToInt16(float value) {
                       float(std::numeric_limits<std::int16_t>::max()));
 }
 
-// (last − now) × level + current, formed in double and stored as single precision.
+// (last − now) × level, in double: added to the current position and stored as single precision.
+double shift(std::int16_t last, float now, std::int32_t level) {
+    return (double(float(last)) - double(now)) * double(level);
+}
+
 float shifted(float current, std::int16_t last, float now, std::int32_t level) {
-    return float((double(float(last)) - double(now)) * double(level) + double(current));
+    return float(shift(last, now, level) + double(current));
 }
 
 } // namespace
@@ -61,11 +65,8 @@ void picMapMouseMove(FrmMain& form, int button, int, float x, float y) {
     const std::int32_t level = zoomLevel(form);
     form.imgZoom->setLeft(shifted(form.imgZoom->left(), form.xpos, x, level));
     form.imgZoom->setTop(shifted(form.imgZoom->top(), form.ypos, y, level));
-    const std::int16_t count = form.houseCount();
-    for (int i = 1; i <= count; ++i) {
-        pc::WindowlessSite& glyph = form.zoomSymbol(i);
-        glyph.moveTo(shifted(glyph.left(), form.xpos, x, level), shifted(glyph.top(), form.ypos, y, level));
-    }
+    // Every glyph, visible or not, by the same shift: the array moves them as one.
+    form.zoomSymbol.moveBy(1, form.houseCount(), shift(form.xpos, x, level), shift(form.ypos, y, level));
     form.xpos = platform::toInt16(x);
     form.ypos = platform::toInt16(y);
 }

@@ -4,6 +4,7 @@
 #include "app/window/flexgrid.h"
 #include "app/window/rangesliderref.h"
 #include "glyph/housesymbolfactory.h"
+#include "platform/com/arrayeventsink.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/comptr.h"
 #include "platform/com/eventsink.h"
@@ -159,7 +160,9 @@ private:
     pc::ControlHost* mSliderFloorAreaHost = nullptr;
     platform::com::ComPtr<platform::com::EventSink> mPriceSink;
     platform::com::ComPtr<platform::com::EventSink> mFloorAreaSink;
-    std::vector<platform::com::ComPtr<platform::com::EventSink>> mGlyphSinks;
+    // One receiver of DetailsRequested for each glyph array, told the element's index.
+    platform::com::ComPtr<platform::com::ArrayEventSink> mHouseSymbolSink;
+    platform::com::ComPtr<platform::com::ArrayEventSink> mZoomSymbolSink;
 };
 
 } // namespace brellix

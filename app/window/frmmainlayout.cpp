@@ -132,6 +132,16 @@ ComPtr<EventSink> sinkFor(std::function<void(DispId, std::span<DispArg>)> handle
     });
 }
 
+// Delivers DetailsRequested of every element of a glyph array to handler with the element's index,
+// inside the one place that reports run-time errors.
+ComPtr<platform::com::ArrayEventSink> glyphArraySink(const std::function<void(std::int16_t)>& handler) {
+    return platform::com::makeComObject<platform::com::ArrayEventSink>(
+        nullptr, [&handler](std::int16_t index, DispId id, std::span<DispArg>) {
+            if (id == glyph::kDispIdDetailsRequested && handler)
+                platform::runGuarded([&] { handler(index); });
+        });
+}
+
 } // namespace
 
 FrmMain::FrmMain(QWidget* parent)
@@ -386,18 +396,14 @@ void FrmMain::setTabStops() {
 FrmMain::~FrmMain() = default;
 
 void FrmMain::loadGlyphPair(std::int16_t index) {
+    if (!mHouseSymbolSink) {
+        mHouseSymbolSink = glyphArraySink(houseSymbolDetailsRequested);
+        mZoomSymbolSink = glyphArraySink(zoomSymbolDetailsRequested);
+    }
     for (pc::SiteArray* array : {&houseSymbol, &zoomSymbol}) {
         pc::WindowlessSite& site = array->load(index);
-        const bool onMap = array == &houseSymbol;
-        auto sink = sinkFor([this, index, onMap](DispId id, std::span<DispArg>) {
-            if (id != glyph::kDispIdDetailsRequested)
-                return;
-            auto& handler = onMap ? houseSymbolDetailsRequested : zoomSymbolDetailsRequested;
-            if (handler)
-                handler(index);
-        });
-        platform::com::advise(site.control(), glyphFactory.eventInterface(), sink.get());
-        mGlyphSinks.push_back(std::move(sink));
+        platform::com::ArrayEventSink& sink = array == &houseSymbol ? *mHouseSymbolSink : *mZoomSymbolSink;
+        platform::com::advise(site.control(), glyphFactory.eventInterface(), sink.sinkFor(index).get());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace tallowmark {
 
@@ -21,6 +22,12 @@ constexpr int kLeftButton = 1;
 platform::ObjectPool& glyphStorage() {
     // Never destroyed: a glyph released while statics are torn down still has its storage.
     static platform::ObjectPool& storage = *new platform::ObjectPool(sizeof(HouseSymbol), 4096);
+    return storage;
+}
+
+platform::ObjectPool& eventsStorage() {
+    // Never destroyed, like the glyphs' own storage.
+    static platform::ObjectPool& storage = *new platform::ObjectPool(sizeof(ConnectionPoint), 4096);
     return storage;
 }
 
@@ -216,14 +223,21 @@ void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
         mEvents->fire(kDispIdDetailsRequested, args);
 }
 
+void HouseSymbol::PooledEventsDeleter::operator()(ConnectionPoint* events) const noexcept {
+    events->~ConnectionPoint();
+    eventsStorage().release(events);
+}
+
 HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** point) {
     if (!point)
         return HResult::Pointer;
     *point = nullptr;
     if (iid != kHouseSymbolEventsIid)
         return HResult::NoInterface;
-    if (!mEvents)
-        mEvents = std::make_unique<ConnectionPoint>(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid);
+    if (!mEvents) {
+        void* memory = eventsStorage().allocate();
+        mEvents.reset(new (memory) ConnectionPoint(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid));
+    }
     *point = mEvents.get();
     mEvents->addRef();
     return HResult::Ok;

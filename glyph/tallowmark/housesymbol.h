@@ -74,7 +74,11 @@ private:
     QSize mBox{33, 41};
     GlyphLook mLook;
     // Made when a host first asks for it, and kept apart: passes over every glyph never read it.
-    std::unique_ptr<platform::com::ConnectionPoint> mEvents;
+    // Every glyph a window shows has one, so they come from a pool of their own.
+    struct PooledEventsDeleter {
+        void operator()(platform::com::ConnectionPoint* events) const noexcept;
+    };
+    std::unique_ptr<platform::com::ConnectionPoint, PooledEventsDeleter> mEvents;
 };
 
 } // namespace tallowmark

@@ -19,22 +19,36 @@ std::uint32_t ConnectionPoint::advise(IDispatch* sink) {
     if (!sink)
         return 0;
     const std::uint32_t cookie = mNextCookie++;
-    mSinks.push_back({cookie, ComPtr<IDispatch>(sink)});
+    if (!mFirst.sink && mMore.empty())
+        mFirst = {cookie, ComPtr<IDispatch>(sink)};
+    else
+        mMore.push_back({cookie, ComPtr<IDispatch>(sink)});
     return cookie;
 }
 
 HResult ConnectionPoint::unadvise(std::uint32_t cookie) {
-    const auto found = std::ranges::find(mSinks, cookie, &Connection::cookie);
-    if (found == mSinks.end())
+    if (mFirst.sink && mFirst.cookie == cookie) {
+        mFirst = {};
+        if (!mMore.empty()) {
+            mFirst = std::move(mMore.front());
+            mMore.erase(mMore.begin());
+        }
+        return HResult::Ok;
+    }
+    const auto found = std::ranges::find(mMore, cookie, &Connection::cookie);
+    if (found == mMore.end())
         return HResult::InvalidArg;
-    mSinks.erase(found);
+    mMore.erase(found);
     return HResult::Ok;
 }
 
 void ConnectionPoint::fire(DispId id, std::span<DispArg> args) {
     // A sink may unadvise (or advise) while it handles the event: deliver to the sinks of this moment.
-    const std::vector<Connection> sinks = mSinks;
-    for (const Connection& connection : sinks)
+    const ComPtr<IDispatch> first = mFirst.sink;
+    const std::vector<Connection> more = mMore;
+    if (first)
+        first->invoke(id, InvokeKind::Method, args, nullptr, nullptr);
+    for (const Connection& connection : more)
         connection.sink->invoke(id, InvokeKind::Method, args, nullptr, nullptr);
 }
 

@@ -32,18 +32,21 @@ public:
     // By-reference arguments are the caller's: what a sink writes stays in args.
     void fire(DispId id, std::span<DispArg> args);
 
-    std::size_t sinkCount() const { return mSinks.size(); }
+    std::size_t sinkCount() const { return (mFirst.sink ? 1 : 0) + mMore.size(); }
 
 private:
     struct Connection {
-        std::uint32_t cookie;
+        std::uint32_t cookie = 0;
         ComPtr<IDispatch> sink;
     };
 
     IUnknown& mOwner;
     Guid mInterface;
     std::uint32_t mNextCookie = 1;
-    std::vector<Connection> mSinks;
+    // The first sink advised and still connected, then the later ones in order: a source with one
+    // sink, as each of tens of thousands of glyphs has, needs no allocation for it.
+    Connection mFirst;
+    std::vector<Connection> mMore;
 };
 
 } // namespace platform::com

@@ -11,7 +11,8 @@ Image::Image(ControlParent* container)
 
 void Image::setPicture(const QImage& picture) {
     mPicture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    mScaled = QImage();
+    mScale.reset();
+    mScaledPart = QImage();
     if (!mStretch)
         fitToPicture();
     changed();
@@ -33,23 +34,33 @@ void Image::fitToPicture() {
     setExtentHeight(container()->fromPixels(float(mPicture.height())));
 }
 
-const QImage& Image::shownPicture(const QSize& size) {
-    if (!mStretch || mPicture.size() == size)
-        return mPicture;
-    // Nearest-pixel scaling, as the classic stretch does; done once per size and kept.
-    if (mScaled.size() != size)
-        mScaled = mPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return mScaled;
-}
-
 void Image::paint(QPainter& painter, const QRect& exposed) {
     const QRect box = pixelRect();
     if (mPicture.isNull() || box.isEmpty())
         return;
-    const QImage& shown = shownPicture(box.size());
-    const QRect target = QRect(box.topLeft(), shown.size()) & box & exposed;
+    if (mStretch && mPicture.size() != box.size()) {
+        paintStretched(painter, box, box & exposed);
+        return;
+    }
+    const QRect target = QRect(box.topLeft(), mPicture.size()) & box & exposed;
     if (!target.isEmpty())
-        painter.drawImage(target, shown, target.translated(-box.topLeft()));
+        painter.drawImage(target, mPicture, target.translated(-box.topLeft()));
+}
+
+// Nearest-pixel scaling, as the classic stretch does.
+void Image::paintStretched(QPainter& painter, const QRect& box, const QRect& target) {
+    if (target.isEmpty())
+        return;
+    if (!mScale || mScale->size() != box.size()) {
+        mScale.emplace(mPicture.size(), box.size());
+        mScaledPart = QImage();
+    }
+    const QRect part = target.translated(-box.topLeft());
+    if (mScaledPart.isNull() || part != mScaledPartRect) {
+        mScale->copy(mPicture, part, mScaledPart);
+        mScaledPartRect = part;
+    }
+    painter.drawImage(target.topLeft(), mScaledPart);
 }
 
 } // namespace platform::controls

@@ -79,6 +79,19 @@ void SiteArray::setVisibleRun(int first, std::span<const std::uint8_t> visible) 
         (*this)(first + int(loaded));
 }
 
+void SiteArray::moveBy(int first, int last, double dx, double dy) const {
+    if (last < first)
+        return;
+    if (first >= 1 && std::size_t(last) < mRunEnd) {
+        mTable->moveRunBy(mIds[std::size_t(first)], std::size_t(last - first) + 1, dx, dy);
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        WindowlessSite& site = (*this)(i);
+        site.moveTo(float(double(site.left()) + dx), float(double(site.top()) + dy));
+    }
+}
+
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
     ControlArrayRules::checkUnload(mName, index);
@@ -92,25 +105,30 @@ void SiteArray::unload(int index) {
     site.destroy();
 }
 
-void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) const {
+void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) {
     const com::TypeInfo* type = from->typeInfo();
     if (!type)
         return;
-    for (const com::MemberInfo& getter : type->members) {
-        if (getter.kind != com::MemberKind::PropertyGet || !getter.params.empty())
-            continue;
-        const bool writable =
-            std::any_of(type->members.begin(), type->members.end(), [&](const com::MemberInfo& m) {
-                return m.kind == com::MemberKind::PropertyPut && m.id == getter.id;
-            });
-        if (!writable)
-            continue;
+    if (type != mCopiedType) {
+        mCopied.clear();
+        for (const com::MemberInfo& getter : type->members) {
+            if (getter.kind != com::MemberKind::PropertyGet || !getter.params.empty())
+                continue;
+            if (std::any_of(type->members.begin(), type->members.end(), [&](const com::MemberInfo& m) {
+                    return m.kind == com::MemberKind::PropertyPut && m.id == getter.id;
+                }))
+                mCopied.push_back(&getter);
+        }
+        mCopiedType = type;
+    }
+    for (const com::MemberInfo* getter : mCopied) {
         std::array<com::DispArg, 1> value{};
         com::ExceptionInfo error;
-        if (com::failed(from->invoke(getter.id, com::InvokeKind::PropertyGet, {}, &value[0].value, &error)) ||
-            com::failed(to->invoke(getter.id, com::InvokeKind::PropertyPut, value, nullptr, &error)))
+        if (com::failed(
+                from->invoke(getter->id, com::InvokeKind::PropertyGet, {}, &value[0].value, &error)) ||
+            com::failed(to->invoke(getter->id, com::InvokeKind::PropertyPut, value, nullptr, &error)))
             throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                               "Cannot copy property " + getter.name + " of " + mName +
+                               "Cannot copy property " + getter->name + " of " + mName +
                                    "(0) to a new element: " + error.description);
     }
 }

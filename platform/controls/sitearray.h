@@ -10,7 +10,9 @@
 
 namespace platform::com {
 class IDispatch;
-}
+struct MemberInfo;
+class TypeInfo;
+} // namespace platform::com
 
 namespace platform::controls {
 
@@ -64,6 +66,11 @@ public:
     }
     void visibleRunWritten(bool changed) const { mTable->runVisibleWritten(changed); }
 
+    // For elements first .. last in index order: Left := Left + dx, Top := Top + dy, each sum in
+    // double precision stored in single precision, as (*this)(i).moveTo would store it. Throws like
+    // operator() at the first element that is not loaded, after moving those before it.
+    void moveBy(int first, int last, double dx, double dy) const;
+
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
@@ -72,7 +79,7 @@ public:
 private:
     [[noreturn]] void throwNotLoaded(int index) const;
     std::string subscriptText(int index) const;
-    void copyProperties(com::IDispatch* from, com::IDispatch* to) const;
+    void copyProperties(com::IDispatch* from, com::IDispatch* to);
 
     void extendRun();
 
@@ -88,6 +95,9 @@ private:
     // Elements 1 .. mRunEnd - 1 are loaded with consecutive site ids: a pass writing all of them
     // needs no check of each id.
     std::size_t mRunEnd = 1;
+    // The properties with both a get and a put in the type library of element 0, looked up once.
+    const com::TypeInfo* mCopiedType = nullptr;
+    std::vector<const com::MemberInfo*> mCopied;
 };
 
 } // namespace platform::controls

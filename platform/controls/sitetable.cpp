@@ -3,6 +3,7 @@
 #include "platform/com/controlhosting.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::controls {
 
@@ -21,6 +22,18 @@ inline bool overlaps(const QRect& a, const QRect& b) {
 
 constexpr std::size_t kSitesPerBlock = 1024;
 
+// A run's sites and its shift stay within this many units: their sums, below 2^23, are whole numbers
+// that single precision holds exactly, so every move one by one would have given the same.
+constexpr float kWholeLimit = float(1 << 22);
+
+bool whole(float value) {
+    return std::abs(value) <= kWholeLimit && value == float(int(value));
+}
+
+bool wholeStep(double step) {
+    return std::abs(step) <= double(kWholeLimit) && step == double(int(step));
+}
+
 } // namespace
 
 SiteTable::SiteTable(std::function<void()> requestRepaint)
@@ -31,6 +44,8 @@ void SiteTable::setScaleMode(ScaleMode mode) {
     const ScaleMode from = mFrame.mode;
     if (mode == from)
         return;
+    settleRun();
+    mRunWhole = false;
     mFrame.mode = mode;
     bool shows = false;
     for (const Slot& slot : mOrder) {
@@ -49,6 +64,7 @@ void SiteTable::setScaleMode(ScaleMode mode) {
 }
 
 void SiteTable::setClientMargin(int pixels) {
+    settleRun();
     mFrame.margin = pixels;
     for (const Slot& slot : mOrder)
         if (slot.site)
@@ -89,6 +105,11 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
 }
 
 void SiteTable::remove(Id id) {
+    if (inMovedRun(id)) {
+        settleRun();
+        mRunCount = 0;
+        mRunWhole = false;
+    }
     leaveHole(id);
     mPlaces[id] = {};
     mFreeIds.push_back(id);
@@ -144,9 +165,100 @@ void SiteTable::placeBox(Id id) {
 }
 
 void SiteTable::setExtent(Id id, const SiteExtent& extent) {
-    mExtents[id] = extent;
+    if (inMovedRun(id)) {
+        SiteExtent stored = extent;
+        stored.left -= mRunShift.x;
+        stored.top -= mRunShift.y;
+        const bool stays = whole(extent.left) && whole(extent.top) && whole(stored.left) && whole(stored.top);
+        if (stays && mRunWhole) {
+            mExtents[id] = stored;
+        } else {
+            settleRun();
+            mExtents[id] = extent;
+            mRunWhole = mRunWhole && stays;
+        }
+    } else {
+        mExtents[id] = extent;
+    }
     placeBox(id);
     if (isVisible(id))
+        requestRepaint();
+}
+
+void SiteTable::moveRunBy(Id firstId, std::size_t count, double dx, double dy) {
+    if (count == 0)
+        return;
+    if (mFrame.mode != ScaleMode::Pixels || !wholeStep(dx) || !wholeStep(dy)) {
+        moveEachBy(firstId, count, dx, dy);
+        return;
+    }
+    if (firstId != mRunFirst || count != mRunCount) {
+        settleRun();
+        mRunFirst = firstId;
+        mRunCount = Id(count);
+        mRunWhole = false;
+    }
+    float x = mRunShift.x + float(dx);
+    float y = mRunShift.y + float(dy);
+    if (std::abs(x) > kWholeLimit || std::abs(y) > kWholeLimit) {
+        settleRun();
+        mRunWhole = false;
+        x = float(dx);
+        y = float(dy);
+    }
+    if (!mRunWhole)
+        mRunWhole = runOnWholePixels();
+    if (!mRunWhole) {
+        moveEachBy(firstId, count, dx, dy);
+        return;
+    }
+    mRunShift = {x, y};
+    mRunShiftPixels = QPoint(int(x), int(y));
+    if (dx == 0 && dy == 0)
+        return;
+    std::uint8_t shows = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        shows |= mVisible[firstId + k];
+    if (shows)
+        requestRepaint();
+}
+
+bool SiteTable::runOnWholePixels() const {
+    bool onWholePixels = true;
+    for (Id id = mRunFirst; id < mRunFirst + mRunCount; ++id)
+        onWholePixels &= whole(mExtents[id].left) & whole(mExtents[id].top);
+    return onWholePixels;
+}
+
+void SiteTable::settleRun() {
+    if (mRunShift.x == 0 && mRunShift.y == 0)
+        return;
+    for (Id id = mRunFirst; id < mRunFirst + mRunCount; ++id) {
+        mExtents[id].left += mRunShift.x;
+        mExtents[id].top += mRunShift.y;
+        mBoxes[id].translate(mRunShiftPixels);
+    }
+    mRunShift = {};
+    mRunShiftPixels = {};
+}
+
+void SiteTable::moveEachBy(Id firstId, std::size_t count, double dx, double dy) {
+    settleRun();
+    bool shows = false;
+    for (Id id = firstId; id < firstId + count; ++id) {
+        SiteExtent& e = mExtents[id];
+        const float left = float(double(e.left) + dx);
+        const float top = float(double(e.top) + dy);
+        if (left == e.left && top == e.top)
+            continue;
+        e.left = left;
+        e.top = top;
+        placeBox(id);
+        shows |= isVisible(id);
+    }
+    if (firstId < mRunFirst + mRunCount && mRunFirst < firstId + count)
+        mRunWhole = false;
+    if (shows)
         requestRepaint();
 }
 
@@ -198,7 +310,7 @@ WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
     for (auto it = mOrder.rbegin(); it != mOrder.rend(); ++it) {
         if (!it->site || !mVisible[it->id])
             continue;
-        const QRect& box = mBoxes[it->id];
+        const QRect box = this->box(it->id);
         if (box.contains(point) &&
             mPlaces[it->id].control->hitTest(widgetPixels - QPointF(box.topLeft()), QRectF(box)))
             return it->site;
@@ -213,11 +325,13 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         mCandidates.resize(mOrder.size());
     std::uint32_t* candidate = mCandidates.data();
     std::size_t candidates = 0;
+    // A site of the moved run is tested against the exposed area moved back, not moved itself.
+    const QRect runExposed = exposed.translated(-mRunShiftPixels);
     for (std::size_t slot = mOrder.size(); slot-- > 0;) {
         const Slot& s = mOrder[slot];
         candidate[candidates] = std::uint32_t(slot);
-        candidates +=
-            std::size_t((s.site != nullptr) & (mVisible[s.id] != 0) & overlaps(mBoxes[s.id], exposed));
+        const QRect& area = inMovedRun(s.id) ? runExposed : exposed;
+        candidates += std::size_t((s.site != nullptr) & (mVisible[s.id] != 0) & overlaps(mBoxes[s.id], area));
     }
     mCandidateCount = candidates;
 }
@@ -228,14 +342,14 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
             const Id id = mOrder[mCandidates[k]].id;
-            mShown.push_back({mPlaces[id].control, mBoxes[id]});
+            mShown.push_back({mPlaces[id].control, box(id)});
         }
         return mShown;
     }
     mCoverage.reset(exposed);
     for (std::size_t k = 0; k < mCandidateCount; ++k) {
         const Id id = mOrder[mCandidates[k]].id;
-        const QRect& box = mBoxes[id];
+        const QRect box = this->box(id);
         Place& place = mPlaces[id];
         if (place.coverage) {
             if (!mAreaKnown[id]) {

@@ -82,10 +82,24 @@ public:
     // Every site, back to front.
     std::vector<WindowlessSite*> backToFront() const;
 
-    const SiteExtent& extent(Id id) const { return mExtents[id]; }
+    SiteExtent extent(Id id) const {
+        SiteExtent e = mExtents[id];
+        if (inMovedRun(id)) {
+            e.left += mRunShift.x;
+            e.top += mRunShift.y;
+        }
+        return e;
+    }
     void setExtent(Id id, const SiteExtent& extent);
     // The box in widget pixels, rounded like a widget's geometry.
-    const QRect& box(Id id) const { return mBoxes[id]; }
+    QRect box(Id id) const { return inMovedRun(id) ? mBoxes[id].translated(mRunShiftPixels) : mBoxes[id]; }
+
+    // For the sites with ids firstId .. firstId + count - 1, in that order: Left := Left + dx and
+    // Top := Top + dy, each sum formed in double precision and stored in single precision, as a
+    // move of each would. While the sites stand on whole pixels and the steps are whole, a pixel
+    // container keeps one shift for the run, so that a pass that drags tens of thousands of sites
+    // costs no more than one site's move; the sites read back exactly what the moves one by one give.
+    void moveRunBy(Id firstId, std::size_t count, double dx, double dy);
 
     bool isVisible(Id id) const { return mVisible[id] != 0; }
     void setVisible(Id id, bool visible) {
@@ -140,6 +154,13 @@ private:
     }
     void placeBox(Id id);
     void leaveHole(Id id);
+    // The run's shared shift: whether a site is in the run, whether every site of the run stands on
+    // whole pixels within the range where single precision adds whole steps exactly, and the shift
+    // written into each site of the run, after which the run has none.
+    bool inMovedRun(Id id) const { return Id(id - mRunFirst) < mRunCount; }
+    bool runOnWholePixels() const;
+    void settleRun();
+    void moveEachBy(Id firstId, std::size_t count, double dx, double dy);
     void compact();
     void collectCandidates(const QRect& exposed);
 
@@ -154,6 +175,17 @@ private:
     std::vector<std::uint8_t> mVisible;
     std::vector<QRect> mBoxes;
     std::vector<SiteExtent> mExtents;
+    // The sites mRunFirst .. mRunFirst + mRunCount - 1 stand at their extent and box moved by the
+    // shift, a whole number of units and of pixels; mRunWhole: every one of them is known to stand
+    // on whole pixels.
+    Id mRunFirst = 0;
+    Id mRunCount = 0;
+    bool mRunWhole = false;
+    struct {
+        float x = 0;
+        float y = 0;
+    } mRunShift;
+    QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
     std::vector<std::size_t> mSlots; // where each id stands in mOrder
     // Whether painted and opaque are current; dense, since a change of size or look for every site

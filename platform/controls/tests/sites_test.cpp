@@ -185,6 +185,30 @@ TEST(Sites, SiteArrayLoadCopiesElementZero) {
     EXPECT_EQ(box->siteAt(QPointF(110, 140)), &three);
 }
 
+// Element 0 stays; a gap in the array stops the move with the error of a read there.
+TEST(Sites, SiteArrayMovesItsElementsByOneStep) {
+    auto box = plainBox();
+    SiteArray symbols("zoomSymbol", addGlyph(*box, new TestGlyph(Qt::red), {4, 6, 10, 10}), newGlyph);
+    for (int i : {1, 2, 3, 5})
+        symbols.load(i);
+    symbols.moveBy(1, 3, 2, -3);
+    symbols.moveBy(1, 3, 0.5, 0);
+    for (int i : {1, 2, 3})
+        EXPECT_EQ(symbols(i).extent(), QRectF(6.5, 3, 10, 10)) << "element " << i;
+    EXPECT_EQ(symbols(0).extent(), QRectF(4, 6, 10, 10));
+    EXPECT_EQ(symbols(5).extent(), QRectF(4, 6, 10, 10));
+    try {
+        symbols.moveBy(2, 5, 1, 1);
+        ADD_FAILURE() << "element 4 is not loaded";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::SubscriptOutOfRange);
+        EXPECT_NE(std::string(e.what()).find("zoomSymbol(4)"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(symbols(1).left(), 6.5f);
+    EXPECT_EQ(symbols(3).left(), 7.5f);
+    EXPECT_EQ(symbols(5).left(), 4.0f);
+}
+
 using SiteArraySubscript = testing::TestWithParam<SubscriptCase>;
 
 TEST_P(SiteArraySubscript, ErrorNamesArrayAndIndex) {

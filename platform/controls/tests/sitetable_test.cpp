@@ -4,10 +4,12 @@
 #include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/objectpool.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -260,6 +262,141 @@ TEST_F(SiteTableTest, AHiddenSiteChangesWithoutARepaint) {
     EXPECT_EQ(repaints, 0);
     site->setVisible(true);
     EXPECT_EQ(repaints, 1);
+}
+
+// A run of sites moved as one reads back, paints and is hit exactly where moves one by one put it.
+struct RunStep {
+    enum class Kind { Move, Set, Remove, Margin };
+    Kind kind;
+    double dx = 0;
+    double dy = 0;
+    int site = 0;
+    float left = 0;
+    float top = 0;
+};
+
+RunStep moveBy(double dx, double dy) {
+    return {RunStep::Kind::Move, dx, dy};
+}
+RunStep setAt(int site, float left, float top) {
+    return {RunStep::Kind::Set, 0, 0, site, left, top};
+}
+
+struct RunCase : platform::testing::NamedCase {
+    ScaleMode mode;
+    std::vector<RunStep> steps;
+};
+
+class SiteTableRunTest : public TableFixture, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(SiteTableRunTest, SitesReadPaintAndHitAsMovedOneByOne) {
+    table.setScaleMode(GetParam().mode);
+    // Sites 1 to 4 form the run; 0 and 5 stand outside it and stay.
+    std::vector<WindowlessSite*> sites;
+    // Single precision as the sites hold them, never widened before it is rounded.
+    std::vector<SiteExtent> expected;
+    const float unit = unitsPerPixel(GetParam().mode);
+    for (int n = 0; n < 6; ++n) {
+        expected.push_back({n * 30 * unit, (n % 2) * 30 * unit, 10 * unit, 10 * unit});
+        sites.push_back(add(expected.back().rect()));
+    }
+    std::vector<bool> present(sites.size(), true);
+    const SiteTable::Id first = sites[1]->id();
+    int runEnd = 5;
+    int stepNumber = 0;
+    for (const RunStep& step : GetParam().steps) {
+        SCOPED_TRACE("after step " + std::to_string(++stepNumber));
+        switch (step.kind) {
+        case RunStep::Kind::Move:
+            table.moveRunBy(first, std::size_t(runEnd - 1), step.dx, step.dy);
+            for (int n = 1; n < runEnd; ++n) {
+                expected[n].left = float(double(expected[n].left) + step.dx);
+                expected[n].top = float(double(expected[n].top) + step.dy);
+            }
+            break;
+        case RunStep::Kind::Set:
+            sites[step.site]->moveTo(step.left, step.top);
+            expected[step.site].left = step.left;
+            expected[step.site].top = step.top;
+            break;
+        case RunStep::Kind::Remove:
+            sites[step.site]->destroy();
+            present[step.site] = false;
+            runEnd = step.site;
+            break;
+        case RunStep::Kind::Margin:
+            table.setClientMargin(step.site);
+            break;
+        }
+        std::vector<QRect> boxes;
+        std::vector<WindowlessSite*> live;
+        for (std::size_t n = 0; n < sites.size(); ++n) {
+            if (!present[n])
+                continue;
+            EXPECT_EQ(sites[n]->left(), expected[n].left) << "site " << n;
+            EXPECT_EQ(sites[n]->top(), expected[n].top) << "site " << n;
+            boxes.push_back(pixelBox(table.frame().toWidget(expected[n].rect())));
+            live.push_back(sites[n]);
+            EXPECT_EQ(sites[n]->pixelRect(), boxes.back()) << "site " << n;
+        }
+        // Hit in the middle of each box that no other box covers there, within int range.
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            const QPoint middle = boxes[k].center();
+            const bool alone = std::count_if(boxes.begin(), boxes.end(),
+                                             [&](const QRect& b) { return b.contains(middle); }) == 1;
+            if (alone && std::abs(middle.x()) < (1 << 24) && std::abs(middle.y()) < (1 << 24)) {
+                EXPECT_EQ(table.topmostAt(QPointF(middle)), live[k]) << "site " << k;
+            }
+        }
+        std::vector<QRect> painted;
+        for (const SiteTable::ShownSite& shown :
+             table.shownFrontToBack(QRect(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29), false))
+            painted.insert(painted.begin(), shown.box);
+        EXPECT_EQ(painted, boxes) << "the boxes a paint is given, back to front";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SiteTableRunTest,
+    testing::Values(
+        RunCase{{"WholeSteps"},
+                ScaleMode::Pixels,
+                {moveBy(3, -2), moveBy(-40, 7), moveBy(0, 0), moveBy(1000, -1000)}},
+        RunCase{{"AFractionalStepAmongWholeOnes"},
+                ScaleMode::Pixels,
+                {moveBy(3, 0), moveBy(0.5, -0.25), moveBy(2, 2), moveBy(-0.5, 0.25), moveBy(4, 4)}},
+        RunCase{{"ASiteSetBetweenSteps"},
+                ScaleMode::Pixels,
+                {moveBy(5, 5), setAt(2, 17, 9), moveBy(-3, 1), setAt(3, 2.5f, 1), moveBy(6, -6),
+                 setAt(3, 4, 4), moveBy(1, 1), setAt(0, 7, 7), moveBy(1, 1)}},
+        RunCase{{"StepsPastWhereSinglePrecisionHoldsEveryWholeNumber"},
+                ScaleMode::Pixels,
+                {moveBy(3000000, -3000000), moveBy(3000000, -3000000), moveBy(5000000, 5000000),
+                 moveBy(8388609, 1), moveBy(3, 3), moveBy(-16777216, -3)}},
+        RunCase{{"ASiteOfTheRunRemoved"},
+                ScaleMode::Pixels,
+                {moveBy(4, 4), {RunStep::Kind::Remove, 0, 0, 4}, moveBy(2, -2)}},
+        RunCase{{"ANewMarginBetweenSteps"},
+                ScaleMode::Pixels,
+                {moveBy(4, 4), {RunStep::Kind::Margin, 0, 0, 2}, moveBy(2, -2)}},
+        RunCase{{"TwipsContainer"}, ScaleMode::Twips, {moveBy(15, 30), moveBy(7, -8), moveBy(-22, 0)}}),
+    platform::testing::caseName);
+
+TEST_F(SiteTableTest, ARunOfHiddenSitesMovesWithoutARepaint) {
+    std::vector<WindowlessSite*> sites;
+    for (int n = 0; n < 3; ++n)
+        sites.push_back(add(QRectF(n * 10, 0, 10, 10)));
+    for (WindowlessSite* site : sites)
+        site->setVisible(false);
+    paint();
+    table.moveRunBy(sites[0]->id(), sites.size(), 5, 5);
+    EXPECT_EQ(repaints, 0);
+    sites[1]->setVisible(true);
+    paint();
+    table.moveRunBy(sites[0]->id(), sites.size(), 5, 5);
+    table.moveRunBy(sites[0]->id(), sites.size(), 0.5, 5);
+    EXPECT_EQ(repaints, 1) << "one repaint until the next paint";
+    EXPECT_EQ(sites[1]->left(), 20.5f);
 }
 
 // The sanitizer build gives every site its own allocation, so a site used after it went is caught.
