@@ -79,6 +79,14 @@ constexpr uint16_t flagTrait(std::size_t column, bool set) {
 constexpr uint16_t unfitTrait(std::size_t column) {
     return uint16_t(1u << kFirstTraitBit[column]);
 }
+// The traits of every amount whose thousands do not fit: a pass hides such a house whatever the controls.
+inline constexpr uint16_t kUnfitTraits = [] {
+    uint16_t traits = 0;
+    for (std::size_t i = 0; i < houseColumns.size(); ++i)
+        if (houseColumns[i].packing == FilterPacking::Thousands)
+            traits = uint16_t(traits | unfitTrait(i));
+    return traits;
+}();
 consteval uint16_t codeTraitOf(std::string_view column, char code) {
     const std::size_t k = std::string_view(houseColumn(column).codes).find(code);
     if (k == std::string_view::npos)

@@ -57,9 +57,7 @@ CriterionState& FilterControlsState::on(std::string_view column) {
 FilterBounds::FilterBounds() {
     least.fill(kLeast16);
     most.fill(kMost16);
-    for (std::size_t i = 0; i < houseColumns.size(); ++i)
-        if (houseColumns[i].packing == FilterPacking::Thousands)
-            hiddenTraits |= unfitTrait(i);
+    hiddenTraits = kUnfitTraits;
 }
 
 void narrow(FilterBounds& bounds, const CriterionState& c) {
