@@ -98,29 +98,7 @@ void price(FrmMain& f, std::int16_t left, std::int16_t right) {
 
 const std::vector<int> kBaselineAndPrice150 = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 20};
 
-// One window for the whole table, put back as it was loaded before each row.
-class FilterPassTest : public ::testing::TestWithParam<FilterCase> {
-protected:
-    static void SetUpTestSuite() {
-        folder = new AppFolder;
-        folder->writeMap();
-        folder->writeHouses(fixtureHouses());
-        form = testing::openWindow(*folder).release();
-        loaded = new testing::ControlsSnapshot(*form);
-    }
-    static void TearDownTestSuite() {
-        delete loaded;
-        delete form;
-        delete folder;
-    }
-    void SetUp() override { loaded->restore(*form); }
-    static AppFolder* folder;
-    static FrmMain* form;
-    static testing::ControlsSnapshot* loaded;
-};
-AppFolder* FilterPassTest::folder = nullptr;
-FrmMain* FilterPassTest::form = nullptr;
-testing::ControlsSnapshot* FilterPassTest::loaded = nullptr;
+class FilterPassTest : public testing::SharedWindowTest<FilterCase, fixtureHouses> {};
 
 TEST_P(FilterPassTest, ShowsExactlyTheHousesThatPass) {
     GetParam().set(*form);
@@ -255,7 +233,8 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SymbolSizeWindowTest : public FilterWindowTest, public ::testing::WithParamInterface<SizeCase> {};
+// The rows click the boxes, so the window is shown.
+class SymbolSizeWindowTest : public testing::SharedWindowTest<SizeCase, fixtureHouses, true> {};
 
 TEST_P(SymbolSizeWindowTest, ShowBoxesSizeBothGlyphsAndLeaveVisibilityAlone) {
     const std::vector<int> visibleBefore = testing::visibleHouses(*form);

@@ -6,6 +6,9 @@
 #include <QEvent>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -76,6 +79,34 @@ private:
     std::vector<std::pair<platform::controls::Label*, QString>> mLabels;
     std::pair<std::int16_t, std::int16_t> mPrice;
     std::pair<std::int16_t, std::int16_t> mFloorArea;
+};
+
+// A table whose rows share one window: made from houses() once for the suite, shown when the rows
+// need a shown window, and put back as it was loaded before each row.
+template <typename Case, const std::vector<House>& (*houses)(), bool shown = false>
+class SharedWindowTest : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<AppFolder>();
+        folder->writeMap();
+        folder->writeHouses(houses());
+        form = openWindow(*folder);
+        if (shown) {
+            form->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        }
+        loaded = std::make_unique<ControlsSnapshot>(*form);
+    }
+    static void TearDownTestSuite() {
+        loaded.reset();
+        form.reset();
+        folder.reset();
+    }
+    void SetUp() override { loaded->restore(*form); }
+
+    static inline std::unique_ptr<AppFolder> folder;
+    static inline std::unique_ptr<FrmMain> form;
+    static inline std::unique_ptr<ControlsSnapshot> loaded;
 };
 
 // A thumb ("picLeft" or "picRight") of the price or the floor-area range slider, the one slider in its
