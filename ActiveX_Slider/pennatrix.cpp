@@ -7,6 +7,6 @@
 // The toolbox image is the resource :/Pennatrix/rangeSlider.xpm.
 const platform::com::ComponentDescription& platform::com::thisComponent() {
     static const ComponentDescription component{
-        pennatrix::pennatrixLibrary, classObject<pennatrix::RangeSliderObject>, {}};
+        pennatrixocx::pennatrixLibrary, classObject<pennatrixocx::RangeSliderObject>, {}};
     return component;
 }

@@ -4,7 +4,7 @@
 #include "platform/com/guid.h"
 
 // The identities by which hosts bind to Pennatrix: header only, so a host needs nothing else of it.
-namespace pennatrix {
+namespace pennatrixocx {
 
 using platform::com::DispId;
 using platform::com::Guid;
@@ -33,4 +33,4 @@ constexpr DispId kDispRangeRight = 0x68030000;
 // __rangeSlider
 constexpr DispId kDispChanged = 1;
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -4,7 +4,7 @@
 
 #include "platform/com/controllibrary.h"
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 namespace {
 
@@ -32,4 +32,4 @@ const TypeLibrary& pennatrixLibrary() {
     return library;
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

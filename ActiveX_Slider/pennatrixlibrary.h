@@ -2,9 +2,9 @@
 
 #include "platform/com/typeinfo.h"
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // The type library the file carries: registration, tools and hosts read names and flags from it.
 const platform::com::TypeLibrary& pennatrixLibrary();
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 using platform::controls::Line;
 using platform::controls::PictureBox;
@@ -165,8 +165,7 @@ ThumbTrack RangeSlider::track() const {
 }
 
 QWidget* RangeSlider::accessibleFace() {
-    QWidget* host = parentWidget();
-    return host && host->inherits("Pennatrix::RangeSlider") ? host : this;
+    return this;
 }
 
 void RangeSlider::thumbKeyDown(ThumbSide side, int key) {
@@ -215,4 +214,4 @@ void RangeSlider::raiseChanged() {
         mChanged(mRangeLeft, mRangeRight);
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -14,7 +14,7 @@ class Line;
 class PictureBox;
 } // namespace platform::controls
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // The user control rangeSlider: a frame with two thumbs and the track line between them, measured in
 // twips. The thumbs' Left properties are the state of the drag; the values follow from them.
@@ -92,4 +92,4 @@ private:
     ChangedHandler mChanged;
 };
 
-} // namespace pennatrix
+} // namespace pennatrixocx

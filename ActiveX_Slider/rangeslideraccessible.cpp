@@ -1,25 +1,24 @@
 #include "ActiveX_Slider/rangeslideraccessible.h"
 
 #include "ActiveX_Slider/pennatrixids.h"
+#include "ActiveX_Slider/thumbbox.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QLocale>
 #include <QWidget>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 namespace {
 
-// Matched by class name and then by this interface: Pennatrix.ocx and libpennatrix each carry a copy of
-// the control, each with its factory, and the cast fails for the other copy's control, which is left to
-// the other factory.
+// Matched by the interface the control implements, never by a class name.
 AccessibleRangeControl* rangeControlOf(QObject* object) {
     return dynamic_cast<AccessibleRangeControl*>(object);
 }
 
 // The frame picture box between the control and its thumbs is left out: the thumbs are the group's
-// children. The group is the control itself, or the Qt face that hosts it.
+// children. The group is the control itself.
 class RangeSliderAccessible : public QAccessibleWidget {
 public:
     RangeSliderAccessible(QWidget* face, AccessibleRangeControl* slider)
@@ -97,25 +96,14 @@ private:
     AccessibleRangeControl* mSlider;
 };
 
-QAccessibleInterface* rangeSliderInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("pennatrix::RangeSlider")) {
-        AccessibleRangeControl* slider = rangeControlOf(object);
-        // A hosted control is reached through its face, not as a group of its own.
-        if (slider && slider->accessibleFace() == object)
-            return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
-        return nullptr;
-    }
-    if (className == QLatin1String("Pennatrix::RangeSlider")) {
-        for (QObject* child : object->children())
-            if (AccessibleRangeControl* slider = rangeControlOf(child))
-                return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
-        return nullptr;
-    }
-    if (className == QLatin1String("pennatrix::ThumbBox")) {
+QAccessibleInterface* rangeSliderInterface(const QString&, QObject* object) {
+    if (AccessibleRangeControl* slider = rangeControlOf(object))
+        return new RangeSliderAccessible(static_cast<QWidget*>(object), slider);
+    if (auto* thumb = qobject_cast<ThumbBox*>(object)) {
         // A thumb's parent is the frame picture box, whose parent is the control.
-        QObject* frame = object->parent();
+        QObject* frame = thumb->parent();
         if (AccessibleRangeControl* slider = frame ? rangeControlOf(frame->parent()) : nullptr)
-            return new ThumbAccessible(static_cast<QWidget*>(object), slider);
+            return new ThumbAccessible(thumb, slider);
     }
     return nullptr;
 }
@@ -141,4 +129,4 @@ void installRangeSliderAccessibility() {
     (void)installed;
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

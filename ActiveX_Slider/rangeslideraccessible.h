@@ -8,13 +8,13 @@
 
 class QWidget;
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // What a screen reader needs of a rangeSlider: the control implements it, and what the reader is told
 // is built from it alone, so that the two know each other only through this header.
 class AccessibleRangeControl {
 public:
-    // The widget the control is named by: a Qt face that hosts the control, or the control itself.
+    // The widget the control is named by and its thumbs belong to.
     virtual QWidget* accessibleFace() = 0;
     virtual QWidget* thumbWidget(ThumbSide side) const = 0;
     // RangeLeft or RangeRight, on the scale from 0 to Range.
@@ -37,4 +37,4 @@ QString thumbValueText(const QWidget& face, std::int16_t value);
 // (QAccessible::Value). Installed once, by the first control.
 void installRangeSliderAccessibility();
 
-} // namespace pennatrix
+} // namespace pennatrixocx

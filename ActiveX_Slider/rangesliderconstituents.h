@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // A look inside one rangeSlider for tests and tools: its thumbs and track as the constituent
 // controls hold them (Left in twips, fractions included). It is no part of the type library.
@@ -29,4 +29,4 @@ protected:
     ~IRangeSliderConstituents() = default;
 };
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -6,7 +6,7 @@
 #include "platform/controls/line.h"
 #include "platform/controls/picturebox.h"
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 using namespace platform::com;
 using platform::Variant;
@@ -112,4 +112,4 @@ QLineF RangeSliderObject::track() {
     return {line->x1(), line->y1(), line->x2(), line->y2()};
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

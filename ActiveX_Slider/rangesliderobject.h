@@ -10,7 +10,7 @@
 
 #include <QPointer>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 class RangeSlider;
 
@@ -55,4 +55,4 @@ private:
     QPointer<RangeSlider> mWindow;
 };
 
-} // namespace pennatrix
+} // namespace pennatrixocx

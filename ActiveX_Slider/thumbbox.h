@@ -2,7 +2,7 @@
 
 #include "platform/controls/picturebox.h"
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // A thumb of the range slider: a picture box of a class of its own, so that a screen reader is given
 // a slider for it and not a picture.
@@ -14,4 +14,4 @@ public:
         : PictureBox(parent) {}
 };
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 namespace {
 
@@ -74,4 +74,4 @@ float thumbKeyTarget(ThumbKey key, ThumbSide side, const ThumbTrack& track) {
     return target.value_or(thumbLeft(side, track));
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 // The width of either thumb, in twips: the track's values run over the frame less two of them.
 inline constexpr float kThumbWidth = 230;
@@ -37,4 +37,4 @@ double valueForLeft(ThumbSide side, const ThumbTrack& track, float left);
 // Units per page: a tenth of the range, at least one.
 std::int32_t pageUnits(std::int32_t range);
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace pennatrix {
+namespace pennatrixocx {
 
 namespace {
 
@@ -62,4 +62,4 @@ QImage thumbPicture() {
     return image;
 }
 
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -31,7 +31,7 @@
 
 using namespace platform::com;
 using platform::Variant;
-using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
+using Thumb = pennatrixocx::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
 
 namespace {
@@ -39,21 +39,21 @@ namespace {
 // One slider instance with a sink that records every Changed and may write into its arguments.
 struct Slider {
     Slider() {
-        dispatch = createInstance<IDispatch>(pennatrix::kRangeSliderProgId);
-        inside = dispatch.as<pennatrix::IRangeSliderConstituents>();
+        dispatch = createInstance<IDispatch>(pennatrixocx::kRangeSliderProgId);
+        inside = dispatch.as<pennatrixocx::IRangeSliderConstituents>();
         sink = makeComObject<EventSink>(nullptr, [this](DispId id, std::span<DispArg> args) {
-            EXPECT_EQ(id, pennatrix::kDispChanged);
+            EXPECT_EQ(id, pennatrixocx::kDispChanged);
             ASSERT_EQ(args.size(), std::size_t{2});
             EXPECT_TRUE(args[0].byRef && args[1].byRef);
             events.push_back({args[0].value.toInt16(), args[1].value.toInt16()});
             seenByHandler.push_back(
-                {property(pennatrix::kDispRangeLeft), property(pennatrix::kDispRangeRight)});
+                {property(pennatrixocx::kDispRangeLeft), property(pennatrixocx::kDispRangeRight)});
             if (overwrite) {
                 args[0].value = Variant(std::int16_t{-999});
                 args[1].value = Variant(std::int16_t{999});
             }
         });
-        advise(dispatch.get(), pennatrix::kRangeSliderEventsIid, sink.get());
+        advise(dispatch.get(), pennatrixocx::kRangeSliderEventsIid, sink.get());
     }
 
     int property(DispId id) const { return getProperty(dispatch.get(), id).toInt16(); }
@@ -88,7 +88,7 @@ struct Slider {
     }
 
     ComPtr<IDispatch> dispatch;
-    ComPtr<pennatrix::IRangeSliderConstituents> inside;
+    ComPtr<pennatrixocx::IRangeSliderConstituents> inside;
     ComPtr<EventSink> sink;
     std::vector<Values> events;
     std::vector<Values> seenByHandler;
@@ -101,9 +101,9 @@ void run(Slider& slider, const QString& script) {
     for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
         const QStringList parts = step.split(':');
         if (parts[0] == "range")
-            slider.put(pennatrix::kDispRange, parts[1].toInt());
+            slider.put(pennatrixocx::kDispRange, parts[1].toInt());
         else if (parts[0] == "left")
-            slider.put(pennatrix::kDispRangeLeft, parts[1].toInt());
+            slider.put(pennatrixocx::kDispRangeLeft, parts[1].toInt());
         else
             slider.move(parts[0][0] == 'L' ? Thumb::Left : Thumb::Right, parts[0].mid(1).toInt(),
                         parts[1].toDouble());
@@ -137,9 +137,9 @@ TEST_P(RangeSliderDrag, EndsWithThumbsPropertiesAndEvents) {
         EXPECT_EQ(slider.thumbLeft(Thumb::Left), c.leftThumb);
     }
     EXPECT_FLOAT_EQ(slider.thumbLeft(Thumb::Right), c.rightThumb);
-    EXPECT_EQ(slider.property(pennatrix::kDispRange), c.range);
-    EXPECT_EQ(slider.property(pennatrix::kDispRangeLeft), c.rangeLeft);
-    EXPECT_EQ(slider.property(pennatrix::kDispRangeRight), c.rangeRight);
+    EXPECT_EQ(slider.property(pennatrixocx::kDispRange), c.range);
+    EXPECT_EQ(slider.property(pennatrixocx::kDispRangeLeft), c.rangeLeft);
+    EXPECT_EQ(slider.property(pennatrixocx::kDispRangeRight), c.rangeRight);
     EXPECT_EQ(slider.events, c.events);
     EXPECT_EQ(slider.seenByHandler, slider.events);
     // The track joins the left thumb's right edge to the right thumb's left edge.
@@ -191,15 +191,15 @@ TEST(RangeSlider, HandlerWritesAreDiscarded) {
     slider.overwrite = true;
     run(slider, "range:500 L1:910 R1:-910");
     EXPECT_EQ(slider.events, (std::vector<Values>{{250, 500}, {250, 250}}));
-    EXPECT_EQ(slider.property(pennatrix::kDispRangeLeft), 250);
-    EXPECT_EQ(slider.property(pennatrix::kDispRangeRight), 250);
+    EXPECT_EQ(slider.property(pennatrixocx::kDispRangeLeft), 250);
+    EXPECT_EQ(slider.property(pennatrixocx::kDispRangeRight), 250);
 }
 
 // Through the window system: the press on the thumb captures the pointer, so moves far outside
 // the control still reach the thumb.
 TEST(RangeSlider, ACapturedPointerFarAwayStopsAgainstTheOtherThumb) {
     Slider slider;
-    slider.put(pennatrix::kDispRange, 500);
+    slider.put(pennatrixocx::kDispRange, 500);
     ComPtr<IControlWindow> control = slider.dispatch.as<IControlWindow>();
     QWidget* window = control->window();
     window->show();
@@ -254,21 +254,21 @@ INSTANTIATE_TEST_SUITE_P(Table, RangeSliderHosted,
                          platform::testing::caseName);
 
 TEST(RangeSlider, TypeLibraryDescribesTheClass) {
-    const TypeLibrary& library = loadTypeLibrary(pennatrix::kRangeSliderClsid);
+    const TypeLibrary& library = loadTypeLibrary(pennatrixocx::kRangeSliderClsid);
     EXPECT_EQ(library.name, std::string("Pennatrix"));
     EXPECT_EQ(library.majorVersion, 1);
     EXPECT_EQ(library.minorVersion, 0);
     EXPECT_EQ(library.lcid, 0x409u);
     EXPECT_TRUE(library.flags & kLibControl);
-    const CoClassInfo* cls = library.classById(pennatrix::kRangeSliderClsid);
+    const CoClassInfo* cls = library.classById(pennatrixocx::kRangeSliderClsid);
     ASSERT_TRUE(cls);
     EXPECT_EQ(cls->name, std::string("rangeSlider"));
     EXPECT_EQ(cls->progId, std::string("Pennatrix.rangeSlider"));
     EXPECT_TRUE(cls->flags & kTypeControl);
-    EXPECT_EQ(cls->defaultInterface, pennatrix::kRangeSliderIid);
-    EXPECT_EQ(cls->defaultSource, pennatrix::kRangeSliderEventsIid);
+    EXPECT_EQ(cls->defaultInterface, pennatrixocx::kRangeSliderIid);
+    EXPECT_EQ(cls->defaultSource, pennatrixocx::kRangeSliderEventsIid);
 
-    const TypeInfo* slider = library.interfaceById(pennatrix::kRangeSliderIid);
+    const TypeInfo* slider = library.interfaceById(pennatrixocx::kRangeSliderIid);
     ASSERT_TRUE(slider);
     EXPECT_EQ(slider->name, std::string("_rangeSlider"));
     EXPECT_EQ(slider->flags, std::uint32_t(kTypeDual | kTypeHidden | kTypeDispatchable));
@@ -279,12 +279,12 @@ TEST(RangeSlider, TypeLibraryDescribesTheClass) {
         const char* parameter;
     };
     const Slot expected[] = {
-        {pennatrix::kDispRange, "Range", MemberKind::PropertyGet, nullptr},
-        {pennatrix::kDispRange, "Range", MemberKind::PropertyPut, "New_Range"},
-        {pennatrix::kDispRangeLeft, "RangeLeft", MemberKind::PropertyGet, nullptr},
-        {pennatrix::kDispRangeLeft, "RangeLeft", MemberKind::PropertyPut, "new_left"},
-        {pennatrix::kDispRangeRight, "RangeRight", MemberKind::PropertyGet, nullptr},
-        {pennatrix::kDispRangeRight, "RangeRight", MemberKind::PropertyPut, "new_right"}};
+        {pennatrixocx::kDispRange, "Range", MemberKind::PropertyGet, nullptr},
+        {pennatrixocx::kDispRange, "Range", MemberKind::PropertyPut, "New_Range"},
+        {pennatrixocx::kDispRangeLeft, "RangeLeft", MemberKind::PropertyGet, nullptr},
+        {pennatrixocx::kDispRangeLeft, "RangeLeft", MemberKind::PropertyPut, "new_left"},
+        {pennatrixocx::kDispRangeRight, "RangeRight", MemberKind::PropertyGet, nullptr},
+        {pennatrixocx::kDispRangeRight, "RangeRight", MemberKind::PropertyPut, "new_right"}};
     ASSERT_EQ(slider->members.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const MemberInfo& member = slider->members[i];
@@ -299,7 +299,7 @@ TEST(RangeSlider, TypeLibraryDescribesTheClass) {
         }
     }
 
-    const TypeInfo* events = library.interfaceById(pennatrix::kRangeSliderEventsIid);
+    const TypeInfo* events = library.interfaceById(pennatrixocx::kRangeSliderEventsIid);
     ASSERT_TRUE(events);
     EXPECT_EQ(events->name, std::string("__rangeSlider"));
     EXPECT_EQ(events->flags, std::uint32_t(kTypeHidden | kTypeDispatchable));

@@ -30,11 +30,11 @@ namespace {
 
 using namespace platform::com;
 using platform::Variant;
-using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
+using Thumb = pennatrixocx::IRangeSliderConstituents::Thumb;
 using Values = std::pair<int, int>;
 
 // One instance hosted in a shown window between two buttons, with a sink that records Changed.
-struct HostedSlider : pennatrix::testing::RecordingSlider {
+struct HostedSlider : pennatrixocx::testing::RecordingSlider {
     explicit HostedSlider(std::int16_t range) {
         form.setClientSize(QSize(300, 120));
         before = new QPushButton(QStringLiteral("before"), &form);
@@ -44,7 +44,7 @@ struct HostedSlider : pennatrix::testing::RecordingSlider {
         after->move(0, 80);
         QWidget::setTabOrder(before, host);
         QWidget::setTabOrder(host, after);
-        put(pennatrix::kDispRange, range);
+        put(pennatrixocx::kDispRange, range);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
@@ -52,7 +52,7 @@ struct HostedSlider : pennatrix::testing::RecordingSlider {
     int property(DispId id) const { return getProperty(dispatch.get(), id).toInt16(); }
     void put(DispId id, int value) { putProperty(dispatch.get(), id, Variant(std::int16_t(value))); }
     Values values() const {
-        return {property(pennatrix::kDispRangeLeft), property(pennatrix::kDispRangeRight)};
+        return {property(pennatrixocx::kDispRangeLeft), property(pennatrixocx::kDispRangeRight)};
     }
     QWidget* thumb(Thumb which) const { return inside->thumb(which); }
     float thumbLeft(Thumb which) const { return inside->thumbLeft(which); }
@@ -60,7 +60,7 @@ struct HostedSlider : pennatrix::testing::RecordingSlider {
     void placeThumbs(float left, float right) {
         inside->setThumbLeft(Thumb::Left, left);
         inside->setThumbLeft(Thumb::Right, right);
-        put(pennatrix::kDispRange, property(pennatrix::kDispRange));
+        put(pennatrixocx::kDispRange, property(pennatrixocx::kDispRange));
     }
     void key(Thumb which, Qt::Key key) {
         thumb(which)->setFocus(Qt::TabFocusReason);
@@ -305,9 +305,9 @@ TEST_F(ThumbAccessibility, TheThumbsReadTheirValuesInTheUnitsTheHostSets) {
     QWidget* face = slider.host->window();
     QAccessibleInterface* right = of(slider.thumb(Thumb::Right));
     EXPECT_EQ(right->text(QAccessible::Value), QString()) << "no units set";
-    face->setProperty(pennatrix::kValueTextFormat, QStringLiteral("$%1"));
+    face->setProperty(pennatrixocx::kValueTextFormat, QStringLiteral("$%1"));
     EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$500")) << "a scale of 1 when unset";
-    face->setProperty(pennatrix::kValueTextScale, 1000);
+    face->setProperty(pennatrixocx::kValueTextScale, 1000);
     EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$500,000"));
     slider.key(Thumb::Right, Qt::Key_Left);
     EXPECT_EQ(right->text(QAccessible::Value), QStringLiteral("$499,000"));

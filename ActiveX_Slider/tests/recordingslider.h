@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace pennatrix::testing {
+namespace pennatrixocx::testing {
 
 struct RecordingSlider {
     RecordingSlider()
@@ -33,4 +33,4 @@ struct RecordingSlider {
     std::vector<std::pair<int, int>> events; // (RangeLeft, RangeRight) of each Changed, in order
 };
 
-} // namespace pennatrix::testing
+} // namespace pennatrixocx::testing

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace pennatrix {
+namespace pennatrixocx {
 namespace {
 
 constexpr float kSpan = 1820; // frame 2280 less two thumb widths
@@ -143,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PageUnits,
                          });
 
 } // namespace
-} // namespace pennatrix
+} // namespace pennatrixocx

@@ -18,7 +18,7 @@ const QColor kFrameColor(212, 208, 200);
 const QColor kShadow(128, 128, 128);
 
 QPixmap thumbPixmap(const QWidget& widget, bool horizontal, bool enabled) {
-    QPixmap pixmap = QPixmap::fromImage(pennatrix::thumbPicture());
+    QPixmap pixmap = QPixmap::fromImage(pennatrixocx::thumbPicture());
     if (!horizontal)
         pixmap = pixmap.transformed(QTransform().rotate(-90));
     if (enabled)

@@ -275,14 +275,14 @@ FrmMain::FrmMain(QWidget* parent)
                                pc::ControlHost*& host, ComPtr<EventSink>& sink,
                                std::function<void(std::int16_t, std::int16_t)> changed) {
         auto window = platform::com::createChecked<IControlWindow>(
-            {pennatrix::kRangeSliderProgId, pennatrix::kRangeSliderClsid, pennatrix::kRangeSliderIid,
-             pennatrix::kRangeSliderEventsIid});
+            {pennatrixocx::kRangeSliderProgId, pennatrixocx::kRangeSliderClsid, pennatrixocx::kRangeSliderIid,
+             pennatrixocx::kRangeSliderEventsIid});
         host = new pc::ControlHost(container, window.get(), QRectF(l, t, w, h));
         sink = sinkFor([changed](DispId id, std::span<DispArg> args) {
             if (id == RangeSliderRef::kDispIdChanged && args.size() == 2)
                 changed(args[0].value.toInt16(), args[1].value.toInt16());
         });
-        platform::com::advise(window.get(), pennatrix::kRangeSliderEventsIid, sink.get());
+        platform::com::advise(window.get(), pennatrixocx::kRangeSliderEventsIid, sink.get());
         return RangeSliderRef(window.as<IDispatch>());
     };
     sliderFloorArea = slider(Frame5, 2040, 2520, 2295, 375, mSliderFloorAreaHost, mFloorAreaSink,
@@ -369,9 +369,9 @@ void FrmMain::nameForScreenReaders() {
 
     // The thumbs read their values as the labels under them show them: dollars, square feet.
     QWidget* price = mSliderPriceHost->window();
-    price->setProperty(pennatrix::kValueTextFormat, QStringLiteral("$%1"));
-    price->setProperty(pennatrix::kValueTextScale, 1000);
-    mSliderFloorAreaHost->window()->setProperty(pennatrix::kValueTextFormat,
+    price->setProperty(pennatrixocx::kValueTextFormat, QStringLiteral("$%1"));
+    price->setProperty(pennatrixocx::kValueTextScale, 1000);
+    mSliderFloorAreaHost->window()->setProperty(pennatrixocx::kValueTextFormat,
                                                 QStringLiteral("%1 square feet"));
     pc::installAtSpiBridgeFront();
 }

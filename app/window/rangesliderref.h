@@ -11,10 +11,10 @@ namespace brellix {
 // Typed, late-bound access to a hosted rangeSlider through its dispatch interface.
 class RangeSliderRef {
 public:
-    static constexpr platform::com::DispId kDispIdRangeRight = pennatrix::kDispRangeRight;
-    static constexpr platform::com::DispId kDispIdRangeLeft = pennatrix::kDispRangeLeft;
-    static constexpr platform::com::DispId kDispIdRange = pennatrix::kDispRange;
-    static constexpr platform::com::DispId kDispIdChanged = pennatrix::kDispChanged;
+    static constexpr platform::com::DispId kDispIdRangeRight = pennatrixocx::kDispRangeRight;
+    static constexpr platform::com::DispId kDispIdRangeLeft = pennatrixocx::kDispRangeLeft;
+    static constexpr platform::com::DispId kDispIdRange = pennatrixocx::kDispRange;
+    static constexpr platform::com::DispId kDispIdChanged = pennatrixocx::kDispChanged;
 
     RangeSliderRef() = default;
     explicit RangeSliderRef(platform::com::ComPtr<platform::com::IDispatch> slider)

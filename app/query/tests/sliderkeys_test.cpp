@@ -18,7 +18,7 @@ namespace {
 using testing::AppFolder;
 using testing::House;
 using testing::sendMouse;
-using Thumb = pennatrix::IRangeSliderConstituents::Thumb;
+using Thumb = pennatrixocx::IRangeSliderConstituents::Thumb;
 
 House priced(const char* dollars, std::int64_t floorArea) {
     House h;
@@ -78,9 +78,9 @@ protected:
         const RangeSliderRef& ref(Slider s) const {
             return s == Slider::Price ? form->sliderPrice : form->sliderFloorArea;
         }
-        platform::com::ComPtr<pennatrix::IRangeSliderConstituents> inside(Slider s) const {
+        platform::com::ComPtr<pennatrixocx::IRangeSliderConstituents> inside(Slider s) const {
             return platform::com::ComPtr<platform::com::IDispatch>(ref(s).dispatch())
-                .as<pennatrix::IRangeSliderConstituents>();
+                .as<pennatrixocx::IRangeSliderConstituents>();
         }
         QWidget* thumb(Slider s, Thumb t) const { return inside(s)->thumb(t); }
         std::pair<QString, QString> labels(Slider s) const {

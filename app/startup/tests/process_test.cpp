@@ -422,7 +422,7 @@ TEST(ProcessComponentTest, AnotherClassUnderTheSlidersNameIsRefused) {
     complete(folder);
     const Registry registry({"Pennatrix.ocx", "Tallowmark.ocx"});
     platform::com::Registry entries(registry.path() + "/brellix/registry");
-    platform::com::ClassEntry impostor = *entries.findClass(pennatrix::kRangeSliderClsid);
+    platform::com::ClassEntry impostor = *entries.findClass(pennatrixocx::kRangeSliderClsid);
     impostor.clsid = *platform::com::Guid::parse("{0BADC0DE-1111-2222-3333-444455556666}");
     entries.registerClass(impostor);
     expectParts(runBrellix(folder, registry),
@@ -441,7 +441,7 @@ TEST(ProcessComponentTest, AComponentInAFolderOthersCanWriteIsRefused) {
     fs::copy_file(Registry::appDir() / "Pennatrix.ocx", shared / "Pennatrix.ocx");
     fs::permissions(shared, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
     platform::com::Registry entries(registry.path() + "/brellix/registry");
-    platform::com::ClassEntry moved = *entries.findClass(pennatrix::kRangeSliderClsid);
+    platform::com::ClassEntry moved = *entries.findClass(pennatrixocx::kRangeSliderClsid);
     moved.file = (shared / "Pennatrix.ocx").string();
     entries.registerClass(moved);
     expectParts(
