@@ -3,6 +3,8 @@
 #include "platform/controls/container.h"
 #include "platform/controls/placement.h"
 
+#include <QFont>
+#include <QImage>
 #include <QString>
 
 namespace platform::controls {
@@ -30,10 +32,30 @@ protected:
 
 private:
     QFont captionFont() const;
+    // Fill, etched edge and caption over the whole frame, children aside.
+    void paintFace(QPainter& painter, const QFont& font);
+    // The face as last painted, copied where the face shows while nothing it depends on changed.
+    bool copiesFace(const QPainter& painter) const;
+    void refreshFace();
+
+    struct FaceKey {
+        QSize size;
+        QString caption;
+        bool captionBold = false;
+        bool border = true;
+        bool enabled = true;
+        qint64 palette = 0;
+        QFont font;
+        int backgroundRole = 0;
+        bool operator==(const FaceKey&) const = default;
+    };
+    FaceKey faceKey() const;
 
     QString mCaption;
     bool mCaptionBold = false;
     bool mBorder = true;
+    QImage mFace;
+    FaceKey mFaceKey;
 };
 
 } // namespace platform::controls
