@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::controls {
 
 PictureBox::PictureBox(QWidget* parent)
@@ -74,13 +77,30 @@ void PictureBox::paintBorder(QPainter& painter, const QRect&) {
     const QRect outer = rect();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     const QColor shadow(128, 128, 128), darkShadow(Qt::black), light(Qt::white), face(212, 208, 200);
-    auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.bottomLeft(), r.topLeft());
-        painter.drawLine(r.topLeft(), r.topRight());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
-        painter.drawLine(r.bottomRight(), r.bottomLeft() + QPoint(1, 0));
+    // On whole pixels an opaque one-pixel line is the run of pixels between its ends, and filling
+    // that run skips Qt's line stroking.
+    const QTransform& transform = painter.transform();
+    const bool filled =
+        transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+        transform.dy() == std::floor(transform.dy()) && painter.opacity() == 1.0 &&
+        painter.device()->devicePixelRatio() == 1.0 && !painter.testRenderHint(QPainter::Antialiasing);
+    auto line = [&painter](QPoint from, QPoint to, const QColor& color, bool fill) {
+        if (fill) {
+            painter.fillRect(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                                   QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))),
+                             color);
+            return;
+        }
+        painter.setPen(color);
+        painter.drawLine(from, to);
+    };
+    // The lines of an empty ring run backwards; Qt's stroke of them is kept as it is.
+    auto edge = [&line, filled](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+        const bool fill = filled && !r.isEmpty();
+        line(r.bottomLeft(), r.topLeft(), topLeft, fill);
+        line(r.topLeft(), r.topRight(), topLeft, fill);
+        line(r.topRight() + QPoint(0, 1), r.bottomRight(), bottomRight, fill);
+        line(r.bottomRight(), r.bottomLeft() + QPoint(1, 0), bottomRight, fill);
     };
     edge(outer, shadow, light);
     edge(inner, darkShadow, face);

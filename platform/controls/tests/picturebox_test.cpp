@@ -9,6 +9,8 @@
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +64,51 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureUnscaled, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Border" : "NoBorder";
                          });
+
+struct EdgeSize : platform::testing::NamedCase {
+    int width;
+    int height;
+};
+
+using SunkenEdge = testing::TestWithParam<EdgeSize>;
+
+// The border is filled as runs of pixels; it must match Qt's one-pixel lines of the classic edge,
+// small boxes whose inner ring folds over included.
+TEST_P(SunkenEdge, MatchesTheStrokedLines) {
+    const EdgeSize& size = GetParam();
+    PictureBox box;
+    box.setBorderStyle(PictureBox::BorderStyle::FixedSingle);
+    box.resize(size.width, size.height);
+    QImage shot(box.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::magenta);
+    box.render(&shot);
+
+    // The rings cleared, so that a pixel filled past the lines' ends shows as well as one missed.
+    QImage lines = shot.copy();
+    {
+        QPainter painter(&lines);
+        const QRegion rings = QRegion(box.rect()) - QRegion(box.rect().adjusted(2, 2, -2, -2));
+        for (const QRect& part : rings)
+            painter.fillRect(part, Qt::magenta);
+        auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+            painter.setPen(topLeft);
+            painter.drawLine(r.bottomLeft(), r.topLeft());
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.setPen(bottomRight);
+            painter.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+            painter.drawLine(r.bottomRight(), r.bottomLeft() + QPoint(1, 0));
+        };
+        edge(box.rect(), QColor(128, 128, 128), Qt::white);
+        edge(box.rect().adjusted(1, 1, -1, -1), Qt::black, QColor(212, 208, 200));
+    }
+    EXPECT_EQ(shot, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SunkenEdge,
+                         testing::Values(EdgeSize{{"Map"}, 603, 605}, EdgeSize{{"Small"}, 40, 30},
+                                         EdgeSize{{"InnerRingOnePixel"}, 3, 3},
+                                         EdgeSize{{"InnerRingEmpty"}, 2, 2}, EdgeSize{{"OneRow"}, 20, 1}),
+                         platform::testing::caseName);
 
 TEST(PictureBox, ChildrenClippedToClientArea) {
     PictureBox map;
