@@ -21,9 +21,14 @@ set(BRELLIX_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <filesystem
 set(BRELLIX_WIDGET_TEST_HEADERS ${BRELLIX_TEST_HEADERS} <QApplication> <QImage> <QMouseEvent> <QPainter>
     <QSignalSpy> <QTemporaryDir> <QTest> <QWidget>)
 # The test code itself is optimised lightly: its speed does not matter and its compile time does; the
-# code under test keeps the build's own level.
+# code under test keeps the build's own level. The test programs link with lld when it is installed,
+# several times faster than the default linker on their debug information.
+find_program(BRELLIX_LLD ld.lld)
 function(brellix_test_flags name)
   target_compile_options(${name} PRIVATE -fPIC -Winvalid-pch $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  if(BRELLIX_LLD)
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
+  endif()
   # Mostly empty, the moc file of a test would pay more for loading the header than it saves.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
