@@ -32,12 +32,12 @@ std::vector<SurprisingValue> hiddenPlaceOf(const HouseRecord& house) {
     return found;
 }
 
-int countOutOfSight(const std::vector<HouseRecord>& houses, std::size_t first,
+int countOutOfSight(const std::vector<std::int16_t>& outOfSight, std::size_t first,
                     std::span<const std::uint8_t> shown) {
     int hidden = 0;
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        const HouseRecord& house = houses[first + k];
-        hidden += shown[k] && !glyphInSight(house.X, house.Y) ? 1 : 0;
+    for (const std::int16_t index : outOfSight) {
+        const std::size_t k = std::size_t(index) - first;
+        hidden += k < shown.size() && shown[k] ? 1 : 0; // an index before first wraps past the end
     }
     return hidden;
 }

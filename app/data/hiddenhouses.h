@@ -15,9 +15,9 @@ namespace brellix {
 // named here.
 std::vector<SurprisingValue> hiddenPlaceOf(const HouseRecord& house);
 
-// How many of the houses marked in shown (shown[k] stands for houses[first + k]) have their glyph's
-// centre out of sight.
-int countOutOfSight(const std::vector<HouseRecord>& houses, std::size_t first,
+// How many of the houses listed in outOfSight (see HouseTable) are marked in shown, where shown[k]
+// stands for house first + k.
+int countOutOfSight(const std::vector<std::int16_t>& outOfSight, std::size_t first,
                     std::span<const std::uint8_t> shown);
 
 } // namespace brellix

@@ -1,6 +1,7 @@
 #include "app/data/houseloader.h"
 
 #include "app/data/housecolumns.h"
+#include "app/data/mapwindowlayout.h"
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/runtime/int16.h"
@@ -48,6 +49,7 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
                 const HouseRowHook& hook) {
     table.houses.clear();
     table.filterFields.clear();
+    table.outOfSight.clear();
     table.houseCount = 0;
     ReadFields fields{};
     for (int row = 1; !houses.eof(); ++row) {
@@ -64,6 +66,8 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
         if (row == 1)
             table.filterFields.append({}); // element 0, as in houses
         table.filterFields.append(filterFieldsOf(house));
+        if (!glyphInSight(house.X, house.Y))
+            table.outOfSight.push_back(table.houseCount);
         if (hook) {
             try {
                 hook(table.houseCount, house);

@@ -118,9 +118,12 @@ struct HouseFilterColumns {
 // Every house of the database; house i is houses[i] for i from 1 to houseCount, element 0 is unused.
 // Before loading, houses has no elements at all. filterFields holds filterFieldsOf(houses[i]) at i,
 // stored by the loader beside each record.
+// outOfSight lists, in order, the houses whose glyph lies out of the window's sight: a pass counts the
+// shown ones among them without looking at every house again.
 struct HouseTable {
     std::vector<HouseRecord> houses;
     HouseFilterColumns filterFields;
+    std::vector<int16_t> outOfSight;
     int16_t houseCount = 0;
 };
 

@@ -82,13 +82,13 @@ void applyFilters(FrmMain& form) {
             matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data(), inMagnifier.data());
         form.houseSymbol.visibleRunWritten(match.firstChanged);
         form.zoomSymbol.visibleRunWritten(match.secondChanged);
-        return describeMap(form, match.passed, count, countOutOfSight(form.houses(), 1, onMap));
+        return describeMap(form, match.passed, count, countOutOfSight(form.data.outOfSight, 1, onMap));
     }
     std::vector<std::uint8_t> visible(std::size_t(count), 0);
     const int shown = matchHouses(form.data.filterFields, 1, count, bounds, visible.data());
     form.houseSymbol.setVisibleRun(1, visible);
     form.zoomSymbol.setVisibleRun(1, visible);
-    describeMap(form, shown, count, countOutOfSight(form.houses(), 1, visible));
+    describeMap(form, shown, count, countOutOfSight(form.data.outOfSight, 1, visible));
 }
 
 void connectFilterHandlers(FrmMain& form) {
