@@ -214,20 +214,27 @@ TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     }
 }
 
-// Runs of elements loaded one after another and runs whose sites were created out of order give the
-// same flags as writing each element; an element that is not loaded ends the run with its error.
-TEST(Coverage, VisibleRunMatchesOneWriteAtATime) {
-    auto box = pileBox();
+// A glyph array on box with its elements 1 to count loaded.
+std::unique_ptr<SiteArray> loadedGlyphArray(PictureBox& box, int count) {
     const auto newGlyph = [] {
         auto* glyph = new TestGlyph(Qt::gray);
         glyph->addRef();
         return WindowlessInstance{glyph, glyph};
     };
     auto* first = new TestGlyph(Qt::gray);
-    SiteArray array("glyph", box->addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    auto array = std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
     first->release();
-    for (int i = 1; i <= 40; ++i)
-        array.load(i);
+    for (int i = 1; i <= count; ++i)
+        array->load(i);
+    return array;
+}
+
+// Runs of elements loaded one after another and runs whose sites were created out of order give the
+// same flags as writing each element; an element that is not loaded ends the run with its error.
+TEST(Coverage, VisibleRunMatchesOneWriteAtATime) {
+    auto box = pileBox();
+    const std::unique_ptr<SiteArray> glyphs = loadedGlyphArray(*box, 40);
+    SiteArray& array = *glyphs;
     const auto writeAndCheck = [&array](int start, const std::vector<std::uint8_t>& flags) {
         array.setVisibleRun(start, flags);
         for (int k = 0; k < int(flags.size()); ++k)
@@ -266,16 +273,8 @@ TEST(Coverage, VisibleRunMatchesOneWriteAtATime) {
 // A pass may write the flags of a run of elements in place, and only where they are one run.
 TEST(Coverage, VisibleRunInPlaceOnlyOverOneRun) {
     auto box = pileBox();
-    const auto newGlyph = [] {
-        auto* glyph = new TestGlyph(Qt::gray);
-        glyph->addRef();
-        return WindowlessInstance{glyph, glyph};
-    };
-    auto* first = new TestGlyph(Qt::gray);
-    SiteArray array("glyph", box->addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
-    first->release();
-    for (int i = 1; i <= 10; ++i)
-        array.load(i);
+    const std::unique_ptr<SiteArray> glyphs = loadedGlyphArray(*box, 10);
+    SiteArray& array = *glyphs;
     const std::span<std::uint8_t> run = array.visibleRun(2, 9);
     ASSERT_EQ(run.size(), 9u);
     for (std::size_t k = 0; k < run.size(); ++k)
