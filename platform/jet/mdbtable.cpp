@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +110,19 @@ int bytesNeeded(int mdbType) {
     default:
         return 0;
     }
+}
+
+// Jet 4 stores text whose characters all fit a byte in its compressed form: FF FE, then one byte a
+// character (a 0 byte switches to two bytes a character and back). When those bytes are all ASCII,
+// they are the text in every encoding mdbtools converts to, and converting them through it (a copy to
+// UCS-2, then iconv) costs most of reading a row; any other text still goes through mdbtools.
+std::optional<std::string_view> compressedAscii(const unsigned char* bytes, std::size_t size) {
+    if (size < 2 || bytes[0] != 0xff || bytes[1] != 0xfe)
+        return std::nullopt;
+    for (std::size_t i = 2; i < size; ++i)
+        if (bytes[i] == 0 || bytes[i] >= 0x80)
+            return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes) + 2, size - 2);
 }
 
 MdbCatalogEntry* findUserTable(MdbHandle* mdb, const std::string& name) {
@@ -252,6 +267,11 @@ void MdbTable::checkEveryRowWasRead(const std::string& path) const {
 std::string MdbTable::text(const MdbField& field, int mdbType) const {
     if (field.siz == 0)
         return {};
+    MdbHandle* mdb = mSql->mdb;
+    if (mdbType == MDB_TEXT && !IS_JET3(mdb) && std::size_t(field.siz) < mdb->bind_size)
+        if (const std::optional<std::string_view> ascii =
+                compressedAscii(static_cast<const unsigned char*>(field.value), std::size_t(field.siz)))
+            return std::string(*ascii);
     char* converted = mdb_col_to_string(mSql->mdb, mSql->mdb->pg_buf, field.start, mdbType, field.siz);
     std::string value = converted ? converted : "";
     g_free(converted);

@@ -1,5 +1,6 @@
 #include "platform/jet/tablestream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -12,16 +13,23 @@ constexpr uint8_t problemTag = 0xff;
 
 } // namespace
 
+char* TableStreamWriter::room(std::size_t count) {
+    if (mBytes.size() - mUsed < count)
+        mBytes.resize(std::max(mBytes.size() * 2, mUsed + count + 256));
+    char* at = mBytes.data() + mUsed;
+    mUsed += count;
+    return at;
+}
+
 template <typename T> void TableStreamWriter::put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    mBytes.append(raw, sizeof(T));
+    std::memcpy(room(sizeof(T)), &value, sizeof(T));
 }
 
 void TableStreamWriter::putText(std::string_view text) {
     put(static_cast<uint32_t>(text.size()));
-    mBytes.append(text);
+    if (!text.empty())
+        std::memcpy(room(text.size()), text.data(), text.size());
 }
 
 void TableStreamWriter::header(const MdbTable& table) {
@@ -99,8 +107,12 @@ void TableStreamWriter::end() {
 }
 
 std::string TableStreamWriter::take() {
+    mBytes.resize(mUsed);
     std::string bytes;
     bytes.swap(mBytes);
+    // The next batch is about as large: it starts with the room this one needed.
+    mBytes.resize(bytes.size());
+    mUsed = 0;
     return bytes;
 }
 

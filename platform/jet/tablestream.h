@@ -21,14 +21,18 @@ public:
 
     // The bytes gathered so far, handed over and cleared.
     std::string take();
-    std::size_t size() const { return mBytes.size(); }
+    std::size_t size() const { return mUsed; }
 
 private:
     void cell(const JetCell& cell);
+    // count more bytes at the end, to be written there.
+    char* room(std::size_t count);
     template <typename T> void put(T value);
     void putText(std::string_view text);
 
+    // The first mUsed bytes are the stream; the rest is room for the next ones.
     std::string mBytes;
+    std::size_t mUsed = 0;
 };
 
 // Reads the stream back; a stream cut short or not of this form throws RuntimeError(BadFileFormat)

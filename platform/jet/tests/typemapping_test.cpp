@@ -1,6 +1,7 @@
 #include "platform/jet/connectionstring.h"
 #include "platform/jet/datacontrol.h"
 #include "platform/jet/tests/tempfolder.h"
+#include "platform/runtime/tests/namedcase.h"
 #include "tools/housedb/jetwriter.h"
 
 #include <gtest/gtest.h>
@@ -121,5 +122,30 @@ TEST_F(TypeMapping, TableAndColumnNamesIgnoreCase) {
     EXPECT_EQ(rs.tableName(), "AllTypes");
     EXPECT_EQ(rs.fields("pRiCe").value(), Variant(Currency::fromTicks(std::numeric_limits<int64_t>::max())));
 }
+
+// Text stored in Jet's compressed form is taken from its bytes when they are ASCII, and converted by
+// mdbtools otherwise; both must give back exactly what was written.
+struct TextCase : platform::testing::NamedCase {
+    std::string text;
+};
+
+class TextValues : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextValues, ReadBackAsWritten) {
+    jettest::TempFolder temp;
+    const std::string path = temp.file("text.mdb");
+    housedb::writeDatabase(path, {housedb::TableData{"Texts", {{"Code", ColumnType::Text}}, {{GetParam().text}}}});
+    DataControl control;
+    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
+    control.setRecordSource("select * from Texts");
+    EXPECT_EQ(control.recordset().fields("Code").value(), Variant(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CompressedOrNot, TextValues,
+    testing::Values(TextCase{{"OneLetter"}, "H"}, TextCase{{"FullLengthAscii"}, std::string(255, 'x')},
+                    TextCase{{"AsciiEdges"}, "\x01" "a\tb\x7f"}, TextCase{{"LatinLetterLast"}, "Lot size \xc3\xbc"},
+                    TextCase{{"LatinLetterFirst"}, "\xc3\xbc ok"}, TextCase{{"BeyondLatin"}, "\xce\xa9mega"}),
+    platform::testing::caseName);
 
 } // namespace
