@@ -28,6 +28,7 @@ struct Recordset::Source {
 
     // Moves to the next row; false at the end. A row the child could not read throws its error here.
     bool fetch(const std::string& path);
+    // The current row's cell, which the next fetch overwrites.
     const Cell& cell(std::size_t index) const { return mCells[index]; }
 
 private:

@@ -45,18 +45,20 @@ std::string_view columnTypeName(ColumnType type) noexcept {
     return "unknown type";
 }
 
-Field::Field(const Recordset& owner, std::string name, ColumnType type)
+Field::Field(const Recordset& owner, std::size_t index, std::string name, ColumnType type)
     : mOwner(&owner)
+    , mIndex(index)
     , mName(std::move(name))
     , mType(type) {}
 
 const Variant& Field::value() const {
     if (mOwner->eof())
         mOwner->throwNoCurrentRow(mName);
-    if (mProblemKind)
-        throw RuntimeError(*mProblemKind, "the column '" + mName + "' of table '" + mOwner->tableName() +
-                                              "' in " + mOwner->filePath() + " " + mProblem);
-    return mValue;
+    const Recordset::Source::Cell& cell = mOwner->mSource->cell(mIndex);
+    if (cell.problemKind)
+        throw RuntimeError(*cell.problemKind, "the column '" + mName + "' of table '" + mOwner->tableName() +
+                                                  "' in " + mOwner->filePath() + " " + cell.problem);
+    return cell.value;
 }
 
 Recordset::Recordset(std::unique_ptr<Source> source, std::string filePath)
@@ -66,7 +68,7 @@ Recordset::Recordset(std::unique_ptr<Source> source, std::string filePath)
     const size_t count = mSource->columnCount();
     mFields.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        mFields.push_back(Field(*this, mSource->columnName(i), mSource->columnType(i)));
+        mFields.push_back(Field(*this, i, mSource->columnName(i), mSource->columnType(i)));
     readCurrentRow();
 }
 
@@ -101,12 +103,6 @@ void Recordset::readCurrentRow() {
     mEof = !mSource->fetch(mFilePath);
     if (mEof)
         return;
-    for (size_t i = 0; i < mFields.size(); ++i) {
-        const Source::Cell& cell = mSource->cell(i);
-        mFields[i].mValue = cell.value;
-        mFields[i].mProblemKind = cell.problemKind;
-        mFields[i].mProblem = cell.problem;
-    }
 }
 
 void Recordset::throwNoCurrentRow(const std::string& column) const {

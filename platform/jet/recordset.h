@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +34,7 @@ std::string_view columnTypeName(ColumnType type) noexcept;
 
 class Recordset;
 
-// One column of a record set; value() is the cell of the current row.
+// One column of a record set; value() is the cell of the current row, valid until the record set moves.
 class Field {
 public:
     const std::string& name() const { return mName; }
@@ -45,14 +44,13 @@ public:
 
 private:
     friend class Recordset;
-    Field(const Recordset& owner, std::string name, ColumnType type);
+    Field(const Recordset& owner, std::size_t index, std::string name, ColumnType type);
 
     const Recordset* mOwner;
+    // The column's place in the row, where the source holds the current row's cell.
+    std::size_t mIndex;
     std::string mName;
     ColumnType mType;
-    Variant mValue;
-    std::optional<ErrorKind> mProblemKind;
-    const char* mProblem = "";
 };
 
 // The rows of "select * from <Table>", read forward only, in the order the file holds them.

@@ -29,7 +29,8 @@ void* ObjectPool::allocate() {
         return slot;
     }
     if (mNext == mEnd) {
-        mBlocks.push_back(std::make_unique<std::byte[]>(mSlotSize * mSlotsPerBlock));
+        // Not zeroed: every object is made in its slot, and a block's pages unused so far take no memory.
+        mBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(mSlotSize * mSlotsPerBlock));
         mNext = mBlocks.back().get();
         mEnd = mNext + mSlotSize * mSlotsPerBlock;
     }
