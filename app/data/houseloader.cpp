@@ -7,6 +7,7 @@
 #include "platform/runtime/int16.h"
 #include "platform/runtime/runtimeerror.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brellix {
@@ -51,6 +52,11 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
     table.filterFields.clear();
     table.outOfSight.clear();
     table.houseCount = 0;
+    // Room for every row at once: grown row by row, the records would be copied again and again, and
+    // the largest table would briefly take half as much memory again.
+    const std::size_t rows = std::min(houses.expectedRowCount(), houseRowLimit);
+    table.houses.reserve(rows + 1);
+    table.filterFields.reserve(rows + 1);
     ReadFields fields{};
     for (int row = 1; !houses.eof(); ++row) {
         try {
@@ -59,7 +65,6 @@ void readHouses(platform::jet::Recordset& houses, HouseTable& table, const std::
             throw RuntimeError(error.kind(), rowContext(fileName, row) +
                                                  "the table holds more than 32767 houses; " + error.what());
         }
-        // resize keeps the stored records and grows the capacity geometrically, so no row copies the table.
         table.houses.resize(static_cast<size_t>(table.houseCount) + 1);
         HouseRecord& house = table.houses[static_cast<size_t>(table.houseCount)];
         readRow(houses, fields, house, fileName, row);

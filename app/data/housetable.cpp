@@ -47,6 +47,12 @@ HouseFilterFields filterFieldsOf(const HouseRecord& house) {
     return fields;
 }
 
+void HouseFilterColumns::reserve(std::size_t size) {
+    for (std::vector<int16_t>& column : numbers)
+        column.reserve(size);
+    traits.reserve(size);
+}
+
 void HouseFilterColumns::resize(std::size_t size) {
     for (std::vector<int16_t>& column : numbers)
         column.resize(size);

@@ -109,6 +109,7 @@ struct HouseFilterColumns {
     std::vector<uint16_t> traits;
 
     void clear() { resize(0); }
+    void reserve(std::size_t size);
     void resize(std::size_t size);
     void set(std::size_t index, const HouseFilterFields& fields);
     // One more house at the end.

@@ -16,6 +16,8 @@
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/runtimeerror.h"
 
+#include <algorithm>
+
 namespace brellix {
 
 namespace {
@@ -95,6 +97,7 @@ void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) 
     useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
     form.flexGrid.setDataSource(&form.adoDB);
     form.flexGrid.setFormatString(QString::fromStdString(gridFormatString()));
+    form.reserveGlyphPairs(int(std::min(form.adoDB.recordset().expectedRowCount(), houseRowLimit)));
     readHouses(form.adoDB.recordset(), form.data, kDatabaseFile,
                [&form](std::int16_t index, const HouseRecord& house) { createGlyphs(form, index, house); });
 

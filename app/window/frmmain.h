@@ -143,6 +143,8 @@ public:
 
     // Loads element index of both glyph arrays as copies of element 0, with their event sinks.
     void loadGlyphPair(std::int16_t index);
+    // Room for the glyph pairs up to upperBound before they are loaded one by one.
+    void reserveGlyphPairs(int upperBound);
     // Unloads element index of the map glyphs.
     void unloadHouseSymbol(std::int16_t index);
 

@@ -407,6 +407,11 @@ void FrmMain::loadGlyphPair(std::int16_t index) {
     }
 }
 
+void FrmMain::reserveGlyphPairs(int upperBound) {
+    houseSymbol.reserve(upperBound);
+    zoomSymbol.reserve(upperBound);
+}
+
 void FrmMain::unloadHouseSymbol(std::int16_t index) {
     houseSymbol.unload(index);
 }

@@ -56,6 +56,12 @@ WindowlessSite& SiteArray::load(int index) {
     return *site;
 }
 
+void SiteArray::reserve(int upperBound) {
+    const std::size_t count = std::size_t(std::clamp(upperBound, 0, 32767)) + 1;
+    mElements.reserve(count);
+    mIds.reserve(count);
+}
+
 void SiteArray::extendRun() {
     while (mRunEnd < mIds.size() && mIds[mRunEnd] != kNoSite &&
            (mRunEnd == 1 || mIds[mRunEnd] == mIds[mRunEnd - 1] + 1))

@@ -73,6 +73,8 @@ public:
 
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
+    // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
+    void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
     void unload(int index);
 

@@ -3,6 +3,8 @@
 #include "platform/jet/childreader.h"
 #include "platform/jet/jetfile.h"
 
+#include <algorithm>
+
 namespace platform::jet {
 namespace {
 
@@ -13,7 +15,8 @@ void readTable(int fd, const std::string& path, const std::string& table, std::s
     TableStreamWriter out;
     try {
         const std::unique_ptr<MdbTable> source = MdbTable::open(path, table);
-        out.header(*source);
+        out.header(*source, maxRecords == 0 ? source->definedRowCount()
+                                             : std::min(source->definedRowCount(), maxRecords));
         // Reading stops at the limit, so a table of millions of rows costs no more than the rows asked for.
         for (std::size_t rows = 0; (maxRecords == 0 || rows < maxRecords) && source->fetch(path); ++rows) {
             out.row(*source);
@@ -34,7 +37,7 @@ std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& pa
     checkJetFile(path);
     std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table, maxRecords); });
     std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
-    source->mStream.header(source->mTableName, source->mColumns);
+    source->mStream.header(source->mTableName, source->mColumns, source->mExpectedRows);
     source->mCells.assign(source->mColumns.size(), Cell(Variant()));
     return source;
 }

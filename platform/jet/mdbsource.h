@@ -25,6 +25,7 @@ struct Recordset::Source {
     std::size_t columnCount() const { return mColumns.size(); }
     const std::string& columnName(std::size_t index) const { return mColumns[index].first; }
     ColumnType columnType(std::size_t index) const { return mColumns[index].second; }
+    std::size_t expectedRowCount() const { return mExpectedRows; }
 
     // Moves to the next row; false at the end. A row the child could not read throws its error here.
     bool fetch(const std::string& path);
@@ -39,6 +40,7 @@ private:
     std::string mTableName;
     std::vector<std::pair<std::string, ColumnType>> mColumns;
     std::vector<Cell> mCells;
+    std::size_t mExpectedRows = 0;
 };
 
 } // namespace platform::jet

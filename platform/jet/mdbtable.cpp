@@ -231,6 +231,10 @@ ColumnType MdbTable::columnType(size_t index) const {
     return typeOf(column(index)->col_type);
 }
 
+std::size_t MdbTable::definedRowCount() const {
+    return table()->num_rows;
+}
+
 bool MdbTable::fetch(const std::string& path) {
     MdbTableDef* def = table();
     if (!mdb_sql_fetch_row(mSql, def)) {

@@ -47,6 +47,8 @@ public:
     std::size_t columnCount() const;
     std::string columnName(std::size_t index) const;
     ColumnType columnType(std::size_t index) const;
+    // The rows the table's definition says it holds; fetch holds the rows read to it at the end.
+    std::size_t definedRowCount() const;
 
     // Moves to the next row; false at the end. Throws RuntimeError(BadFileFormat) for a row that
     // cannot be read, and at the end when the rows read are not as many as the table's definition says

@@ -82,6 +82,10 @@ Field& Recordset::fields(std::string_view name) {
                                                            " has no column '" + std::string(name) + "'");
 }
 
+std::size_t Recordset::expectedRowCount() const {
+    return mSource->expectedRowCount();
+}
+
 Field& Recordset::fields(std::size_t index) {
     if (index >= mFields.size())
         throw RuntimeError(ErrorKind::SubscriptOutOfRange, "the table '" + mTableName + "' in " + mFilePath +

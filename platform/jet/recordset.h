@@ -67,6 +67,10 @@ public:
     Field& fields(std::string_view name);
     Field& fields(std::size_t index);
     std::size_t fieldCount() const { return mFields.size(); }
+    // The rows the table's definition says it holds, no more than the data control's MaxRecords: all
+    // the rows there are in a sound file (one whose rows are not as many fails at its end), so that a
+    // reader can make room for them before the first.
+    std::size_t expectedRowCount() const;
     // Throws RuntimeError(InvalidProcedureCall) when already at the end.
     void moveNext();
 

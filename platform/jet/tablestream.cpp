@@ -1,6 +1,7 @@
 #include "platform/jet/tablestream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -32,7 +33,7 @@ void TableStreamWriter::putText(std::string_view text) {
         std::memcpy(room(text.size()), text.data(), text.size());
 }
 
-void TableStreamWriter::header(const MdbTable& table) {
+void TableStreamWriter::header(const MdbTable& table, std::size_t expectedRows) {
     put(uint8_t{HeaderRecord});
     putText(table.tableName());
     put(static_cast<uint32_t>(table.columnCount()));
@@ -40,6 +41,7 @@ void TableStreamWriter::header(const MdbTable& table) {
         putText(table.columnName(i));
         put(static_cast<uint8_t>(table.columnType(i)));
     }
+    put(static_cast<uint32_t>(std::min<std::size_t>(expectedRows, UINT32_MAX)));
 }
 
 void TableStreamWriter::row(const MdbTable& table) {
@@ -154,7 +156,8 @@ void TableStreamReader::rethrow() {
 }
 
 void TableStreamReader::header(std::string& tableName,
-                               std::vector<std::pair<std::string, ColumnType>>& columns) {
+                               std::vector<std::pair<std::string, ColumnType>>& columns,
+                               std::size_t& expectedRows) {
     const auto record = get<uint8_t>();
     if (record == ErrorRecord)
         rethrow();
@@ -168,6 +171,7 @@ void TableStreamReader::header(std::string& tableName,
         expect(type <= static_cast<uint8_t>(ColumnType::Unknown));
         columns.emplace_back(std::move(name), static_cast<ColumnType>(type));
     }
+    expectedRows = get<uint32_t>();
 }
 
 bool TableStreamReader::row(std::vector<JetCell>& cells) {

@@ -10,11 +10,13 @@
 
 namespace platform::jet {
 
-// The bytes in which the reading child hands a table back: a header (table name, columns), one record
+// The bytes in which the reading child hands a table back: a header (table name, columns, the rows
+// expected), one record
 // per row, then either an error or the end mark. Integers are little-endian.
 class TableStreamWriter {
 public:
-    void header(const MdbTable& table);
+    // expectedRows: the rows the table's definition holds, no more than the reader will read.
+    void header(const MdbTable& table, std::size_t expectedRows);
     void row(const MdbTable& table);
     void error(const RuntimeError& error);
     void end();
@@ -42,7 +44,8 @@ public:
     TableStreamReader(std::string bytes, std::string path);
 
     // The header; an error the child met while opening the file is thrown here.
-    void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns);
+    void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns,
+                std::size_t& expectedRows);
     // The next row's cells into cells (one per column); false at the end mark, an error the child met
     // reading that row thrown here.
     bool row(std::vector<JetCell>& cells);

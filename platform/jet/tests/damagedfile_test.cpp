@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::ErrorKind;
@@ -217,6 +218,26 @@ TEST(MaxRecords, RowsPastTheLimitAreNeverRead) {
     EXPECT_EQ(rowsRead(), firstPageRows);
     control.setMaxRecords(0);
     EXPECT_THROW(rowsRead(), RuntimeError);
+}
+
+// The rows a reader can make room for before reading: the table's, or the limit when it is lower, and
+// in a sound file exactly as many as are then read.
+TEST(MaxRecords, ExpectedRowsAreTheRowsRead) {
+    const jettest::TempFolder folder;
+    const std::string path = writeSampleHouses(folder, 200);
+    DataControl control;
+    control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
+    control.setRecordSource("select * from Houses");
+    for (const auto& [limit, expected] : {std::pair<std::size_t, std::size_t>{0, 200}, {50, 50}, {199, 199},
+                                          {200, 200}, {500, 200}}) {
+        control.setMaxRecords(limit);
+        auto& houses = control.refresh();
+        EXPECT_EQ(houses.expectedRowCount(), expected) << "MaxRecords " << limit;
+        std::size_t rows = 0;
+        for (; !houses.eof(); houses.moveNext())
+            ++rows;
+        EXPECT_EQ(rows, expected) << "MaxRecords " << limit;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jet, LostRowsTest, testing::ValuesIn(lostRows),
