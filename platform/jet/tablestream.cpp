@@ -14,12 +14,8 @@ constexpr uint8_t problemTag = 0xff;
 
 } // namespace
 
-char* TableStreamWriter::room(std::size_t count) {
-    if (mBytes.size() - mUsed < count)
-        mBytes.resize(std::max(mBytes.size() * 2, mUsed + count + 256));
-    char* at = mBytes.data() + mUsed;
-    mUsed += count;
-    return at;
+void TableStreamWriter::grow(std::size_t count) {
+    mBytes.resize(std::max(mBytes.size() * 2, mUsed + count + 256));
 }
 
 template <typename T> void TableStreamWriter::put(T value) {

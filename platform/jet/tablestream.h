@@ -28,7 +28,14 @@ public:
 private:
     void cell(const JetCell& cell);
     // count more bytes at the end, to be written there.
-    char* room(std::size_t count);
+    char* room(std::size_t count) {
+        if (mBytes.size() - mUsed < count)
+            grow(count);
+        char* at = mBytes.data() + mUsed;
+        mUsed += count;
+        return at;
+    }
+    void grow(std::size_t count);
     template <typename T> void put(T value);
     void putText(std::string_view text);
 
