@@ -90,11 +90,20 @@ void setUpMagnifiedMap(FrmMain& form) {
 void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) {
     form.data = HouseTable{};
     form.setScaleMode(pc::ScaleMode::Pixels);
-    const QImage map = pc::loadPicture((applicationFolder / kMapFile).string());
+    // The map decodes in its child while the database is read in another.
+    pc::PictureLoad mapLoad((applicationFolder / kMapFile).string());
+    useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
+    try {
+        form.adoDB.recordset();
+    } catch (const platform::RuntimeError&) {
+        // A map that cannot be read is told first, as when it is read before the database.
+        mapLoad.take();
+        throw;
+    }
+    const QImage map = mapLoad.take();
     form.picMap->setPicture(map);
     form.imgZoom->setPicture(map);
 
-    useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
     form.flexGrid.setDataSource(&form.adoDB);
     form.flexGrid.setFormatString(QString::fromStdString(gridFormatString()));
     form.reserveGlyphPairs(int(std::min(form.adoDB.recordset().expectedRowCount(), houseRowLimit)));

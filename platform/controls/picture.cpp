@@ -7,7 +7,7 @@
 
 namespace platform::controls {
 
-QImage loadPicture(const std::string& path) {
+PictureLoad::PictureLoad(const std::string& path) {
     RegularFile opened(path);
     if (opened.problem() == FileProblem::Missing)
         throw RuntimeError(ErrorKind::FileNotFound,
@@ -18,7 +18,17 @@ QImage loadPicture(const std::string& path) {
     if (!opened.isOpen())
         throw RuntimeError(ErrorKind::FileNotFound,
                            "the picture \"" + path + "\" " + opened.describeProblem());
-    return decodePicture(path, opened.fd());
+    mDecoding = std::make_unique<PictureDecoding>(path, opened.fd());
+}
+
+PictureLoad::~PictureLoad() = default;
+
+QImage PictureLoad::take() {
+    return mDecoding->result();
+}
+
+QImage loadPicture(const std::string& path) {
+    return PictureLoad(path).take();
 }
 
 } // namespace platform::controls

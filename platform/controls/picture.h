@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 namespace platform::controls {
@@ -15,5 +16,25 @@ constexpr qint64 maxPicturePixels = qint64{8} << 20;
 // FileNotFound when there is no regular file at the path (missing, a directory, a named pipe, a
 // device), BadFileFormat when it does not decode or its header gives more than maxPicturePixels.
 QImage loadPicture(const std::string& path);
+
+class PictureDecoding;
+
+// loadPicture in two halves, so that the caller does other work while the picture decodes in its
+// child: the constructor opens the file and starts the decoding, throwing for a file that cannot be
+// opened; take() waits and gives the picture or throws as loadPicture does. Destroyed before take(),
+// it ends the decoding.
+class PictureLoad {
+public:
+    explicit PictureLoad(const std::string& path);
+    ~PictureLoad();
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+
+    // Once.
+    QImage take();
+
+private:
+    std::unique_ptr<PictureDecoding> mDecoding;
+};
 
 } // namespace platform::controls

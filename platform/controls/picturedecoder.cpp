@@ -140,6 +140,8 @@ QImage decode(const std::string& path, int fd, int reply) {
 // channels of 32-bit floating point); only what is written takes memory.
 constexpr std::size_t pixelRoom = std::size_t(maxPicturePixels) * 16;
 
+} // namespace
+
 class SharedPixels {
 public:
     SharedPixels()
@@ -158,6 +160,8 @@ public:
 private:
     void* mData;
 };
+
+namespace {
 
 // In the child: decodes the picture, puts its pixels into pixels and sends how to read them, or the
 // refusal, to reply. Converting is left to the parent: Qt converts a large picture on its thread pool,
@@ -238,27 +242,39 @@ QImage received(const std::string& path, const std::string& bytes, const SharedP
 
 } // namespace
 
-QImage decodePicture(const std::string& path, int fd) {
-    const SharedPixels pixels;
-    if (!pixels.isMapped())
+PictureDecoding::PictureDecoding(const std::string& path, int fd)
+    : mPath(path)
+    , mPixels(std::make_unique<SharedPixels>()) {
+    if (!mPixels->isMapped())
         throw RuntimeError(ErrorKind::BadFileFormat, "the picture \"" + path +
                                                          "\" cannot be read: no memory to receive it (" +
                                                          std::strerror(errno) + ")");
-    const ChildOutcome outcome =
-        runInChildProcess([&](int reply) { decodeInChild(path, fd, reply, pixels); }, decoderLimits);
+    SharedPixels& pixels = *mPixels;
+    mChild.emplace(startChildProcess(
+        [path, fd, &pixels](int reply) { decodeInChild(path, fd, reply, pixels); }, decoderLimits));
+}
+
+PictureDecoding::~PictureDecoding() = default;
+
+QImage PictureDecoding::result() {
+    const ChildOutcome outcome = mChild->finish();
     const bool started =
         outcome.end != ChildOutcome::End::NoPipe && outcome.end != ChildOutcome::End::NoProcess;
     if (!started && isFileLimit(outcome.detail))
-        throw RuntimeError(ErrorKind::TooManyFiles, "the picture \"" + path + "\" cannot be read: " +
+        throw RuntimeError(ErrorKind::TooManyFiles, "the picture \"" + mPath + "\" cannot be read: " +
                                                         describeFileLimit(outcome.detail));
     if (!started)
         throw RuntimeError(ErrorKind::BadFileFormat,
-                           "the picture \"" + path + "\" cannot be read: " +
+                           "the picture \"" + mPath + "\" cannot be read: " +
                                (outcome.end == ChildOutcome::End::NoPipe ? "no pipe (" : "no process (") +
                                std::strerror(outcome.detail) + ")");
     if (outcome.end != ChildOutcome::End::Finished)
-        invalidPicture(path, childEnd(outcome));
-    return received(path, outcome.output, pixels);
+        invalidPicture(mPath, childEnd(outcome));
+    return received(mPath, outcome.output, *mPixels);
+}
+
+QImage decodePicture(const std::string& path, int fd) {
+    return PictureDecoding(path, fd).result();
 }
 
 } // namespace platform::controls

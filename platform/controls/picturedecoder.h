@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/runtime/childprocess.h"
+
 #include <QImage>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::controls {
@@ -13,5 +17,26 @@ namespace platform::controls {
 // naming the file; too few files left to open (for the child, or to load the decoder) throws
 // RuntimeError(TooManyFiles).
 QImage decodePicture(const std::string& path, int fd);
+
+class SharedPixels;
+
+// decodePicture in two halves, so that the caller does other work while the child decodes: the
+// constructor starts the child (the file at fd may be closed once it returns), result() waits for it
+// and gives the picture or throws as decodePicture does. Destroyed before result(), it ends the child.
+class PictureDecoding {
+public:
+    PictureDecoding(const std::string& path, int fd);
+    ~PictureDecoding();
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    // Once.
+    QImage result();
+
+private:
+    std::string mPath;
+    std::unique_ptr<SharedPixels> mPixels;
+    std::optional<RunningChild> mChild;
+};
 
 } // namespace platform::controls

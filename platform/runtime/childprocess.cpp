@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRELLIX_ADDRESS_SANITIZER 1
@@ -161,15 +162,6 @@ std::size_t residentBytes(pid_t pid) {
     return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// Closes the file that held the child's standard error.
-struct ChatterFile {
-    std::FILE* file = std::tmpfile();
-    ~ChatterFile() {
-        if (file)
-            std::fclose(file);
-    }
-};
-
 } // namespace
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -184,40 +176,70 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits) {
-    ChildOutcome outcome;
+RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits) {
+    RunningChild child;
+    child.mLimits = limits;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        outcome.end = ChildOutcome::End::NoPipe;
-        outcome.detail = errno;
-        return outcome;
+        child.mOutcome.end = ChildOutcome::End::NoPipe;
+        child.mOutcome.detail = errno;
+        return child;
     }
     // What the child prints is kept off the terminal and goes into the outcome instead.
-    const ChatterFile chatter;
+    child.mChatter = std::tmpfile();
     std::fflush(stderr);
     // The child starts with the parent's pages; only what it takes beyond them counts.
-    const std::size_t memoryLimit = residentBytes(getpid()) + limits.memoryBytes;
+    child.mMemoryLimit = residentBytes(getpid()) + limits.memoryBytes;
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
-        outcome.end = ChildOutcome::End::NoProcess;
-        outcome.detail = errno;
+        child.mOutcome.end = ChildOutcome::End::NoProcess;
+        child.mOutcome.detail = errno;
         close(fds[0]);
         close(fds[1]);
-        return outcome;
+        return child;
     }
     if (pid == 0) {
         close(fds[0]);
-        runChild(fds[1], chatter.file, parent, limits, produce);
+        runChild(fds[1], child.mChatter, parent, limits, produce);
     }
     close(fds[1]);
+    child.mPid = pid;
+    child.mRead = fds[0];
+    return child;
+}
 
+RunningChild::RunningChild(RunningChild&& other) noexcept
+    : mOutcome(std::move(other.mOutcome))
+    , mLimits(other.mLimits)
+    , mPid(std::exchange(other.mPid, -1))
+    , mRead(std::exchange(other.mRead, -1))
+    , mChatter(std::exchange(other.mChatter, nullptr))
+    , mMemoryLimit(other.mMemoryLimit) {}
+
+RunningChild::~RunningChild() {
+    if (mRead >= 0)
+        close(mRead);
+    if (mPid > 0) {
+        kill(mPid, SIGKILL);
+        waitFor(mPid);
+    }
+    if (mChatter)
+        std::fclose(mChatter);
+}
+
+ChildOutcome RunningChild::finish() {
+    if (mPid <= 0)
+        return std::move(mOutcome);
+    ChildOutcome& outcome = mOutcome;
+    const pid_t pid = std::exchange(mPid, -1);
+    const int readEnd = std::exchange(mRead, -1);
     std::string& output = outcome.output;
     bool stopped = true;
     char buffer[1 << 16];
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
-        pollfd readable{fds[0], POLLIN, 0};
+        pollfd readable{readEnd, POLLIN, 0};
         const int ready = poll(&readable, 1, checkMilliseconds);
         if (ready < 0 && errno != EINTR) {
             outcome.end = ChildOutcome::End::Unheard;
@@ -225,7 +247,7 @@ ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const
             break;
         }
         if (ready > 0) {
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            const ssize_t n = read(readEnd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -234,21 +256,21 @@ ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const
             }
             output.append(buffer, static_cast<std::size_t>(n));
             lastProgress = Clock::now();
-            if (output.size() > limits.memoryBytes) {
+            if (output.size() > mLimits.memoryBytes) {
                 outcome.end = ChildOutcome::End::TooMuchOutput;
                 break;
             }
         }
-        if (residentBytes(pid) > memoryLimit) {
+        if (residentBytes(pid) > mMemoryLimit) {
             outcome.end = ChildOutcome::End::OutOfMemory;
             break;
         }
-        if (Clock::now() - lastProgress > limits.quiet) {
+        if (Clock::now() - lastProgress > mLimits.quiet) {
             outcome.end = ChildOutcome::End::Silent;
             break;
         }
     }
-    close(fds[0]);
+    close(readEnd);
     if (stopped) {
         kill(pid, SIGKILL);
         waitFor(pid);
@@ -264,8 +286,12 @@ ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const
             outcome.detail = WEXITSTATUS(status);
         }
     }
-    outcome.chatter = contentsOf(chatter.file);
-    return outcome;
+    outcome.chatter = contentsOf(mChatter);
+    return std::move(outcome);
+}
+
+ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits) {
+    return startChildProcess(produce, limits).finish();
 }
 
 } // namespace platform

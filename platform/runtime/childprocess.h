@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,38 @@ struct ChildOutcome {
     std::string output;
     // What the child printed on standard error (a library's warnings, its last words before a crash).
     std::string chatter;
+};
+
+class RunningChild;
+
+// Starts produce in a child process, as runInChildProcess does, and returns at once: the caller does
+// other work while the child runs, then calls finish(). Until then the child is held to its address
+// space by the kernel, but its memory and silence are watched only from finish() on, and a child that
+// writes more than a pipe holds waits there.
+RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits = {});
+
+// A child started by startChildProcess. Destroyed before finish(), it kills the child and waits for
+// its end, so that none is left behind.
+class RunningChild {
+public:
+    RunningChild(RunningChild&& other) noexcept;
+    RunningChild& operator=(RunningChild&&) = delete;
+    ~RunningChild();
+
+    // Reads what the child writes until it ends, then returns every byte and how it ended, as
+    // runInChildProcess does (its silence counted from this call). Once: a second call returns nothing.
+    ChildOutcome finish();
+
+private:
+    friend RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits);
+    RunningChild() = default;
+
+    ChildOutcome mOutcome; // how it failed to start, until finish()
+    ChildLimits mLimits;
+    int mPid = -1;
+    int mRead = -1;
+    std::FILE* mChatter = nullptr;
+    std::size_t mMemoryLimit = 0;
 };
 
 // Runs produce in a child process and returns every byte it wrote to the descriptor it was given, and
