@@ -171,9 +171,16 @@ void TableStreamReader::header(std::string& tableName,
 }
 
 bool TableStreamReader::row(std::vector<JetCell>& cells) {
-    const auto record = get<uint8_t>();
-    if (record == EndRecord)
+    if (mEnded)
         return false;
+    const auto record = get<uint8_t>();
+    if (record == EndRecord) {
+        // Every row has been handed out: the bytes of a large table need not be held any longer.
+        mEnded = true;
+        std::string().swap(mBytes);
+        mAt = 0;
+        return false;
+    }
     if (record == ErrorRecord)
         rethrow();
     expect(record == RowRecord);

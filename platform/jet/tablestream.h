@@ -53,8 +53,8 @@ public:
     // The header; an error the child met while opening the file is thrown here.
     void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns,
                 std::size_t& expectedRows);
-    // The next row's cells into cells (one per column); false at the end mark, an error the child met
-    // reading that row thrown here.
+    // The next row's cells into cells (one per column); false at the end mark and after it, an error
+    // the child met reading that row thrown here.
     bool row(std::vector<JetCell>& cells);
 
 private:
@@ -68,6 +68,7 @@ private:
     std::string mBytes;
     std::string mPath;
     std::size_t mAt = 0;
+    bool mEnded = false;
 };
 
 } // namespace platform::jet
