@@ -4,6 +4,7 @@
 #include "platform/com/connectionpoint.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -11,12 +12,14 @@
 namespace platform::com {
 
 // The event source of one outgoing interface, a part of its owner object: it shares the owner's
-// reference count, so a host holding the connection point keeps the owner alive.
+// reference count, so a host holding the connection point keeps the owner alive. Tens of thousands of
+// glyphs have one each, so it is kept small: the interface id is referred to, not copied (a constant
+// of the component that outlives every point), and sinks past the first are kept apart.
 class ConnectionPoint final : public IConnectionPoint {
 public:
     ConnectionPoint(IUnknown& owner, const Guid& eventInterface)
         : mOwner(owner)
-        , mInterface(eventInterface) {}
+        , mInterface(&eventInterface) {}
     ConnectionPoint(const ConnectionPoint&) = delete;
     ConnectionPoint& operator=(const ConnectionPoint&) = delete;
 
@@ -24,7 +27,7 @@ public:
     std::uint32_t addRef() override { return mOwner.addRef(); }
     std::uint32_t release() override { return mOwner.release(); }
 
-    Guid interfaceId() const override { return mInterface; }
+    Guid interfaceId() const override { return *mInterface; }
     std::uint32_t advise(IDispatch* sink) override;
     HResult unadvise(std::uint32_t cookie) override;
 
@@ -32,7 +35,7 @@ public:
     // By-reference arguments are the caller's: what a sink writes stays in args.
     void fire(DispId id, std::span<DispArg> args);
 
-    std::size_t sinkCount() const { return (mFirst.sink ? 1 : 0) + mMore.size(); }
+    std::size_t sinkCount() const { return (mFirstSink ? 1 : 0) + (mMore ? mMore->size() : 0); }
 
 private:
     struct Connection {
@@ -41,12 +44,13 @@ private:
     };
 
     IUnknown& mOwner;
-    Guid mInterface;
-    std::uint32_t mNextCookie = 1;
+    const Guid* mInterface;
     // The first sink advised and still connected, then the later ones in order: a source with one
     // sink, as each of tens of thousands of glyphs has, needs no allocation for it.
-    Connection mFirst;
-    std::vector<Connection> mMore;
+    ComPtr<IDispatch> mFirstSink;
+    std::uint32_t mFirstCookie = 0;
+    std::uint32_t mNextCookie = 1;
+    std::unique_ptr<std::vector<Connection>> mMore;
 };
 
 } // namespace platform::com
