@@ -106,6 +106,9 @@ void StartUp(benchmark::State& state) {
 }
 
 QSize windowSize() {
+    // The window's glyphs and sliders are components: a benchmark that runs before any folder is made
+    // registers them here.
+    registerComponents();
     static const QSize size = FrmMain().size();
     return size;
 }
