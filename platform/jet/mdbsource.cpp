@@ -16,7 +16,7 @@ void readTable(int fd, const std::string& path, const std::string& table, std::s
     try {
         const std::unique_ptr<MdbTable> source = MdbTable::open(path, table);
         out.header(*source, maxRecords == 0 ? source->definedRowCount()
-                                             : std::min(source->definedRowCount(), maxRecords));
+                                            : std::min(source->definedRowCount(), maxRecords));
         // Reading stops at the limit, so a table of millions of rows costs no more than the rows asked for.
         for (std::size_t rows = 0; (maxRecords == 0 || rows < maxRecords) && source->fetch(path); ++rows) {
             out.row(*source);

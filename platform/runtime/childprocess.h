@@ -55,11 +55,12 @@ public:
     ~RunningChild();
 
     // Reads what the child writes until it ends, then returns every byte and how it ended, as
-    // runInChildProcess does (its silence counted from this call). Once: a second call returns nothing.
+    // runInChildProcess does (its silence counted from this call). Once.
     ChildOutcome finish();
 
 private:
-    friend RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits);
+    friend RunningChild startChildProcess(const std::function<void(int fd)>& produce,
+                                          const ChildLimits& limits);
     RunningChild() = default;
 
     ChildOutcome mOutcome; // how it failed to start, until finish()

@@ -209,12 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   platform::ErrorKind::BadFileFormat,
                                   {"zudurezmap640.jpg"}},
-                      FailureCase{"DamagedMapAndNoDatabase",
-                                  [](AppFolder& f) {
-                                      std::ofstream(f.file("zudurezmap640.jpg")) << "not a picture";
-                                  },
-                                  platform::ErrorKind::BadFileFormat,
-                                  {"zudurezmap640.jpg"}},
+                      FailureCase{
+                          "DamagedMapAndNoDatabase",
+                          [](AppFolder& f) { std::ofstream(f.file("zudurezmap640.jpg")) << "not a picture"; },
+                          platform::ErrorKind::BadFileFormat,
+                          {"zudurezmap640.jpg"}},
                       FailureCase{"MissingDatabase",
                                   [](AppFolder& f) { f.writeMap(); },
                                   platform::ErrorKind::FileNotFound,

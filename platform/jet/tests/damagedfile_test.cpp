@@ -228,8 +228,8 @@ TEST(MaxRecords, ExpectedRowsAreTheRowsRead) {
     DataControl control;
     control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
     control.setRecordSource("select * from Houses");
-    for (const auto& [limit, expected] : {std::pair<std::size_t, std::size_t>{0, 200}, {50, 50}, {199, 199},
-                                          {200, 200}, {500, 200}}) {
+    for (const auto& [limit, expected] :
+         {std::pair<std::size_t, std::size_t>{0, 200}, {50, 50}, {199, 199}, {200, 200}, {500, 200}}) {
         control.setMaxRecords(limit);
         auto& houses = control.refresh();
         EXPECT_EQ(houses.expectedRowCount(), expected) << "MaxRecords " << limit;

@@ -134,18 +134,21 @@ class TextValues : public testing::TestWithParam<TextCase> {};
 TEST_P(TextValues, ReadBackAsWritten) {
     jettest::TempFolder temp;
     const std::string path = temp.file("text.mdb");
-    housedb::writeDatabase(path, {housedb::TableData{"Texts", {{"Code", ColumnType::Text}}, {{GetParam().text}}}});
+    housedb::writeDatabase(path,
+                           {housedb::TableData{"Texts", {{"Code", ColumnType::Text}}, {{GetParam().text}}}});
     DataControl control;
     control.setConnectionString(platform::jet::ConnectionString::forJetDatabase(path).toString());
     control.setRecordSource("select * from Texts");
     EXPECT_EQ(control.recordset().fields("Code").value(), Variant(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CompressedOrNot, TextValues,
-    testing::Values(TextCase{{"OneLetter"}, "H"}, TextCase{{"FullLengthAscii"}, std::string(255, 'x')},
-                    TextCase{{"AsciiEdges"}, "\x01" "a\tb\x7f"}, TextCase{{"LatinLetterLast"}, "Lot size \xc3\xbc"},
-                    TextCase{{"LatinLetterFirst"}, "\xc3\xbc ok"}, TextCase{{"BeyondLatin"}, "\xce\xa9mega"}),
-    platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(CompressedOrNot, TextValues,
+                         testing::Values(TextCase{{"OneLetter"}, "H"},
+                                         TextCase{{"FullLengthAscii"}, std::string(255, 'x')},
+                                         TextCase{{"AsciiEdges"}, "\001a\tb\177"},
+                                         TextCase{{"LatinLetterLast"}, "Lot size \xc3\xbc"},
+                                         TextCase{{"LatinLetterFirst"}, "\xc3\xbc ok"},
+                                         TextCase{{"BeyondLatin"}, "\xce\xa9mega"}),
+                         platform::testing::caseName);
 
 } // namespace
