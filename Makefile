@@ -62,8 +62,10 @@ screenshot: app
 	@./docs/make-screenshot.sh $(APP) docs/brellix.png
 
 # Release mode with the optimisation and hardening flags Debian builds its own packages with (-O2:
-# GCC 12 warns falsely at -O3 in the standard library); only what is installed.
+# GCC 12 warns falsely at -O3 in the standard library); only what is installed. Without debug
+# information, which installing and packaging would strip: compiling it is much of the build's time.
 release: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+release: export DEB_CXXFLAGS_MAINT_STRIP = -g
 release: deps
 	@ldflags="$$(dpkg-buildflags --get LDFLAGS)"; \
 	 cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
