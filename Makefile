@@ -10,7 +10,7 @@ RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build app window run test bench test-sanitize test-long screenshot release install uninstall
+.PHONY: all deps configure build app window run test bench test-sanitize sanitize-build test-long screenshot release install uninstall
 .PHONY: package clean
 
 all: app
@@ -44,13 +44,18 @@ bench: deps
 	@$(MAKE) --no-print-directory app
 	@$(APP)/brellix-bench
 
+SANITIZE_CMAKE_FLAGS := -DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRELLIX_SKIP_DIRS=bench
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 # intercept_tls_get_addr=0: see cmake/testenv/testenvironment.cpp.in; here it reaches the programs
 # the tests start as well. The benchmarks measure the development tree and are not built here.
-test-sanitize: export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:print_stacktrace=1:intercept_tls_get_addr=0
-test-sanitize: export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
+test-sanitize sanitize-build: export ASAN_OPTIONS = halt_on_error=1:detect_leaks=1:print_stacktrace=1:intercept_tls_get_addr=0
+test-sanitize sanitize-build: export UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 test-sanitize:
-	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRELLIX_SKIP_DIRS=bench"
+	@$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_CMAKE_FLAGS)"
+
+# The same tree built (and its application folder made, by its own sanitized tools), its tests not run.
+sanitize-build: deps
+	@$(MAKE) --no-print-directory app BUILD=build-sanitize CMAKE_FLAGS="$(SANITIZE_CMAKE_FLAGS)"
 
 # The long random session: 5,000 user actions on 32,767 houses (BRELLIX_SESSION_SEED replays one).
 test-long: app
@@ -62,8 +67,10 @@ screenshot: app
 	@./docs/make-screenshot.sh $(APP) docs/brellix.png
 
 # Release mode with the optimisation and hardening flags Debian builds its own packages with (-O2:
-# GCC 12 warns falsely at -O3 in the standard library); only what is installed.
+# GCC 12 warns falsely at -O3 in the standard library); only what is installed. Without debug
+# information, which installing and packaging would strip: compiling it is much of the build's time.
 release: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+release: export DEB_CXXFLAGS_MAINT_STRIP = -g
 release: deps
 	@ldflags="$$(dpkg-buildflags --get LDFLAGS)"; \
 	 cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \

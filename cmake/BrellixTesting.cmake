@@ -33,7 +33,7 @@ function(brellix_test_flags name)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
-add_library(brellix_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/testenv/precompiled.cpp)
+add_library(brellix_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp)
 target_link_libraries(brellix_test_pch PRIVATE GTest::gtest GTest::gmock)
 target_precompile_headers(brellix_test_pch PRIVATE ${BRELLIX_TEST_HEADERS})
 # The main of every widget test, compiled once.
