@@ -43,6 +43,7 @@ test: deps
 bench: deps
 	@$(MAKE) --no-print-directory app
 	@$(APP)/brellix-bench
+	@$(APP)/brellix-screenbench
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 # intercept_tls_get_addr=0: see cmake/testenv/testenvironment.cpp.in; here it reaches the programs
