@@ -106,6 +106,8 @@ void StartUp(benchmark::State& state) {
 }
 
 QSize windowSize() {
+    // The window's components must be registered, whichever benchmark runs first.
+    registerComponents();
     static const QSize size = FrmMain().size();
     return size;
 }

@@ -141,6 +141,8 @@ private:
 
 void BareMoveToScreen(benchmark::State& state) {
     BareRepaint bare;
+    // The window's components must be registered, whichever benchmark runs first.
+    registerComponents();
     bare.setFixedSize(FrmMain().size());
     showAtTopLeft(bare);
     const QPoint middle = bare.mapToGlobal(bare.rect().center());
