@@ -65,9 +65,20 @@ void syncProgram() {
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// Everything the program had to do handled and its pixels on the server, so that the next change
+// seen is the next move's.
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    syncProgram();
+}
+
 // One pointer move to `to`, timed until the pixels of watched differ from what they were before it
 // and the rest of that repaint is on the server too.
 bool timeMove(benchmark::State& state, QPoint to, const QRect& watched) {
+    settle();
     const std::vector<char> before = probe->pixels(watched);
     const Clock::time_point start = Clock::now();
     probe->movePointer(to);
@@ -97,6 +108,9 @@ void ThumbMoveToScreen(benchmark::State& state) {
     const QPoint grip = corner + QPoint(0, thumb->height() / 2);
     // Across the thumb at both of its places, and a little beside them.
     const QRect watched(corner.x() - 6, corner.y() + thumb->height() / 2, thumb->width() + 12, 1);
+    // From beside the window, so that the thumb sees the pointer come in whatever the last run left.
+    probe->movePointer(form.mapToGlobal(QPoint(form.width() + 5, 5)));
+    processUntil([&] { return !thumb->underMouse(); });
     probe->movePointer(grip);
     processUntil([&] { return thumb->underMouse(); });
     probe->setLeftButton(true);
