@@ -43,7 +43,10 @@ test: deps
 bench: deps
 	@$(MAKE) --no-print-directory app
 	@$(APP)/brellix-bench
-	@$(APP)/brellix-screenbench
+	@# It moves the pointer and presses its button: on an X server of its own, never the desktop's.
+	@if command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s '-screen 0 1280x1024x24' $(APP)/brellix-screenbench; \
+	else env -u DISPLAY $(APP)/brellix-screenbench; fi
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 # intercept_tls_get_addr=0: see cmake/testenv/testenvironment.cpp.in; here it reaches the programs

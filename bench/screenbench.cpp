@@ -1,7 +1,8 @@
 // brellix-screenbench: a pointer move on the price slider's held thumb, from the moment the X server
 // is told of it until the changed pixels are on the X server, at 500 and 32,767 houses; beside the
 // same move over a bare Qt Widgets window that repaints itself, the floor of any Qt program here.
-// It needs an X server (run it under xvfb-run) and says so, skipping, when none is reachable.
+// It needs an X server and says so, skipping, when none is reachable. It moves the pointer and
+// presses its button on the display it is given: run it on a server of its own (xvfb-run).
 #include "app/startup/startup.h"
 #include "app/window/frmmain.h"
 #include "bench/benchfolder.h"
