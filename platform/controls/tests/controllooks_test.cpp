@@ -42,6 +42,8 @@ struct Host {
     }
     QWidget window;
     QWidget* control;
+    // Another window, to take the activation from this one.
+    QWidget other;
 };
 
 QWidget* label(QWidget* parent) {
@@ -78,6 +80,15 @@ template <QWidget* (*make)(QWidget*)> QWidget* inActiveWindow(QWidget* parent) {
     parent->show();
     QApplication::setActiveWindow(parent);
     EXPECT_TRUE(QTest::qWaitForWindowActive(parent));
+    return made;
+}
+
+// A label whose text turns red while its window is not the active one.
+QWidget* inactiveRedLabel(QWidget* parent) {
+    QWidget* made = label(parent);
+    QPalette palette = made->palette();
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(200, 0, 0));
+    made->setPalette(palette);
     return made;
 }
 
@@ -148,6 +159,11 @@ void focus(Host& h) {
     // As after a Tab: the styles draw the focus only once the keyboard moved it.
     h.window.setAttribute(Qt::WA_KeyboardFocusChange);
 }
+void deactivate(Host& h) {
+    h.other.show();
+    QApplication::setActiveWindow(&h.other);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&h.other));
+}
 void layoutDirection(Host& h) {
     h.control->setLayoutDirection(Qt::RightToLeft);
 }
@@ -164,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookChange{{"LabelTextColour"}, label, textColour},
         LookChange{{"LabelResized"}, label, [](Host& h) { h.control->resize(40, 25); }},
         LookChange{{"LabelMoved"}, label, move}, LookChange{{"LabelUnderIt"}, label, under},
+        LookChange{{"LabelWindowInactive"}, inActiveWindow<inactiveRedLabel>, deactivate},
         LookChange{
             {"CheckBoxChecked"}, checkBox, [](Host& h) { as<CheckBox>(h).setValue(CheckBox::kChecked); }},
         LookChange{
