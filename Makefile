@@ -43,6 +43,10 @@ test: deps
 bench: deps
 	@$(MAKE) --no-print-directory app
 	@$(APP)/brellix-bench
+	@# It moves the pointer and presses its button: on an X server of its own, never the desktop's.
+	@if command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s '-screen 0 1280x1024x24' $(APP)/brellix-screenbench; \
+	else env -u DISPLAY $(APP)/brellix-screenbench; fi
 
 SANITIZE_CMAKE_FLAGS := -DBRELLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRELLIX_SKIP_DIRS=bench
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.

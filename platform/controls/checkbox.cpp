@@ -2,6 +2,8 @@
 
 #include "platform/runtime/runtimeerror.h"
 
+#include <QStyleOptionButton>
+
 #include <string>
 
 namespace platform::controls {
@@ -41,6 +43,16 @@ void CheckBox::setValue(int value) {
 
 void CheckBox::nextCheckState() {
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CheckBox::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const auto paint = [&] { QCheckBox::paintEvent(event); };
+    if (styleHoldsStill(style()))
+        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
+    else
+        mKept.paintDirectly(paint);
 }
 
 CheckBox* CheckBox::clone() const {

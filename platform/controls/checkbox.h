@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/controls/keptrendering.h"
 #include "platform/controls/placement.h"
+#include "platform/controls/widgetlook.h"
 
 #include <QCheckBox>
 
@@ -32,7 +34,11 @@ signals:
     void clickEvent();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
+
+private:
+    KeptRendering<ButtonLook> mKept;
 };
 
 } // namespace platform::controls

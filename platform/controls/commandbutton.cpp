@@ -1,6 +1,7 @@
 #include "platform/controls/commandbutton.h"
 
 #include <QEvent>
+#include <QStyleOptionButton>
 
 namespace platform::controls {
 
@@ -24,6 +25,16 @@ bool CommandButton::event(QEvent* event) {
         return true;
     }
     return QPushButton::event(event);
+}
+
+void CommandButton::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const auto paint = [&] { QPushButton::paintEvent(event); };
+    if (styleHoldsStill(style()))
+        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
+    else
+        mKept.paintDirectly(paint);
 }
 
 CommandButton* CommandButton::clone() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/controls/keptrendering.h"
 #include "platform/controls/placement.h"
+#include "platform/controls/widgetlook.h"
 
 #include <QPushButton>
 
@@ -23,7 +25,11 @@ signals:
     void clickEvent();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    KeptRendering<ButtonLook> mKept;
 };
 
 } // namespace platform::controls

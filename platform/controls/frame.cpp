@@ -44,10 +44,17 @@ QFont Frame::captionFont() const {
 }
 
 Frame::FaceKey Frame::faceKey() const {
-    return {size(),       mCaption,
-            mCaptionBold, mBorder,
-            isEnabled(),  palette().cacheKey(),
-            font(),       int(backgroundRole())};
+    // palette() settles the colour group the face paints with: an inactive window's differs.
+    const QPalette& colours = palette();
+    return {size(),
+            mCaption,
+            mCaptionBold,
+            mBorder,
+            isEnabled(),
+            colours.cacheKey(),
+            int(colours.currentColorGroup()),
+            font(),
+            int(backgroundRole())};
 }
 
 // The copy is exact only where the face lands on whole device pixels, over nothing it blends with.

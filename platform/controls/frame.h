@@ -45,6 +45,7 @@ private:
         bool border = true;
         bool enabled = true;
         qint64 palette = 0;
+        int colorGroup = 0;
         QFont font;
         int backgroundRole = 0;
         bool operator==(const FaceKey&) const = default;

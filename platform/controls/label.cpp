@@ -45,6 +45,15 @@ void Label::setBold(bool bold) {
     setFont(changed);
 }
 
+void Label::paintEvent(QPaintEvent* event) {
+    const std::optional<LabelLook> look = LabelLook::of(*this);
+    const auto paint = [&] { QLabel::paintEvent(event); };
+    if (look && styleHoldsStill(style()))
+        mKept.paint(*this, *event, *look, paint);
+    else
+        mKept.paintDirectly(paint);
+}
+
 Label* Label::clone() const {
     auto* copy = new Label(parentWidget());
     copy->setCaption(caption());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/controls/keptrendering.h"
 #include "platform/controls/placement.h"
+#include "platform/controls/widgetlook.h"
 
 #include <QLabel>
 
@@ -27,8 +29,12 @@ public:
     // A hidden copy in the same container, for control arrays.
     Label* clone() const;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     Alignment mAlignment = Alignment::Left;
+    KeptRendering<LabelLook> mKept;
 };
 
 } // namespace platform::controls

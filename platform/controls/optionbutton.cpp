@@ -1,6 +1,7 @@
 #include "platform/controls/optionbutton.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -90,6 +91,16 @@ void OptionButton::keyPressEvent(QKeyEvent* event) {
     next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     if (!next->isChecked())
         next->click();
+}
+
+void OptionButton::paintEvent(QPaintEvent* event) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const auto paint = [&] { QRadioButton::paintEvent(event); };
+    if (styleHoldsStill(style()))
+        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
+    else
+        mKept.paintDirectly(paint);
 }
 
 OptionButton* OptionButton::clone() const {

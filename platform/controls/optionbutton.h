@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/controls/keptrendering.h"
 #include "platform/controls/placement.h"
+#include "platform/controls/widgetlook.h"
 
 #include <QRadioButton>
 
@@ -28,7 +30,11 @@ signals:
     void clickEvent();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    KeptRendering<ButtonLook> mKept;
 };
 
 } // namespace platform::controls

@@ -52,16 +52,23 @@ void TrackBar::timerEvent(QTimerEvent* event) {
 // The ticks in a pass of their own: Qt's Fusion style draws them in the highlight colour, as for a
 // focused slider, whenever drawing the groove missed its pixmap cache, so the first track bar of a
 // size in every new window looked focused.
-void TrackBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void TrackBar::paintEvent(QPaintEvent* event) {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    if (tickPosition() != QSlider::NoTicks) {
-        option.subControls = QStyle::SC_SliderTickmarks;
-        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
-    }
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    const auto paint = [&] {
+        QPainter painter(this);
+        QStyleOptionSlider pass = option;
+        if (tickPosition() != QSlider::NoTicks) {
+            pass.subControls = QStyle::SC_SliderTickmarks;
+            style()->drawComplexControl(QStyle::CC_Slider, &pass, &painter, this);
+        }
+        pass.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        style()->drawComplexControl(QStyle::CC_Slider, &pass, &painter, this);
+    };
+    if (styleHoldsStill(style()))
+        mKept.paint(*this, *event, SliderLook::of(*this, option), paint);
+    else
+        mKept.paintDirectly(paint);
 }
 
 TrackBar* TrackBar::clone() const {

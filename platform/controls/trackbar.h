@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/controls/keptrendering.h"
 #include "platform/controls/placement.h"
+#include "platform/controls/widgetlook.h"
 
 #include <QSlider>
 
@@ -34,6 +36,7 @@ private:
     template <class Handler> void asUser(Handler handler);
 
     bool mUserInput = false;
+    KeptRendering<SliderLook> mKept;
 };
 
 } // namespace platform::controls

@@ -1,7 +1,9 @@
 #include "platform/controls/frame.h"
 #include "platform/runtime/tests/namedcase.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +43,9 @@ TEST_P(FrameFace, ChangeAfterAPaintShowsAsInANewFrame) {
     setUp(fresh);
     GetParam().change(fresh);
     EXPECT_EQ(after, rendered(fresh));
-    if (after.size() == before.size())
+    if (after.size() == before.size()) {
         EXPECT_NE(after, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameFace,
@@ -80,6 +83,32 @@ TEST(FrameFace, HiddenOpaqueChildUncoversTheFace) {
     EXPECT_NE(rendered(frame), bare);
     child->hide();
     EXPECT_EQ(rendered(frame), bare);
+}
+
+// A window that is not the active one paints with the palette's inactive colours.
+TEST(FrameFace, InactiveWindowShowsItsColours) {
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::Dark, QColor(140, 20, 20));
+    palette.setColor(QPalette::Inactive, QPalette::Dark, QColor(20, 20, 140));
+    Frame kept;
+    setUp(kept);
+    kept.setPalette(palette);
+    kept.show();
+    QApplication::setActiveWindow(&kept);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&kept));
+    const QImage active = rendered(kept);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    const QImage inactive = rendered(kept);
+    EXPECT_NE(inactive, active);
+    Frame fresh;
+    setUp(fresh);
+    fresh.setPalette(palette);
+    fresh.show();
+    ASSERT_FALSE(fresh.isActiveWindow());
+    EXPECT_EQ(inactive, rendered(fresh));
 }
 
 } // namespace
