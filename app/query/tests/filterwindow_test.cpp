@@ -303,5 +303,34 @@ TEST(MapDescription, CountsTheHousesOutOfSightApart) {
     EXPECT_EQ(form->picMap->accessibleDescription(), QStringLiteral("0 of 3 houses shown"));
 }
 
+// More houses than one call of the glyph class sizes, in a count that leaves a part of a call at the end:
+// every glyph of both arrays gets its own house's size.
+TEST(SymbolSizesOfManyHouses, EveryGlyphPairGetsItsHousesSize) {
+    std::vector<House> houses;
+    for (int i = 1; i <= 1100; ++i)
+        houses.push_back(house([i](House& h) {
+            h.bedrooms = i % 7;
+            h.fullBaths = i % 5;
+        }));
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses(houses);
+    auto form = testing::openWindow(folder);
+    const auto expectSizes = [&](auto sizeOf) {
+        for (int i = 1; i <= int(houses.size()); ++i) {
+            ASSERT_EQ(glyph::HouseSymbolRef(form->houseSymbol(i).dispatch()).symbolSize(), sizeOf(i))
+                << "house " << i;
+            ASSERT_EQ(glyph::HouseSymbolRef(form->zoomSymbol(i).dispatch()).symbolSize(), sizeOf(i))
+                << "house " << i;
+        }
+    };
+    expectSizes([](int i) { return (i % 7) / 4.0; }); // Bedrooms alone, as loaded
+    form->chkSize(1).click();
+    expectSizes([](int i) { return double(i % 7 + i % 5) / 8.0; });
+    form->chkSize(0).click();
+    form->chkSize(1).click();
+    expectSizes([](int) { return 1.0; });
+}
+
 } // namespace
 } // namespace brellix
