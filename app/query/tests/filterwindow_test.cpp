@@ -269,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SymbolSizeWindowTest,
                              return std::string(info.param.name);
                          });
 
+// The two glyphs of a house share what a pass wrote, yet each is an instance of its own.
+TEST_F(FilterWindowTest, AGlyphSetOnItsOwnAfterAPassLeavesItsTwinAlone) {
+    ASSERT_TRUE(form->houseSymbol(1).isVisible() && form->zoomSymbol(1).isVisible());
+    ASSERT_TRUE(form->houseSymbol(2).isVisible() && form->zoomSymbol(2).isVisible());
+    form->zoomSymbol(1).setVisible(false);
+    form->houseSymbol(2).setVisible(false);
+    EXPECT_TRUE(form->houseSymbol(1).isVisible());
+    EXPECT_FALSE(form->zoomSymbol(1).isVisible());
+    EXPECT_FALSE(form->houseSymbol(2).isVisible());
+    EXPECT_TRUE(form->zoomSymbol(2).isVisible());
+    form->sliderBedrooms->setValue(5); // a pass that hides every house but house 5
+    applyFilters(*form);
+    EXPECT_EQ(testing::visibleHouses(*form), std::vector<int>{5});
+    form->sliderBedrooms->setValue(0);
+    applyFilters(*form);
+    EXPECT_EQ(testing::visibleHouses(*form), allBut({19})); // as loaded
+}
+
 TEST_F(FilterWindowTest, AHiddenGlyphKeepsItsNewSizeWhenShownAgain) {
     form->sliderBedrooms->setValue(3);
     applyFilters(*form);
