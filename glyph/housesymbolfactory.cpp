@@ -1,6 +1,7 @@
 #include "glyph/housesymbolfactory.h"
 
 #include "glyph/housesymbolids.h"
+#include "glyph/housesymbolref.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
@@ -34,6 +35,22 @@ HouseSymbolFactory::HouseSymbolFactory(const Registry& registry) {
     if (failed(
             loadComponent(entry.file).getClassObject(&entry.clsid, &IClassFactory::iid, mFactory.putVoid())))
         notCreated("the file " + entry.file + " has no class factory for it");
+    mColumns = mFactory.as<IPropertyColumns>();
+}
+
+void HouseSymbolFactory::setSymbolSizes(std::span<IDispatch* const> glyphs,
+                                        std::span<const double> sizes) const {
+    if (glyphs.size() != sizes.size())
+        throw RuntimeError(ErrorKind::InvalidProcedureCall, "SymbolSize: " + std::to_string(sizes.size()) +
+                                                                " sizes for " +
+                                                                std::to_string(glyphs.size()) + " glyphs");
+    ExceptionInfo error;
+    if (mColumns && succeeded(mColumns->putDoubles(kDispIdSymbolSize, glyphs, sizes, &error)))
+        return;
+    // Refused, or a glyph of another class among them: each put on its own says which and why. The
+    // puts already made are made again with the same value, which changes nothing.
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        HouseSymbolRef(glyphs[k]).setSymbolSize(sizes[k]);
 }
 
 HouseSymbolInstance HouseSymbolFactory::create() const {

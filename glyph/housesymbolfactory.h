@@ -4,7 +4,10 @@
 #include "platform/com/comptr.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/propertycolumns.h"
 #include "platform/com/registry.h"
+
+#include <span>
 
 namespace platform::com {
 class TypeLibrary;
@@ -28,12 +31,19 @@ public:
 
     HouseSymbolInstance create() const;
 
+    // SymbolSize of glyphs[k] := sizes[k], as a put on each in turn would leave them, in one call of the
+    // class where it writes many glyphs at once. Throws platform::RuntimeError like a failed put.
+    void setSymbolSizes(std::span<platform::com::IDispatch* const> glyphs,
+                        std::span<const double> sizes) const;
+
     // The component's type library and the identifier of the glyph's event interface, for advising.
     const platform::com::TypeLibrary& typeLibrary() const { return *mLibrary; }
     const platform::com::Guid& eventInterface() const { return mEventInterface; }
 
 private:
     platform::com::ComPtr<platform::com::IClassFactory> mFactory;
+    // Null when the class writes each glyph only through its own puts.
+    platform::com::ComPtr<platform::com::IPropertyColumns> mColumns;
     const platform::com::TypeLibrary* mLibrary = nullptr;
     platform::com::Guid mEventInterface;
 };

@@ -74,14 +74,14 @@ void applyFilters(FrmMain& form) {
     const std::int16_t count = form.houseCount();
     if (count <= 0)
         return describeMap(form, 0, 0);
-    // Every house is tested afresh and both its glyphs written; the results live only in this pass.
+    // Every house is tested afresh into the map glyphs' flags, which the magnifier glyphs share: one
+    // run written, its count kept as it goes. The results live only in this pass.
     const std::span<std::uint8_t> onMap = form.houseSymbol.visibleRun(1, std::size_t(count));
-    const std::span<std::uint8_t> inMagnifier = form.zoomSymbol.visibleRun(1, std::size_t(count));
-    if (!onMap.empty() && !inMagnifier.empty()) {
-        const TwoArrayMatch match =
-            matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data(), inMagnifier.data());
-        form.houseSymbol.visibleRunWritten(match.firstChanged);
-        form.zoomSymbol.visibleRunWritten(match.secondChanged);
+    if (!onMap.empty()) {
+        const VisibleMatch match = matchHousesInto(form.data.filterFields, 1, count, bounds, onMap.data());
+        form.houseSymbol.visibleRunWritten(match.changed);
+        if (!form.zoomSymbol.followVisibleRun(1, onMap.size(), form.houseSymbol))
+            form.zoomSymbol.setVisibleRun(1, onMap);
         return describeMap(form, match.passed, count, countOutOfSight(form.data.outOfSight, 1, onMap));
     }
     std::vector<std::uint8_t> visible(std::size_t(count), 0);

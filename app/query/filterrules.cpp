@@ -103,8 +103,8 @@ inline bool passes(const Run<U>& r, int i, std::index_sequence<S...>, std::index
            ((r.traits[i] & r.hidden) == 0);
 }
 
-// What a run writes for each house: nothing (a count only), its Visible into one array, or into two
-// arrays whose old flags it compares (bit 0 the first, bit 1 the second changed).
+// What a run writes for each house: nothing (a count only), its Visible into an array, or into an
+// array whose old flags it compares (1: changed).
 struct CountOnly {
     uint8_t operator()(int, uint8_t) const { return 0; }
 };
@@ -115,13 +115,11 @@ struct IntoArray {
         return 0;
     }
 };
-struct IntoTwo {
-    uint8_t* first;
-    uint8_t* second;
+struct OverFlags {
+    uint8_t* visible;
     uint8_t operator()(int i, uint8_t passes) const {
-        const uint8_t changed = uint8_t((first[i] ^ passes) | ((second[i] ^ passes) << 1));
-        first[i] = passes;
-        second[i] = passes;
+        const uint8_t changed = visible[i] ^ passes;
+        visible[i] = passes;
         return changed;
     }
 };
@@ -194,10 +192,10 @@ int countMatches(const HouseFilterColumns& houses, int first, int count, const F
     return match(houses, first, count, bounds, CountOnly{}).passed;
 }
 
-TwoArrayMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-                              uint8_t* firstVisible, uint8_t* secondVisible) {
-    const RunResult r = match(houses, first, count, bounds, IntoTwo{firstVisible, secondVisible});
-    return {r.passed, (r.changed & 1) != 0, (r.changed & 2) != 0};
+VisibleMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                             uint8_t* visible) {
+    const RunResult r = match(houses, first, count, bounds, OverFlags{visible});
+    return {r.passed, r.changed != 0};
 }
 
 } // namespace brellix

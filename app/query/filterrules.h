@@ -61,15 +61,14 @@ FilterBounds boundsOf(const FilterControlsState& controls);
 int matchHouses(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
                 uint8_t* visible);
 
-// matchHouses into two arrays at once, each flag 0 or 1, such as the Visible flags of a house's two
-// glyphs: how many pass, and whether each array changed.
-struct TwoArrayMatch {
+// matchHouses into an array of flags that already hold 0 or 1 each, such as the Visible flags of a
+// glyph array: how many pass, and whether any flag changed.
+struct VisibleMatch {
     int passed = 0;
-    bool firstChanged = false;
-    bool secondChanged = false;
+    bool changed = false;
 };
-TwoArrayMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-                              uint8_t* firstVisible, uint8_t* secondVisible);
+VisibleMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
+                             uint8_t* visible);
 
 // How many of houses first .. first + count - 1 pass, by the same tests, writing nothing.
 int countMatches(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds);

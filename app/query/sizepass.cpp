@@ -2,22 +2,46 @@
 
 #include "app/query/sizerules.h"
 #include "app/window/frmmain.h"
-#include "glyph/housesymbolref.h"
+
+#include <algorithm>
+#include <array>
 
 namespace brellix {
+
+namespace {
+
+// Houses sized per call of the glyph class: the column and both arrays' glyphs of a chunk stay on
+// the stack and in the cache.
+constexpr int kChunk = 512;
+
+void gatherGlyphs(const pc::SiteArray& glyphs, int first, int count,
+                  std::array<platform::com::IDispatch*, kChunk>& into) {
+    for (int k = 0; k < count; ++k)
+        into[std::size_t(k)] = glyphs(first + k).dispatch();
+}
+
+} // namespace
 
 void updateSymbolSizes(FrmMain& form) {
     ShowBoxes boxes{};
     for (int j = 0; j < 5; ++j)
         boxes[std::size_t(j)] = form.chkSize(j).value() == pc::CheckBox::kChecked;
     const SizeRule rule = sizeRuleOf(boxes);
-    const std::int16_t count = form.houseCount();
+    const int count = form.houseCount();
     const HouseFilterColumns& houses = form.data.filterFields;
-    for (int i = 1; i <= count; ++i) {
-        // A glyph returns the size last set, so the magnifier glyph takes the same value without a read.
-        const double size = symbolSizeOf(houses, std::size_t(i), rule);
-        glyph::HouseSymbolRef(form.houseSymbol(i).dispatch()).setSymbolSize(size);
-        glyph::HouseSymbolRef(form.zoomSymbol(i).dispatch()).setSymbolSize(size);
+    // One column of sizes for both glyphs of each house: a glyph returns the size last set, so the
+    // magnifier glyph takes the map glyph's value without a read.
+    std::array<double, kChunk> sizes;
+    std::array<platform::com::IDispatch*, kChunk> glyphs;
+    for (int first = 1; first <= count; first += kChunk) {
+        const int n = std::min(kChunk, count - first + 1);
+        for (int k = 0; k < n; ++k)
+            sizes[std::size_t(k)] = symbolSizeOf(houses, std::size_t(first + k), rule);
+        const std::span<const double> column(sizes.data(), std::size_t(n));
+        gatherGlyphs(form.houseSymbol, first, n, glyphs);
+        form.glyphFactory.setSymbolSizes({glyphs.data(), std::size_t(n)}, column);
+        gatherGlyphs(form.zoomSymbol, first, n, glyphs);
+        form.glyphFactory.setSymbolSizes({glyphs.data(), std::size_t(n)}, column);
     }
 }
 

@@ -64,12 +64,6 @@ bool sameSize(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Where the look's image lands in a box of that size at the origin, and which of it is opaque.
-void areaOf(const GlyphLook& look, QSize box, QRect& painted, QRect& opaque) {
-    painted = QRect(GlyphRenderer::imageOffset(box, look), GlyphRenderer::imageSize(look));
-    opaque = GlyphRenderer::isOpaque(look) ? painted : QRect();
-}
-
 } // namespace
 
 // The class is final: every allocation is one glyph.
@@ -170,18 +164,31 @@ void HouseSymbol::setSymbolSize(double size) {
     propertyChanged();
 }
 
+void HouseSymbol::setSymbolSize(double size, LookTable& looks) {
+    if (sameSize(size, mSymbolSize))
+        return;
+    mSymbolSize = size;
+    const LookTable::Entry entry = looks.of(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+    if (entry.look != mLook)
+        lookChanged(entry.look, entry.area);
+}
+
+const TypeInfo* HouseSymbol::classTypeInfo() {
+    return dispatchTable().typeInfo();
+}
+
 void HouseSymbol::propertyChanged() {
     const GlyphLook look = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-    if (look == mLook)
-        return;
+    if (look != mLook)
+        lookChanged(look, LookArea::of(look, mBox));
+}
+
+void HouseSymbol::lookChanged(const GlyphLook& look, const LookArea& area) {
     mLook = look;
-    if (!mSite)
-        return;
     // The container is told where the new look paints while this glyph is at hand, rather than
     // asking every glyph again when it paints.
-    QRect painted, opaque;
-    areaOf(mLook, mBox, painted, opaque);
-    mSite->invalidateArea(mBox, painted, opaque);
+    if (mSite)
+        mSite->invalidateArea(mBox, area.painted, area.opaque);
 }
 
 void HouseSymbol::fitBox(QSize box) {
@@ -202,7 +209,9 @@ void HouseSymbol::draw(QPainter& painter, const QRectF& bounds) {
 
 void HouseSymbol::paintedArea(QSize box, QRect& painted, QRect& opaque) {
     fitBox(box);
-    areaOf(mLook, mBox, painted, opaque);
+    const LookArea area = LookArea::of(mLook, mBox);
+    painted = area.painted;
+    opaque = area.opaque;
 }
 
 bool HouseSymbol::hitTest(const QPointF& point, const QRectF& bounds) {

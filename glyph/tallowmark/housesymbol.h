@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glyph/tallowmark/glyphlook.h"
+#include "glyph/tallowmark/looktable.h"
 #include "glyph/tallowmark/tallowmarklibrary.h"
 #include "platform/com/comobject.h"
 #include "platform/com/connectionpointimpl.h"
@@ -17,6 +18,8 @@ class QImage;
 
 namespace tallowmark {
 
+class HouseSymbolClass;
+
 // The house glyph: a windowless control that draws its shape, shade and size into its container's
 // painter and raises DetailsRequested on a left press. It costs no widget, so a container can host
 // tens of thousands of them.
@@ -26,6 +29,8 @@ class HouseSymbol final
                                       platform::com::IConnectionPointContainer> {
 public:
     static constexpr Guid clsid = kHouseSymbolClsid;
+    // Creates glyphs and writes a property of many at once.
+    using ClassObject = HouseSymbolClass;
 
     HouseSymbol();
 
@@ -50,6 +55,11 @@ public:
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;
 
+    // The type information every glyph answers with: only this final class gives it.
+    static const platform::com::TypeInfo* classTypeInfo();
+    // A put of SymbolSize from a pass over many glyphs, which shares the looks it meets.
+    void setSymbolSize(double size, LookTable& looks);
+
 protected:
     void* queryOther(const Guid& iid) override;
 
@@ -62,6 +72,7 @@ private:
     void setSymbolSize(double size);
     // Recomputes the look for the box last drawn; only a new look repaints.
     void propertyChanged();
+    void lookChanged(const GlyphLook& look, const LookArea& area);
     void fitBox(QSize box);
     const QImage& imageFor(const QRectF& bounds);
 

@@ -1,4 +1,5 @@
 #include "glyph/tallowmark/housesymbol.h"
+#include "glyph/tallowmark/housesymbolclass.h"
 #include "glyph/tallowmark/tallowmarklibrary.h"
 #include "platform/com/classfactoryimpl.h"
 #include "platform/com/componentexports.h"

@@ -8,6 +8,7 @@
 #include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/eventsink.h"
+#include "platform/com/propertycolumns.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
 #include "platform/runtime/tests/namedcase.h"
@@ -18,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -462,6 +466,126 @@ TEST_F(HouseSymbolTest, FactoryNamesTheRegistrationCommandWhenTheClassIsUnregist
         EXPECT_EQ(e.kind(), platform::ErrorKind::ClassNotRegistered);
         EXPECT_NE(std::string(e.what()).find("brellix-regsvr"), std::string::npos) << e.what();
     }
+}
+
+// One glyph with its own site, so that what it hands its container can be compared.
+struct HostedGlyph {
+    brellix::glyph::HouseSymbolInstance glyph;
+    CountingSite site;
+};
+
+std::unique_ptr<HostedGlyph> hostedGlyph(const brellix::glyph::HouseSymbolFactory& factory, std::int16_t type,
+                                         std::int16_t level, QSize box) {
+    auto hosted = std::make_unique<HostedGlyph>();
+    hosted->glyph = factory.create();
+    HouseSymbolRef(hosted->glyph.dispatch.get()).setSymbolType(type);
+    HouseSymbolRef(hosted->glyph.dispatch.get()).setPriceLevel(level);
+    QRect painted, opaque;
+    hosted->glyph.dispatch.as<IWindowlessCoverage>()->paintedArea(box, painted, opaque); // the box it fits
+    hosted->glyph.control->setSite(&hosted->site);
+    return hosted;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Glyphs of every shape and shade in the map's box and the magnifier's larger one, two columns in a
+// row: the second meets the looks the first left in the class's table, and sizes that draw alike.
+TEST_F(HouseSymbolTest, AColumnOfSizesLeavesEachGlyphAsItsOwnPutWould) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IPropertyColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IPropertyColumns::iid, columns.putVoid()), HResult::Ok);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> passes = {{0.5, 0.51, 0, -1, nan, 1e300, 2.25},
+                                                     {0.51, 0.5, 2.25, 2.25, -0.0, 0.25, 1}};
+    std::vector<std::unique_ptr<HostedGlyph>> byColumn, byPut;
+    for (const std::int16_t type : {0, 1, 2, 5})
+        for (const std::int16_t level : {0, 3, 12})
+            for (const QSize box : {QSize(33, 41), QSize(66, 82)})
+                for (std::size_t k = 0; k < passes[0].size(); ++k) {
+                    byColumn.push_back(hostedGlyph(factory, type, level, box));
+                    byPut.push_back(hostedGlyph(factory, type, level, box));
+                }
+    for (const std::vector<double>& pass : passes) {
+        std::vector<IDispatch*> glyphs;
+        std::vector<double> sizes;
+        for (std::size_t g = 0; g < byColumn.size(); ++g) {
+            glyphs.push_back(byColumn[g]->glyph.dispatch.get());
+            sizes.push_back(pass[g % pass.size()]);
+            HouseSymbolRef(byPut[g]->glyph.dispatch.get()).setSymbolSize(sizes.back());
+        }
+        ASSERT_EQ(columns->putDoubles(ids::kDispIdSymbolSize, glyphs, sizes, nullptr), HResult::Ok);
+        for (std::size_t g = 0; g < byColumn.size(); ++g) {
+            SCOPED_TRACE("glyph " + std::to_string(g) + ", size " + std::to_string(sizes[g]));
+            const HostedGlyph& column = *byColumn[g];
+            const HostedGlyph& put = *byPut[g];
+            EXPECT_TRUE(sameBits(HouseSymbolRef(glyphs[g]).symbolSize(), sizes[g]));
+            EXPECT_EQ(column.site.invalidations, put.site.invalidations);
+            EXPECT_EQ(column.site.box, put.site.box);
+            EXPECT_EQ(column.site.painted, put.site.painted);
+            EXPECT_EQ(column.site.opaque, put.site.opaque);
+        }
+    }
+    for (auto* hosted : {&byColumn, &byPut})
+        for (const auto& glyph : *hosted)
+            glyph->glyph.control->setSite(nullptr);
+}
+
+TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnChangesOnlyThatGlyph) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const brellix::glyph::HouseSymbolInstance made[] = {factory.create(), factory.create(), factory.create()};
+    IDispatch* const glyphs[] = {made[0].dispatch.get(), made[1].dispatch.get(), made[2].dispatch.get()};
+    const auto sizes = [&] {
+        std::vector<double> read;
+        for (IDispatch* glyph : glyphs)
+            read.push_back(HouseSymbolRef(glyph).symbolSize());
+        return read;
+    };
+    factory.setSymbolSizes(glyphs, std::vector<double>{0.75, 0.75, 0.75});
+    HouseSymbolRef(glyphs[1]).setSymbolSize(1.5);
+    EXPECT_EQ(sizes(), (std::vector<double>{0.75, 1.5, 0.75}));
+    factory.setSymbolSizes(glyphs, std::vector<double>{0.25, 0.5, 0.25});
+    EXPECT_EQ(sizes(), (std::vector<double>{0.25, 0.5, 0.25}));
+}
+
+// An object of another class that takes or refuses a put of SymbolSize.
+class OtherObject final : public ComObject<IDispatch> {
+public:
+    explicit OtherObject(HResult answer)
+        : mAnswer(answer) {}
+    const TypeInfo* typeInfo() const override { return nullptr; }
+    DispId idOfName(std::string_view) const override { return kDispIdUnknown; }
+    HResult invoke(DispId id, InvokeKind kind, std::span<DispArg> args, Variant*, ExceptionInfo*) override {
+        if (id == ids::kDispIdSymbolSize && kind == InvokeKind::PropertyPut && args.size() == 1)
+            puts.push_back(args[0].value.toDouble());
+        return mAnswer;
+    }
+    std::vector<double> puts;
+
+private:
+    HResult mAnswer;
+};
+
+TEST_F(HouseSymbolTest, AColumnWithAnObjectOfAnotherClassIsWrittenPutByPut) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const brellix::glyph::HouseSymbolInstance a = factory.create(), b = factory.create();
+    const ComPtr<OtherObject> taking = makeComObject<OtherObject>(HResult::Ok);
+    IDispatch* const mixed[] = {a.dispatch.get(), taking.get(), b.dispatch.get()};
+    factory.setSymbolSizes(mixed, std::vector<double>{0.25, 0.5, 0.75});
+    EXPECT_EQ(HouseSymbolRef(a.dispatch.get()).symbolSize(), 0.25);
+    EXPECT_EQ(taking->puts, std::vector<double>{0.5});
+    EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).symbolSize(), 0.75);
+
+    const ComPtr<OtherObject> refusing = makeComObject<OtherObject>(HResult::TypeMismatch);
+    IDispatch* const refused[] = {a.dispatch.get(), refusing.get(), b.dispatch.get()};
+    EXPECT_THROW(factory.setSymbolSizes(refused, std::vector<double>{1.25, 1.5, 1.75}),
+                 platform::RuntimeError);
+    EXPECT_EQ(HouseSymbolRef(a.dispatch.get()).symbolSize(), 1.25)
+        << "the glyph before the refusal is written";
+    EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).symbolSize(), 0.75) << "the glyph after it is not";
+    EXPECT_THROW(factory.setSymbolSizes(refused, std::vector<double>{1}), platform::RuntimeError);
 }
 
 TEST(HouseSymbolRefTest, AMissingGlyphIsAnObjectRequiredError) {

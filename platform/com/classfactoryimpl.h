@@ -28,6 +28,17 @@ public:
     }
 };
 
+// The class object of T: ClassFactory<T>, unless T names a class object of its own as T::ClassObject
+// (one that offers more than creating instances).
+template <class T> struct ClassObjectOf { using type = ClassFactory<T>; };
+template <class T>
+requires requires {
+    typename T::ClassObject;
+}
+struct ClassObjectOf<T> {
+    using type = typename T::ClassObject;
+};
+
 // DllGetClassObject for a file whose classes each declare `static constexpr Guid clsid`:
 // classObject<A, B>(clsid, iid, object).
 template <class... Classes> HResult classObject(const Guid& clsid, const Guid& iid, void** object) {
@@ -36,7 +47,9 @@ template <class... Classes> HResult classObject(const Guid& clsid, const Guid& i
     *object = nullptr;
     HResult result = HResult::ClassNotAvailable;
     (void)((clsid == Classes::clsid
-                ? (result = makeComObject<ClassFactory<Classes>>()->queryInterface(iid, object), true)
+                ? (result =
+                       makeComObject<typename ClassObjectOf<Classes>::type>()->queryInterface(iid, object),
+                   true)
                 : false) ||
            ...);
     return result;

@@ -65,6 +65,17 @@ public:
         return {mTable->runVisible(mIds[std::size_t(first)]), count};
     }
     void visibleRunWritten(bool changed) const { mTable->runVisibleWritten(changed); }
+    // Elements first .. first + count - 1 show as the same elements of leader, in another container, do:
+    // one run of flags written by a pass for both arrays, until an element of either is set on its own
+    // (see SiteTable::followRunVisible). False, changing nothing, when either is not one run of loaded
+    // elements there or the two share a container; setVisibleRun is the way then.
+    bool followVisibleRun(int first, std::size_t count, const SiteArray& leader) const {
+        if (count == 0 || first < 1 || std::size_t(first) + count > mRunEnd ||
+            std::size_t(first) + count > leader.mRunEnd)
+            return false;
+        return mTable->followRunVisible(mIds[std::size_t(first)], count, *leader.mTable,
+                                        leader.mIds[std::size_t(first)]);
+    }
 
     // For elements first .. last in index order: Left := Left + dx, Top := Top + dy, each sum in
     // double precision stored in single precision, as (*this)(i).moveTo would store it. Throws like

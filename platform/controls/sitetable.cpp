@@ -40,6 +40,41 @@ SiteTable::SiteTable(std::function<void()> requestRepaint)
     : mRequestRepaint(std::move(requestRepaint))
     , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
 
+SiteTable::~SiteTable() {
+    ownVisible();
+}
+
+bool SiteTable::followRunVisible(Id firstId, std::size_t count, SiteTable& leader, Id leaderFirst) {
+    if (&leader == this || leader.mFollowCount != 0 || count == 0)
+        return false;
+    if (mLeader == &leader && mFollowFirst == firstId && mFollowCount == count && mLeaderFirst == leaderFirst)
+        return true;
+    bool differs = false;
+    for (std::size_t k = 0; k < count; ++k)
+        differs |= isVisible(Id(firstId + k)) != (leader.mVisible[leaderFirst + k] != 0);
+    if (mFollowCount != 0)
+        stopFollowing();
+    if (mFollower)
+        mFollower->stopFollowing();
+    if (leader.mFollower)
+        leader.mFollower->stopFollowing();
+    mLeader = &leader;
+    mFollowFirst = firstId;
+    mFollowCount = Id(count);
+    mLeaderFirst = leaderFirst;
+    leader.mFollower = this;
+    if (differs)
+        requestRepaint();
+    return true;
+}
+
+void SiteTable::stopFollowing() {
+    std::copy_n(mLeader->mVisible.begin() + mLeaderFirst, mFollowCount, mVisible.begin() + mFollowFirst);
+    mLeader->mFollower = nullptr;
+    mLeader = nullptr;
+    mFollowFirst = mFollowCount = mLeaderFirst = 0;
+}
+
 void SiteTable::setScaleMode(ScaleMode mode) {
     const ScaleMode from = mFrame.mode;
     if (mode == from)
@@ -84,6 +119,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     } else {
         id = mFreeIds.back();
         mFreeIds.pop_back();
+        ownVisible();
         mVisible[id] = 1;
     }
     Place& place = mPlaces[id];
@@ -218,7 +254,7 @@ void SiteTable::moveRunBy(Id firstId, std::size_t count, double dx, double dy) {
         return;
     std::uint8_t shows = 0;
     for (std::size_t k = 0; k < count; ++k)
-        shows |= mVisible[firstId + k];
+        shows |= isVisible(Id(firstId + k));
     if (shows)
         requestRepaint();
 }
@@ -263,6 +299,7 @@ void SiteTable::moveEachBy(Id firstId, std::size_t count, double dx, double dy) 
 }
 
 void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count) {
+    ownVisible();
     std::uint8_t changed = 0;
     for (std::size_t k = 0; k < count; ++k) {
         std::uint8_t& flag = mVisible[ids[k]];
@@ -275,6 +312,7 @@ void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size
 }
 
 void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count) {
+    ownVisible();
     std::uint8_t* flags = mVisible.data() + firstId;
     std::uint8_t changed = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -308,7 +346,7 @@ void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect&
 WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
     const QPoint point = widgetPixels.toPoint();
     for (auto it = mOrder.rbegin(); it != mOrder.rend(); ++it) {
-        if (!it->site || !mVisible[it->id])
+        if (!it->site || !isVisible(it->id))
             continue;
         const QRect box = this->box(it->id);
         if (box.contains(point) &&
@@ -331,7 +369,7 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         const Slot& s = mOrder[slot];
         candidate[candidates] = std::uint32_t(slot);
         const QRect& area = inMovedRun(s.id) ? runExposed : exposed;
-        candidates += std::size_t((s.site != nullptr) & (mVisible[s.id] != 0) & overlaps(mBoxes[s.id], area));
+        candidates += std::size_t((s.site != nullptr) & isVisible(s.id) & overlaps(mBoxes[s.id], area));
     }
     mCandidateCount = candidates;
 }

@@ -52,6 +52,7 @@ public:
     };
 
     explicit SiteTable(std::function<void()> requestRepaint);
+    ~SiteTable();
     // The container painted: the next change asks for a repaint again.
     void repainted() { mRepaintAsked = false; }
     SiteTable(const SiteTable&) = delete;
@@ -101,10 +102,14 @@ public:
     // costs no more than one site's move; the sites read back exactly what the moves one by one give.
     void moveRunBy(Id firstId, std::size_t count, double dx, double dy);
 
-    bool isVisible(Id id) const { return mVisible[id] != 0; }
+    bool isVisible(Id id) const {
+        return inFollowedRun(id) ? mLeader->mVisible[mLeaderFirst + (id - mFollowFirst)] != 0
+                                 : mVisible[id] != 0;
+    }
     void setVisible(Id id, bool visible) {
         if (isVisible(id) == visible)
             return;
+        ownVisible();
         mVisible[id] = visible;
         requestRepaint();
     }
@@ -113,12 +118,27 @@ public:
     // The same for the sites with ids firstId .. firstId + count - 1.
     void setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count);
     // The Visible flags of the sites with ids firstId onwards, for a pass that writes a run of them
-    // itself, 0 or 1 each, and then calls runVisibleWritten with whether any flag changed.
-    std::uint8_t* runVisible(Id firstId) { return mVisible.data() + firstId; }
-    void runVisibleWritten(bool changed) {
-        if (changed)
-            requestRepaint();
+    // itself, 0 or 1 each, and then calls runVisibleWritten with whether any flag changed. A table that
+    // follows this run (see followRunVisible) shows what the pass writes.
+    std::uint8_t* runVisible(Id firstId) {
+        if (mFollowCount != 0)
+            stopFollowing();
+        return mVisible.data() + firstId;
     }
+    void runVisibleWritten(bool changed) {
+        if (!changed)
+            return;
+        requestRepaint();
+        if (mFollower)
+            mFollower->requestRepaint();
+    }
+    // The sites firstId .. firstId + count - 1 show as leader's sites leaderFirst onwards do, so that a
+    // pass writes one run of flags for the twin sites of two containers. The run stays shared until a
+    // site of either table is set any other way, which gives this table its own copy first: every site
+    // reads back what was set for it. A repaint is asked when a site here shows differently now.
+    // Returns false, changing nothing, where it cannot follow: no sites, the same table, or a leader
+    // that follows.
+    bool followRunVisible(Id firstId, std::size_t count, SiteTable& leader, Id leaderFirst);
 
     // The control's look changed: where it paints is asked again at the next paint.
     void lookChanged(Id id);
@@ -152,6 +172,16 @@ private:
         mRepaintAsked = true;
         mRequestRepaint();
     }
+    // The run this table follows, and the table that follows this one's run.
+    bool inFollowedRun(Id id) const { return Id(id - mFollowFirst) < mFollowCount; }
+    // Before a write of a flag: this table's and its follower's flags become their own.
+    void ownVisible() {
+        if (mFollowCount != 0)
+            stopFollowing();
+        if (mFollower)
+            mFollower->stopFollowing();
+    }
+    void stopFollowing();
     void placeBox(Id id);
     void leaveHole(Id id);
     // The run's shared shift: whether a site is in the run, whether every site of the run stands on
@@ -173,6 +203,11 @@ private:
     // By id, dense, so that passes over every site stream a few bytes each; the boxes apart from the
     // rest, since every paint tests them all.
     std::vector<std::uint8_t> mVisible;
+    SiteTable* mLeader = nullptr;
+    Id mFollowFirst = 0;
+    Id mFollowCount = 0;
+    Id mLeaderFirst = 0;
+    SiteTable* mFollower = nullptr;
     std::vector<QRect> mBoxes;
     std::vector<SiteExtent> mExtents;
     // The sites mRunFirst .. mRunFirst + mRunCount - 1 stand at their extent and box moved by the

@@ -262,18 +262,15 @@ TEST(MatchHousesTest, WritesEachHousesVisibleAndCountsThoseThatPass) {
 namespace brellix {
 namespace {
 
-// Writing both glyph sets' flags at once: the same flags in both, the count, and whether each array
-// held anything else before.
-struct TwoArrayCase : platform::testing::NamedCase {
-    std::vector<std::uint8_t> firstBefore;
-    std::vector<std::uint8_t> secondBefore;
-    bool firstChanged;
-    bool secondChanged;
+// Writing a glyph array's flags: the flags, the count, and whether the array held anything else before.
+struct FlagsCase : platform::testing::NamedCase {
+    std::vector<std::uint8_t> before;
+    bool changed;
 };
 
-class MatchHousesIntoTest : public testing::TestWithParam<TwoArrayCase> {};
+class MatchHousesIntoTest : public testing::TestWithParam<FlagsCase> {};
 
-TEST_P(MatchHousesIntoTest, WritesBothAndSaysWhichChanged) {
+TEST_P(MatchHousesIntoTest, WritesTheFlagsAndSaysWhetherAnyChanged) {
     HouseRecord small = standardHouse();
     small.Bedrooms = 1;
     const HouseRecord houses[] = {standardHouse(), small, standardHouse(), small};
@@ -283,24 +280,19 @@ TEST_P(MatchHousesIntoTest, WritesBothAndSaysWhichChanged) {
         packed.set(i, filterFieldsOf(houses[i - 1]));
     FilterControlsState c = everythingAdmitted();
     c.on("Bedrooms").least = 2;
-    std::vector<std::uint8_t> first = GetParam().firstBefore;
-    std::vector<std::uint8_t> second = GetParam().secondBefore;
-    const TwoArrayMatch match = matchHousesInto(packed, 1, 4, boundsOf(c), first.data(), second.data());
-    const std::vector<std::uint8_t> expected{1, 0, 1, 0};
-    EXPECT_EQ(first, expected);
-    EXPECT_EQ(second, expected);
+    std::vector<std::uint8_t> flags = GetParam().before;
+    const VisibleMatch match = matchHousesInto(packed, 1, 4, boundsOf(c), flags.data());
+    EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 0, 1, 0}));
     EXPECT_EQ(match.passed, 2);
-    EXPECT_EQ(match.firstChanged, GetParam().firstChanged);
-    EXPECT_EQ(match.secondChanged, GetParam().secondChanged);
+    EXPECT_EQ(match.changed, GetParam().changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MatchHousesIntoTest,
-    testing::Values(TwoArrayCase{{"NothingChanges"}, {1, 0, 1, 0}, {1, 0, 1, 0}, false, false},
-                    TwoArrayCase{{"MapGlyphShown"}, {1, 1, 1, 0}, {1, 0, 1, 0}, true, false},
-                    TwoArrayCase{{"MagnifierGlyphHidden"}, {1, 0, 1, 0}, {1, 0, 0, 0}, false, true},
-                    TwoArrayCase{{"EveryFlagNew"}, {0, 1, 0, 1}, {0, 1, 0, 1}, true, true}),
-    platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, MatchHousesIntoTest,
+                         testing::Values(FlagsCase{{"NothingChanges"}, {1, 0, 1, 0}, false},
+                                         FlagsCase{{"OneShown"}, {1, 1, 1, 0}, true},
+                                         FlagsCase{{"OneHidden"}, {1, 0, 0, 0}, true},
+                                         FlagsCase{{"EveryFlagNew"}, {0, 1, 0, 1}, true}),
+                         platform::testing::caseName);
 
 // The scan under a pass counts what the pass shows, and writes nothing.
 TEST(CountMatchesTest, CountsWhatAPassShows) {

@@ -269,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SymbolSizeWindowTest,
                              return std::string(info.param.name);
                          });
 
+// The two glyphs of a house share what a pass wrote, yet each is an instance of its own.
+TEST_F(FilterWindowTest, AGlyphSetOnItsOwnAfterAPassLeavesItsTwinAlone) {
+    ASSERT_TRUE(form->houseSymbol(1).isVisible() && form->zoomSymbol(1).isVisible());
+    ASSERT_TRUE(form->houseSymbol(2).isVisible() && form->zoomSymbol(2).isVisible());
+    form->zoomSymbol(1).setVisible(false);
+    form->houseSymbol(2).setVisible(false);
+    EXPECT_TRUE(form->houseSymbol(1).isVisible());
+    EXPECT_FALSE(form->zoomSymbol(1).isVisible());
+    EXPECT_FALSE(form->houseSymbol(2).isVisible());
+    EXPECT_TRUE(form->zoomSymbol(2).isVisible());
+    form->sliderBedrooms->setValue(5); // a pass that hides every house but house 5
+    applyFilters(*form);
+    EXPECT_EQ(testing::visibleHouses(*form), std::vector<int>{5});
+    form->sliderBedrooms->setValue(0);
+    applyFilters(*form);
+    EXPECT_EQ(testing::visibleHouses(*form), allBut({19})); // as loaded
+}
+
 TEST_F(FilterWindowTest, AHiddenGlyphKeepsItsNewSizeWhenShownAgain) {
     form->sliderBedrooms->setValue(3);
     applyFilters(*form);
@@ -301,6 +319,35 @@ TEST(MapDescription, CountsTheHousesOutOfSightApart) {
                              "map's edge"));
     form->chkStyle(0).click();
     EXPECT_EQ(form->picMap->accessibleDescription(), QStringLiteral("0 of 3 houses shown"));
+}
+
+// More houses than one call of the glyph class sizes, in a count that leaves a part of a call at the end:
+// every glyph of both arrays gets its own house's size.
+TEST(SymbolSizesOfManyHouses, EveryGlyphPairGetsItsHousesSize) {
+    std::vector<House> houses;
+    for (int i = 1; i <= 1100; ++i)
+        houses.push_back(house([i](House& h) {
+            h.bedrooms = i % 7;
+            h.fullBaths = i % 5;
+        }));
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses(houses);
+    auto form = testing::openWindow(folder);
+    const auto expectSizes = [&](auto sizeOf) {
+        for (int i = 1; i <= int(houses.size()); ++i) {
+            ASSERT_EQ(glyph::HouseSymbolRef(form->houseSymbol(i).dispatch()).symbolSize(), sizeOf(i))
+                << "house " << i;
+            ASSERT_EQ(glyph::HouseSymbolRef(form->zoomSymbol(i).dispatch()).symbolSize(), sizeOf(i))
+                << "house " << i;
+        }
+    };
+    expectSizes([](int i) { return (i % 7) / 4.0; }); // Bedrooms alone, as loaded
+    form->chkSize(1).click();
+    expectSizes([](int i) { return double(i % 7 + i % 5) / 8.0; });
+    form->chkSize(0).click();
+    form->chkSize(1).click();
+    expectSizes([](int) { return 1.0; });
 }
 
 } // namespace

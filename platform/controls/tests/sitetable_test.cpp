@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -397,6 +398,187 @@ TEST_F(SiteTableTest, ARunOfHiddenSitesMovesWithoutARepaint) {
     table.moveRunBy(sites[0]->id(), sites.size(), 0.5, 5);
     EXPECT_EQ(repaints, 1) << "one repaint until the next paint";
     EXPECT_EQ(sites[1]->left(), 20.5f);
+}
+
+// Two containers' tables with four twin sites each, the second following the first's run.
+struct TwinTables : testing::Test {
+    SiteTable leader{[this] { ++leaderRepaints; }};
+    SiteTable follower{[this] { ++followerRepaints; }};
+    std::vector<WindowlessSite*> leaderSites, followerSites;
+    int leaderRepaints = 0;
+    int followerRepaints = 0;
+
+    TwinTables() {
+        for (SiteTable* table : {&leader, &follower}) {
+            table->setScaleMode(ScaleMode::Pixels);
+            for (int n = 0; n < 4; ++n) {
+                auto* glyph = new TestGlyph(Qt::red);
+                (table == &leader ? leaderSites : followerSites)
+                    .push_back(WindowlessSite::create(*table, glyph, nullptr, QRectF(n * 10, 0, 10, 10)));
+                glyph->release();
+            }
+        }
+    }
+    ~TwinTables() override {
+        for (SiteTable* table : {&leader, &follower})
+            for (WindowlessSite* site : table->backToFront())
+                site->destroy();
+    }
+
+    SiteTable::Id first() const { return leaderSites.front()->id(); }
+    // What a filter pass does: the leader's run written in place, then the follower told to follow.
+    void pass(const std::vector<std::uint8_t>& flags) {
+        std::uint8_t* run = leader.runVisible(first());
+        bool changed = false;
+        for (std::size_t k = 0; k < flags.size(); ++k) {
+            changed |= run[k] != flags[k];
+            run[k] = flags[k];
+        }
+        leader.runVisibleWritten(changed);
+        ASSERT_TRUE(follower.followRunVisible(followerSites.front()->id(), flags.size(), leader, first()));
+    }
+    void painted() {
+        leader.repainted();
+        follower.repainted();
+        leaderRepaints = followerRepaints = 0;
+    }
+    static std::vector<std::uint8_t> flagsOf(const std::vector<WindowlessSite*>& sites) {
+        std::vector<std::uint8_t> flags;
+        for (const WindowlessSite* site : sites)
+            flags.push_back(site->isVisible());
+        return flags;
+    }
+};
+
+TEST_F(TwinTables, TheFollowerShowsEachPassAndAsksForARepaintOnlyWhenItShowsDifferently) {
+    pass({1, 0, 1, 0});
+    EXPECT_EQ(flagsOf(followerSites), flagsOf(leaderSites));
+    EXPECT_EQ(followerRepaints, 1) << "its own flags were all shown before";
+    painted();
+    pass({1, 0, 1, 0});
+    EXPECT_EQ(leaderRepaints + followerRepaints, 0) << "the same flags again";
+    pass({0, 0, 1, 1});
+    EXPECT_EQ(flagsOf(followerSites), (std::vector<std::uint8_t>{0, 0, 1, 1}));
+    EXPECT_EQ(leaderRepaints, 1);
+    EXPECT_EQ(followerRepaints, 1);
+    // Painting and hit tests of the follower go by the shared flags.
+    EXPECT_EQ(follower.shownFrontToBack(QRect(0, 0, 40, 10), false).size(), 2u);
+    EXPECT_EQ(follower.topmostAt(QPointF(5, 5)), nullptr);
+    EXPECT_EQ(follower.topmostAt(QPointF(35, 5)), followerSites[3]);
+}
+
+TEST_F(TwinTables, TheSameFlagsFollowedAskForNoRepaint) {
+    for (std::size_t k = 0; k < 4; ++k)
+        follower.setVisible(followerSites[k]->id(), k % 2 == 0);
+    painted();
+    pass({1, 0, 1, 0});
+    EXPECT_EQ(followerRepaints, 0);
+}
+
+// Whatever sets a flag on its own after a pass: every site keeps what was set for it, and the twin's
+// flags stay as the pass left them, also through the next pass until it is followed again.
+struct OwnWrite : platform::testing::NamedCase {
+    void (*write)(TwinTables&);
+    std::vector<std::uint8_t> leaderAfter;
+    std::vector<std::uint8_t> followerAfter;
+};
+
+class TwinTablesOwnWriteTest : public TwinTables, public testing::WithParamInterface<OwnWrite> {};
+
+TEST_P(TwinTablesOwnWriteTest, EverySiteReadsBackWhatWasSetForIt) {
+    pass({1, 0, 1, 0});
+    painted();
+    GetParam().write(*this);
+    EXPECT_EQ(flagsOf(leaderSites), GetParam().leaderAfter);
+    EXPECT_EQ(flagsOf(followerSites), GetParam().followerAfter);
+    EXPECT_EQ(leaderRepaints + followerRepaints, 1) << "only the table whose site changed";
+    std::uint8_t* run = leader.runVisible(first());
+    std::fill_n(run, 4, std::uint8_t(1));
+    leader.runVisibleWritten(true);
+    EXPECT_EQ(flagsOf(followerSites), GetParam().followerAfter) << "no longer followed";
+    pass({0, 1, 0, 1});
+    EXPECT_EQ(flagsOf(followerSites), (std::vector<std::uint8_t>{0, 1, 0, 1})) << "followed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, TwinTablesOwnWriteTest,
+    testing::Values(OwnWrite{{"FollowerSite"},
+                             [](TwinTables& t) { t.follower.setVisible(t.followerSites[1]->id(), true); },
+                             {1, 0, 1, 0},
+                             {1, 1, 1, 0}},
+                    OwnWrite{{"LeaderSite"},
+                             [](TwinTables& t) { t.leader.setVisible(t.leaderSites[2]->id(), false); },
+                             {1, 0, 0, 0},
+                             {1, 0, 1, 0}},
+                    OwnWrite{{"FollowerRun"},
+                             [](TwinTables& t) {
+                                 const std::uint8_t flags[] = {0, 0};
+                                 t.follower.setRunVisible(t.followerSites[2]->id(), flags, 2);
+                             },
+                             {1, 0, 1, 0},
+                             {1, 0, 0, 0}},
+                    OwnWrite{{"LeaderById"},
+                             [](TwinTables& t) {
+                                 const SiteTable::Id ids[] = {t.leaderSites[3]->id()};
+                                 const std::uint8_t flags[] = {1};
+                                 t.leader.setVisible(ids, flags, 1);
+                             },
+                             {1, 0, 1, 1},
+                             {1, 0, 1, 0}},
+                    OwnWrite{{"LeaderSiteRemovedAndItsIdGivenAgain"},
+                             [](TwinTables& t) {
+                                 t.leaderSites[1]->destroy();
+                                 auto* glyph = new TestGlyph(Qt::red);
+                                 t.leaderSites[1] =
+                                     WindowlessSite::create(t.leader, glyph, nullptr, QRectF(10, 0, 10, 10));
+                                 glyph->release();
+                             },
+                             {1, 1, 1, 0},
+                             {1, 0, 1, 0}}),
+    platform::testing::caseName);
+
+// A table with one site, shown or hidden, standing alone.
+struct LoneSite {
+    std::unique_ptr<SiteTable> table = std::make_unique<SiteTable>([] {});
+    WindowlessSite* site;
+
+    explicit LoneSite(bool visible) {
+        auto* glyph = new TestGlyph(Qt::red);
+        site = WindowlessSite::create(*table, glyph, nullptr, QRectF(0, 0, 10, 10));
+        glyph->release();
+        site->setVisible(visible);
+    }
+    ~LoneSite() { drop(); }
+    void drop() {
+        if (table)
+            site->destroy();
+        table.reset();
+    }
+};
+
+TEST(SiteTableFollowing, EitherTableMayGoFirst) {
+    LoneSite leader(false), follower(true);
+    ASSERT_TRUE(follower.table->followRunVisible(follower.site->id(), 1, *leader.table, leader.site->id()));
+    leader.drop();
+    EXPECT_FALSE(follower.site->isVisible()) << "the follower keeps the flag it showed";
+    follower.site->setVisible(true);
+    EXPECT_TRUE(follower.site->isVisible());
+
+    LoneSite first(true), second(false);
+    ASSERT_TRUE(second.table->followRunVisible(second.site->id(), 1, *first.table, first.site->id()));
+    second.drop();
+    first.site->setVisible(false);
+    first.table->runVisible(first.site->id())[0] = 1;
+    first.table->runVisibleWritten(true);
+    EXPECT_TRUE(first.site->isVisible()) << "the leader's writes reach no follower that went";
+}
+
+TEST_F(TwinTables, ATableFollowsNeitherItselfNorAFollower) {
+    EXPECT_FALSE(leader.followRunVisible(first(), 2, leader, first() + 2));
+    pass({1, 1, 0, 0});
+    SiteTable third([] {});
+    EXPECT_FALSE(third.followRunVisible(0, 1, follower, followerSites.front()->id()));
+    EXPECT_FALSE(follower.followRunVisible(followerSites.front()->id(), 0, leader, first())) << "no sites";
 }
 
 // The sanitizer build gives every site its own allocation, so a site used after it went is caught.
