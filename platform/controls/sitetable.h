@@ -163,6 +163,10 @@ private:
     void moveEachBy(Id firstId, std::size_t count, double dx, double dy);
     void compact();
     void collectCandidates(const QRect& exposed);
+    // The same from the grid, when the exposed area is a small part of a large table's boxes; false
+    // when a pass over every site is the cheaper way.
+    bool collectFromGrid(const QRect& exposed);
+    void buildGrid();
 
     std::function<void()> mRequestRepaint;
     bool mRepaintAsked = false;
@@ -199,6 +203,21 @@ private:
     std::size_t mCandidateCount = 0;
     std::vector<ShownSite> mShown;
     CoverageMask mCoverage;
+    // The ids of the sites by the cells of a grid their stored boxes touch, made at the paint after a
+    // box changed: a magnifier shows a few hundred of tens of thousands of sites. Mirrored, empty and
+    // very large boxes are in no cell and are always tested.
+    struct Grid {
+        bool current = false;
+        QRect bounds;
+        int cellWidth = 1;
+        int cellHeight = 1;
+        int columns = 0;
+        int rows = 0;
+        std::vector<std::uint32_t> cellStart; // columns * rows + 1 offsets into ids
+        std::vector<Id> ids;
+        std::vector<Id> everywhere;
+    } mGrid;
+    std::vector<std::uint32_t> mGridFound;
 };
 
 } // namespace platform::controls
