@@ -358,11 +358,11 @@ bool ordinary(const QRect& r) {
 
 } // namespace
 
-void SiteTable::buildGrid() {
+void SiteTable::measureGrid() {
     Grid& grid = mGrid;
     grid.current = true;
-    grid.ids.clear();
-    grid.everywhere.clear();
+    grid.placed = false;
+    grid.deferred = true;
     QRect bounds;
     for (const Slot& slot : mOrder)
         if (slot.site && ordinary(mBoxes[slot.id]))
@@ -372,6 +372,13 @@ void SiteTable::buildGrid() {
     grid.cellWidth = grid.cellHeight = std::max(8, (side + kGridCells - 1) / kGridCells);
     grid.columns = bounds.isEmpty() ? 0 : (bounds.width() + grid.cellWidth - 1) / grid.cellWidth;
     grid.rows = bounds.isEmpty() ? 0 : (bounds.height() + grid.cellHeight - 1) / grid.cellHeight;
+}
+
+void SiteTable::placeGrid() {
+    Grid& grid = mGrid;
+    grid.placed = true;
+    grid.ids.clear();
+    grid.everywhere.clear();
     grid.cellStart.assign(std::size_t(grid.columns) * std::size_t(grid.rows) + 1, 0);
     // Two passes, counting and then placing, so that every cell's ids lie side by side.
     const auto cellsOf = [&grid](const QRect& box, QRect& cells) {
@@ -418,7 +425,7 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
     if (mOrder.size() - mHoles < kGridSites || !ordinary(exposed))
         return false;
     if (!mGrid.current)
-        buildGrid();
+        measureGrid();
     const Grid& grid = mGrid;
     const QRect runExposed = exposed.translated(-mRunShiftPixels);
     // The cells under an area in the stored boxes' place: the run's sites are stored without its shift.
@@ -437,6 +444,15 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
         (long long)(cells.width()) * cells.height() + (long long)(runCells.width()) * runCells.height();
     if (asked * 4 > (long long)(grid.columns) * grid.rows)
         return false;
+    if (!grid.placed) {
+        // The first such paint after a change passes over every site: boxes that change before every
+        // paint never pay for a grid, and neither does a window's first paint.
+        if (mGrid.deferred) {
+            mGrid.deferred = false;
+            return false;
+        }
+        placeGrid();
+    }
     std::vector<std::uint32_t>& found = mGridFound;
     found.clear();
     const auto test = [this, &exposed, &runExposed, &found](Id id) {

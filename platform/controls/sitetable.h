@@ -166,7 +166,9 @@ private:
     // The same from the grid, when the exposed area is a small part of a large table's boxes; false
     // when a pass over every site is the cheaper way.
     bool collectFromGrid(const QRect& exposed);
-    void buildGrid();
+    // The grid's bounds and cells, which decide whether it pays, and then the ids in their cells.
+    void measureGrid();
+    void placeGrid();
 
     std::function<void()> mRequestRepaint;
     bool mRepaintAsked = false;
@@ -203,11 +205,13 @@ private:
     std::size_t mCandidateCount = 0;
     std::vector<ShownSite> mShown;
     CoverageMask mCoverage;
-    // The ids of the sites by the cells of a grid their stored boxes touch, made at the paint after a
-    // box changed: a magnifier shows a few hundred of tens of thousands of sites. Mirrored, empty and
-    // very large boxes are in no cell and are always tested.
+    // The ids of the sites by the cells of a grid their stored boxes touch, made at the second paint
+    // after a box changed that would use it: a magnifier shows a few hundred of tens of thousands of
+    // sites. Mirrored, empty and very large boxes are in no cell and are always tested.
     struct Grid {
         bool current = false;
+        bool placed = false;
+        bool deferred = false;
         QRect bounds;
         int cellWidth = 1;
         int cellHeight = 1;
