@@ -11,6 +11,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::controls {
 
@@ -44,6 +45,7 @@ void Container::setScaleMode(ScaleMode mode) {
     const ScaleMode from = scaleMode();
     if (mode == from)
         return;
+    markDirty();
     mSites.setScaleMode(mode);
     for (QObject* child : children())
         if (auto* placed = dynamic_cast<Placement*>(child))
@@ -62,7 +64,7 @@ void Container::setClientMargin(int pixels) {
         return;
     mSites.setClientMargin(pixels);
     placeChildWidgets();
-    update();
+    markDirty();
 }
 
 void Container::placeChildWidgets() {
@@ -78,6 +80,8 @@ void Container::resizeEvent(QResizeEvent* event) {
 }
 
 void Container::markDirty() {
+    mChangedSincePaint = true;
+    mLayer.drop();
     if (mRepaintPending)
         return;
     mRepaintPending = true;
@@ -116,20 +120,58 @@ void Container::removeSite(WindowlessSite* site) {
 void Container::paintEvent(QPaintEvent* event) {
     mRepaintPending = false;
     mSites.repainted();
+    const bool changed = std::exchange(mChangedSincePaint, false);
     QPainter painter(this);
     const QRect exposed = event->rect();
-    paintBackground(painter, exposed);
-    const QRect client = clientRect() & exposed;
-    if (!client.isEmpty()) {
-        painter.save();
-        painter.setClipRect(client);
-        for (GraphicalControl* graphical : mGraphicals)
-            if (graphical->isVisible() && graphical->paintBounds().intersects(client))
-                graphical->paint(painter, client);
-        paintSites(painter, client);
-        painter.restore();
+    if (!changed && fillsOpaque() && !clientRect().isEmpty() && KeptLayer::copiesExactly(painter)) {
+        paintFromLayer(painter, exposed);
+    } else {
+        mLayer.drop();
+        paintBackground(painter, exposed);
+        paintClient(painter, clientRect() & exposed);
     }
     paintBorder(painter, exposed);
+}
+
+void Container::paintClient(QPainter& painter, const QRect& part) {
+    if (part.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(part);
+    for (GraphicalControl* graphical : mGraphicals)
+        if (graphical->isVisible() && graphical->paintBounds().intersects(part))
+            graphical->paint(painter, part);
+    paintSites(painter, part);
+    painter.restore();
+}
+
+// The layer holds the background under opaque children too, so that it stays current when they move.
+void Container::paintFromLayer(QPainter& painter, const QRect& exposed) {
+    const QRect client = clientRect();
+    const QRegion open = outsideOpaqueChildren(exposed);
+    const QRegion edge = open - client;
+    if (!edge.isEmpty())
+        fillBackground(painter, edge);
+    mLayer.show(painter, client, open & client, [this](QPainter& layer, const QRect& part) {
+        initPainter(&layer);
+        fillBackground(layer, QRegion(part));
+        paintClient(layer, part);
+    });
+}
+
+void Container::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        markDirty();
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
@@ -152,8 +194,12 @@ void Container::paintSites(QPainter& painter, const QRect& exposed) {
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& exposed) {
+    fillBackground(painter, outsideOpaqueChildren(exposed));
+}
+
+void Container::fillBackground(QPainter& painter, const QRegion& area) {
     const QBrush& brush = palette().brush(backgroundRole());
-    for (const QRect& part : outsideOpaqueChildren(exposed))
+    for (const QRect& part : area)
         painter.fillRect(part, brush);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controlparent.h"
+#include "platform/controls/keptlayer.h"
 #include "platform/controls/sitetable.h"
 #include "platform/controls/units.h"
 
@@ -73,11 +74,17 @@ protected:
     // Painted under the graphical controls and sites (back colour, picture), and over them outside
     // the client area (border).
     virtual void paintBackground(QPainter& painter, const QRect& exposed);
+    // The background over every pixel of area, opaque children or not.
+    virtual void fillBackground(QPainter& painter, const QRegion& area);
+    // Whether fillBackground paints every pixel opaque, so that the client area's picture does not
+    // depend on what lies under the container: it is then kept between paints that change nothing in it.
+    virtual bool fillsOpaque() const { return false; }
     // The part of exposed that no opaque child widget paints over: no background need go there.
     QRegion outsideOpaqueChildren(const QRect& exposed) const;
     virtual void paintBorder(QPainter& painter, const QRect& exposed);
 
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -88,10 +95,17 @@ private:
     void detachGraphical(GraphicalControl* control) final;
     void raiseGraphical(GraphicalControl* control, bool toFront) final;
     void placeChildWidgets();
+    // The graphical controls and the sites, clipped to part of the client area.
+    void paintClient(QPainter& painter, const QRect& part);
+    void paintFromLayer(QPainter& painter, const QRect& exposed);
     void paintSites(QPainter& painter, const QRect& exposed);
     bool routePressToSite(QMouseEvent* event, int button);
 
     bool mRepaintPending = false;
+    // A paint that follows a change draws in place: only a second paint with nothing changed in
+    // between, such as a magnifier dragged over the map, makes the layer and the copies pay.
+    bool mChangedSincePaint = true;
+    KeptLayer mLayer;
     int mCapturedButtons = 0;
     std::vector<GraphicalControl*> mGraphicals;
     SiteTable mSites;

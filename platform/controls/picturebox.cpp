@@ -45,15 +45,13 @@ void PictureBox::setBorderStyle(BorderStyle style) {
     setClientMargin(style == BorderStyle::FixedSingle ? kBorderWidth : 0);
 }
 
-void PictureBox::paintBackground(QPainter& painter, const QRect& exposed) {
+void PictureBox::fillBackground(QPainter& painter, const QRegion& area) {
     const QRect client = clientRect();
-    const QRect target =
-        mPicture.isNull() ? QRect() : QRect(client.topLeft(), mPicture.size()) & client & exposed;
-    const QRegion open = outsideOpaqueChildren(exposed);
+    const QRect target = mPicture.isNull() ? QRect() : QRect(client.topLeft(), mPicture.size()) & client;
     // The picture has no transparency: the back colour shows only where the picture does not reach.
-    for (const QRect& rest : open - target)
+    for (const QRect& rest : area - target)
         painter.fillRect(rest, mBackColor);
-    for (const QRect& part : open& target)
+    for (const QRect& part : area& target)
         painter.drawImage(part, mPicture, part.translated(-client.topLeft()));
 }
 

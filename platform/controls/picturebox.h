@@ -39,7 +39,8 @@ signals:
     void keyDown(int key, int shift);
 
 protected:
-    void paintBackground(QPainter& painter, const QRect& exposed) override;
+    void fillBackground(QPainter& painter, const QRegion& area) override;
+    bool fillsOpaque() const override { return mBackColor.alpha() == 255; }
     void paintBorder(QPainter& painter, const QRect& exposed) override;
     void keyPressEvent(QKeyEvent* event) override;
 

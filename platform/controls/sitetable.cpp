@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace platform::controls {
 
@@ -134,6 +135,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     mAreaKnown[id] = 0;
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
+    mGrid.current = false;
     mSlots[id] = mOrder.size();
     mOrder.push_back({site, id});
     requestRepaint();
@@ -149,6 +151,7 @@ void SiteTable::remove(Id id) {
     leaveHole(id);
     mPlaces[id] = {};
     mFreeIds.push_back(id);
+    mGrid.current = false;
     if (isVisible(id))
         requestRepaint();
 }
@@ -192,6 +195,7 @@ std::vector<WindowlessSite*> SiteTable::backToFront() const {
 }
 
 void SiteTable::placeBox(Id id) {
+    mGrid.current = false;
     QRect& box = mBoxes[id];
     const QRect moved = pixelBox(mFrame.toWidget(mExtents[id].rect()));
     // The area is relative to the box: a move keeps it.
@@ -269,6 +273,7 @@ bool SiteTable::runOnWholePixels() const {
 void SiteTable::settleRun() {
     if (mRunShift.x == 0 && mRunShift.y == 0)
         return;
+    mGrid.current = false;
     for (Id id = mRunFirst; id < mRunFirst + mRunCount; ++id) {
         mExtents[id].left += mRunShift.x;
         mExtents[id].top += mRunShift.y;
@@ -361,6 +366,8 @@ WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
 void SiteTable::collectCandidates(const QRect& exposed) {
     if (mCandidates.size() < mOrder.size())
         mCandidates.resize(mOrder.size());
+    if (collectFromGrid(exposed))
+        return;
     std::uint32_t* candidate = mCandidates.data();
     std::size_t candidates = 0;
     // A site of the moved run is tested against the exposed area moved back, not moved itself.
@@ -372,6 +379,141 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         candidates += std::size_t((s.site != nullptr) & isVisible(s.id) & overlaps(mBoxes[s.id], area));
     }
     mCandidateCount = candidates;
+}
+
+namespace {
+
+// Below this many sites a pass over all of them costs less than keeping the grid.
+constexpr std::size_t kGridSites = 4096;
+// Cells along the longer side of the boxes' bounds.
+constexpr int kGridCells = 64;
+// A box that touches more cells than this is tested at every paint instead.
+constexpr int kGridCellsPerBox = 16;
+
+bool ordinary(const QRect& r) {
+    return r.right() >= r.left() && r.bottom() >= r.top();
+}
+
+} // namespace
+
+void SiteTable::measureGrid() {
+    Grid& grid = mGrid;
+    grid.current = true;
+    grid.placed = false;
+    grid.deferred = true;
+    QRect bounds;
+    for (const Slot& slot : mOrder)
+        if (slot.site && ordinary(mBoxes[slot.id]))
+            bounds |= mBoxes[slot.id];
+    grid.bounds = bounds;
+    const int side = std::max(bounds.width(), bounds.height());
+    grid.cellWidth = grid.cellHeight = std::max(8, (side + kGridCells - 1) / kGridCells);
+    grid.columns = bounds.isEmpty() ? 0 : (bounds.width() + grid.cellWidth - 1) / grid.cellWidth;
+    grid.rows = bounds.isEmpty() ? 0 : (bounds.height() + grid.cellHeight - 1) / grid.cellHeight;
+}
+
+void SiteTable::placeGrid() {
+    Grid& grid = mGrid;
+    grid.placed = true;
+    grid.ids.clear();
+    grid.everywhere.clear();
+    grid.cellStart.assign(std::size_t(grid.columns) * std::size_t(grid.rows) + 1, 0);
+    // Two passes, counting and then placing, so that every cell's ids lie side by side.
+    const auto cellsOf = [&grid](const QRect& box, QRect& cells) {
+        cells = QRect(QPoint((box.left() - grid.bounds.left()) / grid.cellWidth,
+                             (box.top() - grid.bounds.top()) / grid.cellHeight),
+                      QPoint((box.right() - grid.bounds.left()) / grid.cellWidth,
+                             (box.bottom() - grid.bounds.top()) / grid.cellHeight));
+        return cells.width() * cells.height() <= kGridCellsPerBox;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Slot& slot : mOrder) {
+            if (!slot.site)
+                continue;
+            const QRect& box = mBoxes[slot.id];
+            QRect cells;
+            if (!ordinary(box) || !cellsOf(box, cells)) {
+                if (pass == 0)
+                    grid.everywhere.push_back(slot.id);
+                continue;
+            }
+            for (int row = cells.top(); row <= cells.bottom(); ++row)
+                for (int column = cells.left(); column <= cells.right(); ++column) {
+                    std::uint32_t& at = grid.cellStart[std::size_t(row) * std::size_t(grid.columns) +
+                                                       std::size_t(column) + (pass == 0 ? 1 : 0)];
+                    if (pass == 0)
+                        ++at;
+                    else
+                        grid.ids[at++] = slot.id;
+                }
+        }
+        if (pass == 0) {
+            for (std::size_t cell = 1; cell < grid.cellStart.size(); ++cell)
+                grid.cellStart[cell] += grid.cellStart[cell - 1];
+            grid.ids.resize(grid.cellStart.back());
+        }
+    }
+    // The second pass moved each start to the next cell's: shift them back.
+    for (std::size_t cell = grid.cellStart.size() - 1; cell > 0; --cell)
+        grid.cellStart[cell] = grid.cellStart[cell - 1];
+    grid.cellStart[0] = 0;
+}
+
+bool SiteTable::collectFromGrid(const QRect& exposed) {
+    if (mOrder.size() - mHoles < kGridSites || !ordinary(exposed))
+        return false;
+    if (!mGrid.current)
+        measureGrid();
+    const Grid& grid = mGrid;
+    const QRect runExposed = exposed.translated(-mRunShiftPixels);
+    // The cells under an area in the stored boxes' place: the run's sites are stored without its shift.
+    const auto cellsUnder = [&grid](const QRect& area) {
+        const QRect inside = area & grid.bounds;
+        if (inside.isEmpty())
+            return QRect();
+        return QRect(QPoint((inside.left() - grid.bounds.left()) / grid.cellWidth,
+                            (inside.top() - grid.bounds.top()) / grid.cellHeight),
+                     QPoint((inside.right() - grid.bounds.left()) / grid.cellWidth,
+                            (inside.bottom() - grid.bounds.top()) / grid.cellHeight));
+    };
+    const QRect cells = cellsUnder(exposed);
+    const QRect runCells = mRunCount > 0 && runExposed != exposed ? cellsUnder(runExposed) : QRect();
+    const long long asked =
+        (long long)(cells.width()) * cells.height() + (long long)(runCells.width()) * runCells.height();
+    if (asked * 4 > (long long)(grid.columns) * grid.rows)
+        return false;
+    if (!grid.placed) {
+        // The first such paint after a change passes over every site: boxes that change before every
+        // paint never pay for a grid, and neither does a window's first paint.
+        if (mGrid.deferred) {
+            mGrid.deferred = false;
+            return false;
+        }
+        placeGrid();
+    }
+    std::vector<std::uint32_t>& found = mGridFound;
+    found.clear();
+    const auto test = [this, &exposed, &runExposed, &found](Id id) {
+        const std::size_t slot = mSlots[id];
+        const QRect& area = inMovedRun(id) ? runExposed : exposed;
+        if (mOrder[slot].site && mVisible[id] && overlaps(mBoxes[id], area))
+            found.push_back(std::uint32_t(slot));
+    };
+    for (const QRect& range : {cells, runCells})
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            for (int column = range.left(); column <= range.right(); ++column) {
+                const std::size_t cell = std::size_t(row) * std::size_t(grid.columns) + std::size_t(column);
+                for (std::uint32_t k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
+                    test(grid.ids[k]);
+            }
+    for (Id id : grid.everywhere)
+        test(id);
+    // Front to back, each once: a box across cells was found in each of them.
+    std::sort(found.begin(), found.end(), std::greater<>());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::copy(found.begin(), found.end(), mCandidates.begin());
+    mCandidateCount = found.size();
+    return true;
 }
 
 const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect& exposed, bool cullCovered) {

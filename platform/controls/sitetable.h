@@ -193,6 +193,12 @@ private:
     void moveEachBy(Id firstId, std::size_t count, double dx, double dy);
     void compact();
     void collectCandidates(const QRect& exposed);
+    // The same from the grid, when the exposed area is a small part of a large table's boxes; false
+    // when a pass over every site is the cheaper way.
+    bool collectFromGrid(const QRect& exposed);
+    // The grid's bounds and cells, which decide whether it pays, and then the ids in their cells.
+    void measureGrid();
+    void placeGrid();
 
     std::function<void()> mRequestRepaint;
     bool mRepaintAsked = false;
@@ -234,6 +240,23 @@ private:
     std::size_t mCandidateCount = 0;
     std::vector<ShownSite> mShown;
     CoverageMask mCoverage;
+    // The ids of the sites by the cells of a grid their stored boxes touch, made at the second paint
+    // after a box changed that would use it: a magnifier shows a few hundred of tens of thousands of
+    // sites. Mirrored, empty and very large boxes are in no cell and are always tested.
+    struct Grid {
+        bool current = false;
+        bool placed = false;
+        bool deferred = false;
+        QRect bounds;
+        int cellWidth = 1;
+        int cellHeight = 1;
+        int columns = 0;
+        int rows = 0;
+        std::vector<std::uint32_t> cellStart; // columns * rows + 1 offsets into ids
+        std::vector<Id> ids;
+        std::vector<Id> everywhere;
+    } mGrid;
+    std::vector<std::uint32_t> mGridFound;
 };
 
 } // namespace platform::controls

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -580,6 +582,94 @@ TEST_F(TwinTables, ATableFollowsNeitherItselfNorAFollower) {
     EXPECT_FALSE(third.followRunVisible(0, 1, follower, followerSites.front()->id()));
     EXPECT_FALSE(follower.followRunVisible(followerSites.front()->id(), 0, leader, first())) << "no sites";
 }
+
+// A table large enough to look sites up by where they lie, as the magnifier's is.
+struct CrowdCase : platform::testing::NamedCase {
+    std::function<void(SiteTable&, std::vector<WindowlessSite*>&)> change;
+};
+
+class SiteTableCrowdTest : public TableFixture, public testing::WithParamInterface<CrowdCase> {
+protected:
+    // What a pass over every site, front to back, finds in area.
+    std::vector<platform::com::IWindowlessControl*> everyVisibleIn(const QRect& area) const {
+        std::vector<platform::com::IWindowlessControl*> found;
+        const std::vector<WindowlessSite*> sites = table.backToFront();
+        for (auto it = sites.rbegin(); it != sites.rend(); ++it)
+            if ((*it)->isVisible() && (*it)->pixelRect().intersects(area))
+                found.push_back((*it)->control());
+        return found;
+    }
+};
+
+TEST_P(SiteTableCrowdTest, APaintOfPartFindsWhatAPassOverEverySiteFinds) {
+    std::mt19937 random(1994);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<WindowlessSite*> sites;
+    for (int n = 0; n < 6000; ++n) {
+        sites.push_back(add(QRectF(between(-30, 1300), between(-30, 1400), between(2, 40), between(2, 40))));
+        sites.back()->setVisible(between(0, 4) != 0);
+    }
+    // Boxes the grid keeps apart: mirrored, empty, and one across the whole table.
+    sites.push_back(add(QRectF(500, 500, -30, -20)));
+    sites.push_back(add(QRectF(600, 600, 0, 0)));
+    sites.push_back(add(QRectF(-100, -100, 1600, 1700)));
+    const std::vector<QRect> areas{{2, 2, 150, 136},     {640, 700, 100, 90},  {1250, 1350, 200, 200},
+                                   {3000, 3000, 50, 50}, {-500, -500, 40, 40}, {0, 0, 1300, 1400},
+                                   {300, 300, 1, 1}};
+    for (const QRect& area : areas)
+        ASSERT_EQ(shown(area, false), everyVisibleIn(area))
+            << "before the change, in " << area.x() << ", " << area.y();
+    GetParam().change(table, sites);
+    for (const QRect& area : areas)
+        EXPECT_EQ(shown(area, false), everyVisibleIn(area))
+            << "after the change, in " << area.x() << ", " << area.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SiteTableCrowdTest,
+    testing::Values(CrowdCase{"Nothing", [](SiteTable&, std::vector<WindowlessSite*>&) {}},
+                    CrowdCase{"SomeHiddenSomeShown",
+                              [](SiteTable&, std::vector<WindowlessSite*>& sites) {
+                                  for (std::size_t n = 0; n < sites.size(); n += 7)
+                                      sites[n]->setVisible(!sites[n]->isVisible());
+                              }},
+                    CrowdCase{
+                        "OneSiteMovedIntoView",
+                        [](SiteTable&, std::vector<WindowlessSite*>& sites) { sites[17]->moveTo(40, 40); }},
+                    CrowdCase{"OneSiteGrown",
+                              [](SiteTable&, std::vector<WindowlessSite*>& sites) {
+                                  sites[300]->setExtent(QRectF(0, 0, 1200, 30));
+                              }},
+                    CrowdCase{"DraggedAsOneRun",
+                              [](SiteTable& table, std::vector<WindowlessSite*>& sites) {
+                                  table.moveRunBy(sites[1]->id(), 5999, -600, -650);
+                                  table.moveRunBy(sites[1]->id(), 5999, 13, 7);
+                              }},
+                    CrowdCase{"DraggedByPartOfAPixel",
+                              [](SiteTable& table, std::vector<WindowlessSite*>& sites) {
+                                  table.moveRunBy(sites[1]->id(), 5999, 20.5, -3.25);
+                              }},
+                    CrowdCase{"RaisedAndLowered",
+                              [](SiteTable&, std::vector<WindowlessSite*>& sites) {
+                                  for (std::size_t n = 0; n < sites.size(); n += 97)
+                                      n % 2 ? sites[n]->bringToFront() : sites[n]->sendToBack();
+                              }},
+                    CrowdCase{"MostRemovedAndSomeAdded",
+                              [](SiteTable& table, std::vector<WindowlessSite*>& sites) {
+                                  for (std::size_t n = 0; n < sites.size(); n += 1)
+                                      if (n % 5 != 0)
+                                          sites[n]->destroy();
+                                  for (int n = 0; n < 5000; ++n)
+                                      WindowlessSite::create(table, new TestGlyph(Qt::blue), nullptr,
+                                                             QRectF(n % 1300, n % 1400, 9, 9))
+                                          ->control()
+                                          ->release();
+                              }},
+                    CrowdCase{"NewMargin", [](SiteTable& table,
+                                              std::vector<WindowlessSite*>&) { table.setClientMargin(3); }}),
+    platform::testing::caseName);
 
 // The sanitizer build gives every site its own allocation, so a site used after it went is caught.
 TEST(SiteTableDeathTest, TheSanitizerBuildReportsADanglingSite) {

@@ -43,7 +43,10 @@ public:
     }
 
     void setSite(platform::com::IControlSite* site) override { mSite = site; }
-    void draw(QPainter& painter, const QRectF& bounds) override { painter.fillRect(bounds, mColor); }
+    void draw(QPainter& painter, const QRectF& bounds) override {
+        ++draws;
+        painter.fillRect(bounds, mColor);
+    }
     bool hitTest(const QPointF& point, const QRectF& bounds) override {
         const QRectF hole(bounds.width() / 4, bounds.height() / 4, bounds.width() / 2, bounds.height() / 2);
         return !(mHole && hole.contains(point));
@@ -75,6 +78,14 @@ public:
     platform::com::IControlSite* site() const { return mSite; }
     std::uint32_t references() const { return mRefs; }
 
+    // A new look, told to the site as a control does.
+    void setColor(QColor color) {
+        mColor = color;
+        if (mSite)
+            mSite->invalidate();
+    }
+
+    int draws = 0;
     int presses = 0;
     int lastButton = 0;
     QPointF lastPoint;
