@@ -496,7 +496,7 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
     const auto test = [this, &exposed, &runExposed, &found](Id id) {
         const std::size_t slot = mSlots[id];
         const QRect& area = inMovedRun(id) ? runExposed : exposed;
-        if (mOrder[slot].site && mVisible[id] && overlaps(mBoxes[id], area))
+        if (mOrder[slot].site && isVisible(id) && overlaps(mBoxes[id], area))
             found.push_back(std::uint32_t(slot));
     };
     for (const QRect& range : {cells, runCells})
