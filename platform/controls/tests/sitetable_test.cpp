@@ -671,6 +671,43 @@ INSTANTIATE_TEST_SUITE_P(
                                               std::vector<WindowlessSite*>&) { table.setClientMargin(3); }}),
     platform::testing::caseName);
 
+// The magnifier's table is large enough to find its sites through its grid and follows the map's flags.
+struct CrowdFollowingTest : TableFixture {
+    SiteTable leader{[] {}};
+    ~CrowdFollowingTest() override {
+        for (WindowlessSite* site : leader.backToFront())
+            site->destroy();
+    }
+};
+
+TEST_F(CrowdFollowingTest, APaintOfPartShowsTheFlagsOfTheRunItFollows) {
+    constexpr std::size_t count = 6000;
+    leader.setScaleMode(ScaleMode::Pixels);
+    std::vector<WindowlessSite*> sites, leaderSites;
+    for (std::size_t n = 0; n < count; ++n) {
+        sites.push_back(add(QRectF(double(n * 37 % 1300), double(n * 53 % 1400), 12, 12)));
+        leaderSites.push_back(WindowlessSite::create(leader, new TestGlyph(Qt::blue), nullptr, QRectF(0, 0, 1, 1)));
+        leaderSites.back()->control()->release();
+    }
+    std::uint8_t* run = leader.runVisible(leaderSites.front()->id());
+    for (std::size_t n = 0; n < count; ++n)
+        run[n] = n % 3 == 0;
+    leader.runVisibleWritten(true);
+    ASSERT_TRUE(table.followRunVisible(sites.front()->id(), count, leader, leaderSites.front()->id()));
+
+    const QRect area(100, 100, 150, 130);
+    std::vector<platform::com::IWindowlessControl*> expected;
+    for (std::size_t n = count; n-- > 0;) // front to back
+        if (n % 3 == 0 && sites[n]->pixelRect().intersects(area))
+            expected.push_back(sites[n]->control());
+    ASSERT_FALSE(expected.empty());
+    // The first paint of part after a change passes over every site; the later ones use the grid.
+    for (int paint = 0; paint < 3; ++paint) {
+        EXPECT_EQ(shown(area, false), expected) << "paint " << paint;
+        this->paint();
+    }
+}
+
 // The sanitizer build gives every site its own allocation, so a site used after it went is caught.
 TEST(SiteTableDeathTest, TheSanitizerBuildReportsADanglingSite) {
     if (!platform::ObjectPool::kEachObjectAlone)
