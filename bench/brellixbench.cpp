@@ -6,6 +6,7 @@
 #include "app/query/filterrules.h"
 #include "app/startup/startup.h"
 #include "bench/benchwindow.h"
+#include "bench/interleavedruns.h"
 #include "bench/programstart.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,22 +188,10 @@ int main(int argc, char** argv) {
     // Set for this process and the programs it starts; given from outside (xcb under Xvfb), it stays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The repetitions of all benchmarks interleaved, so that a slow minute of a shared machine falls
-    // on every benchmark alike rather than on one.
-    std::vector<char*> args(argv, argv + argc);
-    const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
-        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
-    });
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleavingGiven)
-        args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
     int status = 0;
     {
         QApplication application(argc, argv);
-        benchmark::Initialize(&count, args.data());
-        if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        if (!brellix::bench::initializeInterleaved(argc, argv))
             return 1;
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

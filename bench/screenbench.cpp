@@ -6,6 +6,7 @@
 #include "app/startup/startup.h"
 #include "app/window/frmmain.h"
 #include "bench/benchfolder.h"
+#include "bench/interleavedruns.h"
 #include "bench/screenprobe.h"
 
 #include <QApplication>
@@ -19,11 +20,9 @@
 
 #include <QPaintEvent>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -204,18 +203,7 @@ int main(int argc, char** argv) {
     // The pixels are measured on the X server: the window goes there, whatever was asked.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
-    // Repetitions interleaved, as in brellix-bench: a slow moment of a shared machine falls on both.
-    std::vector<char*> args(argv, argv + argc);
-    const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
-        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
-    });
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!interleavingGiven)
-        args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!brellix::bench::initializeInterleaved(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
