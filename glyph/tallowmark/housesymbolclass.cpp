@@ -1,31 +1,12 @@
 #include "glyph/tallowmark/housesymbolclass.h"
 
 #include "glyph/tallowmark/housesymbol.h"
-#include "platform/com/classfactoryimpl.h"
 
 #include <array>
 
 namespace tallowmark {
 
 using namespace platform::com;
-
-HResult HouseSymbolClass::createInstance(IUnknown* outer, const Guid& iid, void** object) {
-    if (!object)
-        return HResult::Pointer;
-    *object = nullptr;
-    if (outer)
-        return HResult::NoAggregation;
-    ComPtr<HouseSymbol> instance = makeComObject<HouseSymbol>();
-    return instance->queryInterface(iid, object);
-}
-
-HResult HouseSymbolClass::lockServer(bool lock) {
-    if (lock)
-        ModuleState::instance().lock();
-    else
-        ModuleState::instance().unlock();
-    return HResult::Ok;
-}
 
 HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> instances,
                                      std::span<const double> values, ExceptionInfo* error) {

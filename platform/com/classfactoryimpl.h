@@ -5,9 +5,10 @@
 
 namespace platform::com {
 
-// The class factory of one class T (default-constructible ComObject). The factory itself does not
-// keep the component file in use; a host that wants to keep it calls lockServer(true).
-template <class T> class ClassFactory final : public ComObjectBase<false, IClassFactory> {
+// The class factory of one class T (default-constructible ComObject), offering More interfaces
+// besides. The factory itself does not keep the component file in use; a host that wants to keep it
+// calls lockServer(true).
+template <class T, class... More> class ClassFactoryOf : public ComObjectBase<false, IClassFactory, More...> {
 public:
     HResult createInstance(IUnknown* outer, const Guid& iid, void** object) override {
         if (!object)
@@ -27,6 +28,8 @@ public:
         return HResult::Ok;
     }
 };
+
+template <class T> class ClassFactory final : public ClassFactoryOf<T> {};
 
 // The class object of T: ClassFactory<T>, unless T names a class object of its own as T::ClassObject
 // (one that offers more than creating instances).
