@@ -49,10 +49,7 @@ void CheckBox::paintEvent(QPaintEvent* event) {
     QStyleOptionButton option;
     initStyleOption(&option);
     const auto paint = [&] { QCheckBox::paintEvent(event); };
-    if (styleHoldsStill(style()))
-        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
-    else
-        mKept.paintDirectly(paint);
+    mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
 }
 
 CheckBox* CheckBox::clone() const {

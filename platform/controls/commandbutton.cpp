@@ -31,10 +31,7 @@ void CommandButton::paintEvent(QPaintEvent* event) {
     QStyleOptionButton option;
     initStyleOption(&option);
     const auto paint = [&] { QPushButton::paintEvent(event); };
-    if (styleHoldsStill(style()))
-        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
-    else
-        mKept.paintDirectly(paint);
+    mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
 }
 
 CommandButton* CommandButton::clone() const {

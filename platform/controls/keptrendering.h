@@ -3,13 +3,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QPaintEvent;
 class QStyle;
-class QWidget;
 
 namespace platform::controls {
 
@@ -51,12 +51,20 @@ private:
     Reach mReach;
 };
 
+// A style whose controls look the same at every paint of the same state: Qt's own Fusion and
+// Windows styles. Others (Breeze, for one) animate hovers and presses over later paints.
+bool styleHoldsStill(const QStyle* style);
+
 // The kept rendering of a widget whose pixels follow from a Look (a value compared with ==) and
-// from what lies under it.
+// from what lies under it; under a style that does not hold still, every paint is direct.
 template <class Look> class KeptRendering {
 public:
     void paint(QWidget& widget, const QPaintEvent& event, const Look& look,
                const std::function<void()>& paintDirectly) {
+        if (!styleHoldsStill(widget.style())) {
+            this->paintDirectly(paintDirectly);
+            return;
+        }
         const bool same = mLook && *mLook == look;
         if (mPixels.paint(widget, event, same, paintDirectly))
             mLook = look;
@@ -75,9 +83,5 @@ private:
     KeptPixels mPixels;
     std::optional<Look> mLook;
 };
-
-// A style whose controls look the same at every paint of the same state: Qt's own Fusion and
-// Windows styles. Others (Breeze, for one) animate hovers and presses over later paints.
-bool styleHoldsStill(const QStyle* style);
 
 } // namespace platform::controls

@@ -48,7 +48,7 @@ void Label::setBold(bool bold) {
 void Label::paintEvent(QPaintEvent* event) {
     const std::optional<LabelLook> look = LabelLook::of(*this);
     const auto paint = [&] { QLabel::paintEvent(event); };
-    if (look && styleHoldsStill(style()))
+    if (look)
         mKept.paint(*this, *event, *look, paint);
     else
         mKept.paintDirectly(paint);

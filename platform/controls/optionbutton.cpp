@@ -97,10 +97,7 @@ void OptionButton::paintEvent(QPaintEvent* event) {
     QStyleOptionButton option;
     initStyleOption(&option);
     const auto paint = [&] { QRadioButton::paintEvent(event); };
-    if (styleHoldsStill(style()))
-        mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
-    else
-        mKept.paintDirectly(paint);
+    mKept.paint(*this, *event, ButtonLook::of(*this, option), paint);
 }
 
 OptionButton* OptionButton::clone() const {

@@ -65,10 +65,7 @@ void TrackBar::paintEvent(QPaintEvent* event) {
         pass.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
         style()->drawComplexControl(QStyle::CC_Slider, &pass, &painter, this);
     };
-    if (styleHoldsStill(style()))
-        mKept.paint(*this, *event, SliderLook::of(*this, option), paint);
-    else
-        mKept.paintDirectly(paint);
+    mKept.paint(*this, *event, SliderLook::of(*this, option), paint);
 }
 
 TrackBar* TrackBar::clone() const {

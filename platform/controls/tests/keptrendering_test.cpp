@@ -1,9 +1,11 @@
 #include "platform/controls/keptrendering.h"
 #include "platform/runtime/tests/namedcase.h"
 
+#include <QCommonStyle>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,9 @@ struct Host {
         setUnder(QColor(240, 230, 200));
         counted = new Counted(&widget);
         counted->setGeometry(8, 6, 40, 30);
+        // A style that holds still, whatever the platform's default is.
+        static const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        counted->setStyle(fusion.get());
     }
     void setUnder(const QColor& color) {
         QPalette palette = widget.palette();
@@ -184,5 +189,15 @@ INSTANTIATE_TEST_SUITE_P(Table, KeptPixelsChange,
                                          Change{{"Moved"}, [](Host& h) { h.counted->move(11, 6); }},
                                          Change{{"Resized"}, [](Host& h) { h.counted->resize(44, 30); }}),
                          platform::testing::caseName);
+
+// Other styles may animate a hover or a press over later paints, so nothing is kept under them.
+TEST(KeptRenderingStyle, AStyleThatMayAnimatePaintsDirectlyEveryTime) {
+    QCommonStyle mayAnimate;
+    Host host;
+    host.counted->setStyle(&mayAnimate);
+    const QImage first = rendered(host.widget);
+    EXPECT_EQ(rendered(host.widget), first);
+    EXPECT_EQ(host.counted->direct, 2);
+}
 
 } // namespace
