@@ -415,12 +415,7 @@ TEST(HouseConnectionString, OpensTheDatabaseOfAnyFolder) {
 
 // With few files left to open, a good database loads, or the limit is named; it is never called
 // damaged. Each row leaves the loader that many descriptors more; the steps of loading need a few.
-struct FreeFilesCase : platform::testing::NamedCase {
-    int free;
-    bool loads; // the limit is far enough for everything
-};
-
-using HousesUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
+using HousesUnderAFileLimit = testing::TestWithParam<platform::testing::FreeFilesCase>;
 
 TEST_P(HousesUnderAFileLimit, LoadOrTheLimitIsNamed) {
     if (platform::testing::kSanitizersNeedFiles)
@@ -447,12 +442,7 @@ TEST_P(HousesUnderAFileLimit, LoadOrTheLimitIsNamed) {
     EXPECT_EQ(std::string(error->what()).find("damaged"), std::string::npos) << error->what();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HousesUnderAFileLimit,
-                         testing::Values(FreeFilesCase{"None", 0, false}, FreeFilesCase{"One", 1, false},
-                                         FreeFilesCase{"Two", 2, false}, FreeFilesCase{"Three", 3, false},
-                                         FreeFilesCase{"Four", 4, false}, FreeFilesCase{"Five", 5, false},
-                                         FreeFilesCase{"Six", 6, false}, FreeFilesCase{"Eight", 8, false},
-                                         FreeFilesCase{"Sixtyfour", 64, true}),
+INSTANTIATE_TEST_SUITE_P(Table, HousesUnderAFileLimit, testing::ValuesIn(platform::testing::kFreeFilesCases),
                          platform::testing::caseName);
 
 } // namespace

@@ -213,12 +213,7 @@ QByteArray jpegWrittenElsewhere() {
 
 // With few files left to open, a good JPEG loads, or the limit is named; it is never called a
 // format that cannot be read. Each row leaves the loader that many descriptors more.
-struct FreeFilesCase : platform::testing::NamedCase {
-    int free;
-    bool loads; // the limit is far enough for everything
-};
-
-using PictureUnderAFileLimit = testing::TestWithParam<FreeFilesCase>;
+using PictureUnderAFileLimit = testing::TestWithParam<platform::testing::FreeFilesCase>;
 
 TEST_P(PictureUnderAFileLimit, LoadsOrTheLimitIsNamed) {
     if (platform::testing::kSanitizersNeedFiles)
@@ -247,12 +242,7 @@ TEST_P(PictureUnderAFileLimit, LoadsOrTheLimitIsNamed) {
     EXPECT_NE(std::string(error->what()).find("Too many open files"), std::string::npos) << error->what();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PictureUnderAFileLimit,
-                         testing::Values(FreeFilesCase{"None", 0, false}, FreeFilesCase{"One", 1, false},
-                                         FreeFilesCase{"Two", 2, false}, FreeFilesCase{"Three", 3, false},
-                                         FreeFilesCase{"Four", 4, false}, FreeFilesCase{"Five", 5, false},
-                                         FreeFilesCase{"Six", 6, false}, FreeFilesCase{"Eight", 8, false},
-                                         FreeFilesCase{"Sixtyfour", 64, true}),
+INSTANTIATE_TEST_SUITE_P(Table, PictureUnderAFileLimit, testing::ValuesIn(platform::testing::kFreeFilesCases),
                          platform::testing::caseName);
 
 } // namespace

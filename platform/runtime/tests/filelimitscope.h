@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/runtime/tests/namedcase.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -18,6 +21,24 @@ inline constexpr bool kSanitizersNeedFiles = true;
 #else
 inline constexpr bool kSanitizersNeedFiles = false;
 #endif
+
+// A row of a table of loads under a file limit: with free files left to open, whether the load has
+// room for everything it opens; each row leaves the loader that many descriptors more.
+struct FreeFilesCase : NamedCase {
+    int free;
+    bool loads;
+};
+
+// From none to a few files left, where every load must name the limit, to plenty.
+inline constexpr std::array<FreeFilesCase, 9> kFreeFilesCases{{{"None", 0, false},
+                                                               {"One", 1, false},
+                                                               {"Two", 2, false},
+                                                               {"Three", 3, false},
+                                                               {"Four", 4, false},
+                                                               {"Five", 5, false},
+                                                               {"Six", 6, false},
+                                                               {"Eight", 8, false},
+                                                               {"Sixtyfour", 64, true}}};
 
 // While it lives, this process may open exactly free files more: the soft limit of open files is
 // lowered to just above its highest descriptor plus free, and the unused descriptors below that are
