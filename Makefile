@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all deps configure build app window run test bench test-sanitize sanitize-build test-long screenshot release install uninstall
-.PHONY: package clean
+.PHONY: package configure-as-release clean
 
 all: app
 
@@ -73,20 +73,26 @@ screenshot: app
 # Release mode with the optimisation and hardening flags Debian builds its own packages with (-O2:
 # GCC 12 warns falsely at -O3 in the standard library); only what is installed. Without debug
 # information, which installing and packaging would strip: compiling it is much of the build's time.
-release: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-release: export DEB_CXXFLAGS_MAINT_STRIP = -g
+release_configure = ldflags="$$(dpkg-buildflags --get LDFLAGS)"; \
+	cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	-DCMAKE_EXE_LINKER_FLAGS="$$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$$ldflags" \
+	-DCMAKE_SHARED_LINKER_FLAGS="$$ldflags" $(2) >/dev/null
+release configure-as-release: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+release configure-as-release: export DEB_CXXFLAGS_MAINT_STRIP = -g
 release: deps
-	@ldflags="$$(dpkg-buildflags --get LDFLAGS)"; \
-	 cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-	 -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	 -DCMAKE_EXE_LINKER_FLAGS="$$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$$ldflags" \
-	 -DCMAKE_SHARED_LINKER_FLAGS="$$ldflags" -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@$(call release_configure,$(RELEASE_BUILD),-DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target install_payload
 
 # The manifest is kept apart: CPack writes install_manifest.txt too, for its own staging.
 install: release
 	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 	@cp $(RELEASE_BUILD)/install_manifest.txt $(RELEASE_BUILD)/installed-files.txt
+
+# The development tree compiled with the release tree's flags (its tests as always): when both trees
+# are built, as CI does, ccache finds the program's own code already compiled for the second.
+configure-as-release: deps
+	@$(call release_configure,$(BUILD))
 
 # Removes what the last `make install` from this tree wrote, and Brellix's own folders when empty.
 uninstall:
