@@ -1,8 +1,10 @@
 #include "platform/jet/tablestream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace platform::jet {
@@ -11,6 +13,8 @@ namespace {
 enum Record : uint8_t { HeaderRecord = 'H', RowRecord = 'R', ErrorRecord = 'E', EndRecord = 'Z' };
 // A cell tag is a VariantType, or this for a cell that holds no value here.
 constexpr uint8_t problemTag = 0xff;
+// Numbers travel as the host's bytes, which plain cells take straight from the little-endian page.
+static_assert(std::endian::native == std::endian::little);
 
 } // namespace
 
@@ -42,8 +46,44 @@ void TableStreamWriter::header(const MdbTable& table, std::size_t expectedRows) 
 
 void TableStreamWriter::row(const MdbTable& table) {
     put(uint8_t{RowRecord});
-    for (std::size_t i = 0; i < table.columnCount(); ++i)
-        cell(table.cell(i));
+    const std::size_t columns = table.columnCount();
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (const std::optional<PlainCell> plain = table.plainCell(i))
+            plainCell(*plain);
+        else
+            cell(table.cell(i));
+    }
+}
+
+// The same bytes cell() writes for the Variant the cell would make: a number's payload is its
+// little-endian bytes, as on the page.
+void TableStreamWriter::plainCell(const PlainCell& cell) {
+    const bool text = cell.type == VariantType::String;
+    char* at = room(1 + (text ? sizeof(uint32_t) : 0) + cell.size);
+    *at++ = static_cast<char>(cell.type);
+    if (text) {
+        const auto size = static_cast<uint32_t>(cell.size);
+        std::memcpy(at, &size, sizeof size);
+        at += sizeof size;
+    }
+    // Copies of a constant size are a move or two, not a call.
+    switch (text ? 0 : cell.size) {
+    case 1:
+        std::memcpy(at, cell.bytes, 1);
+        break;
+    case 2:
+        std::memcpy(at, cell.bytes, 2);
+        break;
+    case 4:
+        std::memcpy(at, cell.bytes, 4);
+        break;
+    case 8:
+        std::memcpy(at, cell.bytes, 8);
+        break;
+    default:
+        if (cell.size != 0)
+            std::memcpy(at, cell.bytes, cell.size);
+    }
 }
 
 void TableStreamWriter::cell(const JetCell& cell) {

@@ -27,6 +27,7 @@ public:
 
 private:
     void cell(const JetCell& cell);
+    void plainCell(const PlainCell& cell);
     // count more bytes at the end, to be written there.
     char* room(std::size_t count) {
         if (mBytes.size() - mUsed < count)
