@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <variant>
 
 namespace brellix {
 namespace {
@@ -19,6 +21,47 @@ using platform::RuntimeError;
 // (a column missing from the table fails there, as reading it would).
 using ReadFields = std::array<platform::jet::Field*, kReadColumnCount>;
 
+// Stores a cell that holds exactly its field's type straight from its bytes, as storeColumn would
+// store the Variant of that type; false for every other cell (Null, a type to convert, no value),
+// which storeColumn converts or refuses with its message. Making a Variant of every cell cost more
+// than reading the whole row.
+struct StoreAsRead {
+    const platform::jet::CellBytes& cell;
+    HouseRecord& house;
+
+    bool operator()(std::monostate) const { return false; }
+    bool operator()(int16_t HouseRecord::*field) const {
+        return take(platform::VariantType::Integer, house.*field);
+    }
+    bool operator()(platform::Currency HouseRecord::*field) const {
+        int64_t ticks = 0;
+        if (!take(platform::VariantType::Currency, ticks))
+            return false;
+        house.*field = platform::Currency::fromTicks(ticks);
+        return true;
+    }
+    bool operator()(bool HouseRecord::*field) const {
+        uint8_t flag = 0;
+        if (!take(platform::VariantType::Boolean, flag))
+            return false;
+        house.*field = flag != 0;
+        return true;
+    }
+    bool operator()(std::string HouseRecord::*field) const {
+        if (cell.type != platform::VariantType::String)
+            return false;
+        (house.*field).assign(cell.bytes);
+        return true;
+    }
+
+    template <typename T> bool take(platform::VariantType type, T& value) const {
+        if (cell.type != type || cell.bytes.size() != sizeof(T))
+            return false;
+        std::memcpy(&value, cell.bytes.data(), sizeof(T));
+        return true;
+    }
+};
+
 void readRow(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
              const std::string& fileName, int row) {
     for (std::size_t k = 0; k < kReadColumnCount; ++k) {
@@ -26,7 +69,8 @@ void readRow(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& 
         try {
             if (!fields[k])
                 fields[k] = &houses.fields(column.name);
-            storeColumn(column, fields[k]->value(), house);
+            if (!std::visit(StoreAsRead{fields[k]->bytes(), house}, column.field))
+                storeColumn(column, fields[k]->value(), house);
         } catch (const RuntimeError& error) {
             throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
         }

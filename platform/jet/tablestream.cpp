@@ -210,7 +210,7 @@ void TableStreamReader::header(std::string& tableName,
     expectedRows = get<uint32_t>();
 }
 
-bool TableStreamReader::row(std::vector<JetCell>& cells) {
+bool TableStreamReader::row(std::vector<CellPlace>& cells) {
     if (mEnded)
         return false;
     const auto record = get<uint8_t>();
@@ -224,48 +224,105 @@ bool TableStreamReader::row(std::vector<JetCell>& cells) {
     if (record == ErrorRecord)
         rethrow();
     expect(record == RowRecord);
-    for (JetCell& c : cells)
-        c = cell();
+    for (CellPlace& place : cells) {
+        place.tag = get<uint8_t>();
+        place.at = mAt;
+        skipCell(place.tag);
+    }
     return true;
 }
 
-JetCell TableStreamReader::cell() {
-    const auto tag = get<uint8_t>();
-    if (tag == problemTag) {
-        const ErrorKind kind = getKind();
-        const auto index = get<uint8_t>();
-        expect(index < cellProblems.size());
-        return {kind, cellProblems[index]};
+namespace {
+
+// The bytes a value of the type takes after its tag; 0 for text, whose length comes first.
+constexpr std::size_t payloadSize(VariantType type) {
+    switch (type) {
+    case VariantType::Empty:
+    case VariantType::Null:
+    case VariantType::String:
+        return 0;
+    case VariantType::Boolean:
+    case VariantType::Byte:
+        return 1;
+    case VariantType::Integer:
+        return 2;
+    case VariantType::Long:
+    case VariantType::Single:
+        return 4;
+    case VariantType::Double:
+    case VariantType::Date:
+    case VariantType::Currency:
+        return 8;
+    case VariantType::Decimal:
+        return 9;
     }
-    switch (static_cast<VariantType>(tag)) {
+    return 0;
+}
+
+template <typename T> T readAt(const std::string& bytes, std::size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    return value;
+}
+
+} // namespace
+
+// Checks the cell as the values it would be read as, so that a garbled stream fails at its row.
+void TableStreamReader::skipCell(uint8_t tag) {
+    if (tag == problemTag) {
+        getKind();
+        expect(get<uint8_t>() < cellProblems.size());
+        return;
+    }
+    expect(tag <= static_cast<uint8_t>(VariantType::Decimal));
+    const auto type = static_cast<VariantType>(tag);
+    const std::size_t size = type == VariantType::String ? get<uint32_t>() : payloadSize(type);
+    expect(mBytes.size() - mAt >= size);
+    mAt += size;
+}
+
+CellBytes TableStreamReader::bytesOf(const CellPlace& place) const {
+    if (place.tag == problemTag)
+        return {};
+    const auto type = static_cast<VariantType>(place.tag);
+    if (type == VariantType::String)
+        return {type, std::string_view(mBytes).substr(place.at + sizeof(uint32_t),
+                                                      readAt<uint32_t>(mBytes, place.at))};
+    return {type, std::string_view(mBytes).substr(place.at, payloadSize(type))};
+}
+
+JetCell TableStreamReader::cell(const CellPlace& place) const {
+    if (place.tag == problemTag)
+        return {static_cast<ErrorKind>(readAt<uint8_t>(mBytes, place.at)),
+                cellProblems[readAt<uint8_t>(mBytes, place.at + 1)]};
+    const CellBytes plain = bytesOf(place);
+    const std::size_t at = place.at;
+    switch (*plain.type) {
     case VariantType::Empty:
         return {Variant()};
     case VariantType::Null:
         return {Variant::null()};
     case VariantType::Boolean:
-        return {Variant(get<uint8_t>() != 0)};
+        return {Variant(readAt<uint8_t>(mBytes, at) != 0)};
     case VariantType::Byte:
-        return {Variant::byte(get<uint8_t>())};
+        return {Variant::byte(readAt<uint8_t>(mBytes, at))};
     case VariantType::Integer:
-        return {Variant(get<int16_t>())};
+        return {Variant(readAt<int16_t>(mBytes, at))};
     case VariantType::Long:
-        return {Variant(get<int32_t>())};
+        return {Variant(readAt<int32_t>(mBytes, at))};
     case VariantType::Single:
-        return {Variant(get<float>())};
+        return {Variant(readAt<float>(mBytes, at))};
     case VariantType::Double:
-        return {Variant(get<double>())};
+        return {Variant(readAt<double>(mBytes, at))};
     case VariantType::Date:
-        return {Variant::date(get<double>())};
+        return {Variant::date(readAt<double>(mBytes, at))};
     case VariantType::Currency:
-        return {Variant(Currency::fromTicks(get<int64_t>()))};
+        return {Variant(Currency::fromTicks(readAt<int64_t>(mBytes, at)))};
     case VariantType::String:
-        return {Variant(getText())};
-    case VariantType::Decimal: {
-        const auto unscaled = get<int64_t>();
-        return {Variant::decimal(unscaled, get<uint8_t>())};
+        return {Variant(std::string(plain.bytes))};
+    case VariantType::Decimal:
+        return {Variant::decimal(readAt<int64_t>(mBytes, at), readAt<uint8_t>(mBytes, at + 8))};
     }
-    }
-    expect(false);
     return {Variant()};
 }
 

@@ -5,8 +5,10 @@
 #include "platform/runtime/runtimeerror.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::jet {
 
@@ -45,6 +47,13 @@ private:
     std::size_t mUsed = 0;
 };
 
+// Where one cell of the current row lies in the stream: its tag (a VariantType, or the mark of a cell
+// with no value here) and the offset of what follows the tag.
+struct CellPlace {
+    uint8_t tag = 0;
+    std::size_t at = 0;
+};
+
 // Reads the stream back; a stream cut short or not of this form throws RuntimeError(BadFileFormat)
 // naming the file, as a damaged file does.
 class TableStreamReader {
@@ -54,12 +63,16 @@ public:
     // The header; an error the child met while opening the file is thrown here.
     void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns,
                 std::size_t& expectedRows);
-    // The next row's cells into cells (one per column); false at the end mark and after it, an error
-    // the child met reading that row thrown here.
-    bool row(std::vector<JetCell>& cells);
+    // Finds the next row's cells (one place per column) and checks that each is whole; false at the
+    // end mark and after it, an error the child met reading that row thrown here. A place is valid
+    // until the next call.
+    bool row(std::vector<CellPlace>& cells);
+    // The cell at a place row found, as a value or as its bytes.
+    JetCell cell(const CellPlace& place) const;
+    CellBytes bytesOf(const CellPlace& place) const;
 
 private:
-    JetCell cell();
+    void skipCell(uint8_t tag);
     void expect(bool condition) const;
     template <typename T> T get();
     std::string getText();
