@@ -1,6 +1,7 @@
 #include "platform/jet/tablestream.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -158,10 +159,9 @@ TableStreamReader::TableStreamReader(std::string bytes, std::string path)
     : mBytes(std::move(bytes))
     , mPath(std::move(path)) {}
 
-void TableStreamReader::expect(bool condition) const {
-    if (!condition)
-        throw RuntimeError(ErrorKind::BadFileFormat,
-                           "the database " + mPath + " is damaged: its reader handed back a garbled table");
+void TableStreamReader::failGarbled() const {
+    throw RuntimeError(ErrorKind::BadFileFormat,
+                       "the database " + mPath + " is damaged: its reader handed back a garbled table");
 }
 
 template <typename T> T TableStreamReader::get() {
@@ -210,32 +210,10 @@ void TableStreamReader::header(std::string& tableName,
     expectedRows = get<uint32_t>();
 }
 
-bool TableStreamReader::row(std::vector<CellPlace>& cells) {
-    if (mEnded)
-        return false;
-    const auto record = get<uint8_t>();
-    if (record == EndRecord) {
-        // Every row has been handed out: the bytes of a large table need not be held any longer.
-        mEnded = true;
-        std::string().swap(mBytes);
-        mAt = 0;
-        return false;
-    }
-    if (record == ErrorRecord)
-        rethrow();
-    expect(record == RowRecord);
-    for (CellPlace& place : cells) {
-        place.tag = get<uint8_t>();
-        place.at = mAt;
-        skipCell(place.tag);
-    }
-    return true;
-}
-
 namespace {
 
 // The bytes a value of the type takes after its tag; 0 for text, whose length comes first.
-constexpr std::size_t payloadSize(VariantType type) {
+constexpr std::size_t payloadSizeOf(VariantType type) {
     switch (type) {
     case VariantType::Empty:
     case VariantType::Null:
@@ -257,6 +235,17 @@ constexpr std::size_t payloadSize(VariantType type) {
         return 9;
     }
     return 0;
+}
+
+constexpr std::array<uint8_t, std::size_t(VariantType::Decimal) + 1> payloadSizes = [] {
+    std::array<uint8_t, std::size_t(VariantType::Decimal) + 1> sizes{};
+    for (std::size_t tag = 0; tag < sizes.size(); ++tag)
+        sizes[tag] = static_cast<uint8_t>(payloadSizeOf(static_cast<VariantType>(tag)));
+    return sizes;
+}();
+
+std::size_t payloadSize(VariantType type) {
+    return payloadSizes[std::size_t(type)];
 }
 
 template <typename T> T readAt(const std::string& bytes, std::size_t at) {
@@ -281,14 +270,37 @@ void TableStreamReader::skipCell(uint8_t tag) {
     mAt += size;
 }
 
+bool TableStreamReader::row(std::vector<CellPlace>& cells) {
+    if (mEnded)
+        return false;
+    const auto record = get<uint8_t>();
+    if (record == EndRecord) {
+        // Every row has been handed out: the bytes of a large table need not be held any longer.
+        mEnded = true;
+        std::string().swap(mBytes);
+        mAt = 0;
+        return false;
+    }
+    if (record == ErrorRecord)
+        rethrow();
+    expect(record == RowRecord);
+    for (CellPlace& place : cells) {
+        place.tag = get<uint8_t>();
+        place.at = mAt;
+        skipCell(place.tag);
+    }
+    return true;
+}
+
 CellBytes TableStreamReader::bytesOf(const CellPlace& place) const {
     if (place.tag == problemTag)
         return {};
     const auto type = static_cast<VariantType>(place.tag);
+    // row() has checked that the bytes are there.
     if (type == VariantType::String)
-        return {type, std::string_view(mBytes).substr(place.at + sizeof(uint32_t),
-                                                      readAt<uint32_t>(mBytes, place.at))};
-    return {type, std::string_view(mBytes).substr(place.at, payloadSize(type))};
+        return {type, std::string_view(mBytes.data() + place.at + sizeof(uint32_t),
+                                       readAt<uint32_t>(mBytes, place.at))};
+    return {type, std::string_view(mBytes.data() + place.at, payloadSize(type))};
 }
 
 JetCell TableStreamReader::cell(const CellPlace& place) const {

@@ -73,7 +73,11 @@ public:
 
 private:
     void skipCell(uint8_t tag);
-    void expect(bool condition) const;
+    void expect(bool condition) const {
+        if (!condition)
+            failGarbled();
+    }
+    [[noreturn]] void failGarbled() const;
     template <typename T> T get();
     std::string getText();
     ErrorKind getKind();
