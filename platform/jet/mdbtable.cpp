@@ -233,12 +233,6 @@ std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::str
     return source;
 }
 
-bool MdbTable::fitsPage(const MdbField& field, int needed) const {
-    // A damaged row can place a cell past the end of the page buffer, or make it shorter than its type.
-    return field.start >= 0 && field.siz >= needed &&
-           field.start + static_cast<ssize_t>(field.siz) <= mPageSize;
-}
-
 MdbColumn* MdbTable::column(size_t index) const {
     return static_cast<MdbColumn*>(g_ptr_array_index(table()->columns, static_cast<guint>(index)));
 }
@@ -358,24 +352,13 @@ std::string MdbTable::text(const MdbField& field, int mdbType) const {
     return value;
 }
 
-std::optional<PlainCell> MdbTable::plainCell(std::size_t index) const {
-    static constexpr unsigned char yesNo[2] = {0, 1};
-    const MdbField& field = mCells[index];
-    const PlainColumn column = mPlainColumns[index];
-    if (column.type == VariantType::Boolean)
-        return PlainCell{VariantType::Boolean, &yesNo[field.is_null ? 0 : 1], 1};
-    if (field.is_null)
-        return PlainCell{VariantType::Null, nullptr, 0};
-    if (column.type == VariantType::Empty || !fitsPage(field, column.size))
-        return std::nullopt;
-    const auto* bytes = static_cast<const unsigned char*>(field.value);
-    if (column.type != VariantType::String)
-        return PlainCell{column.type, bytes, column.size};
+std::optional<PlainCell> MdbTable::plainText(const MdbField& field) const {
     if (field.siz == 0)
         return PlainCell{VariantType::String, nullptr, 0};
     if (std::size_t(field.siz) >= mSql->mdb->bind_size)
         return std::nullopt;
-    const std::optional<std::string_view> ascii = compressedAscii(bytes, std::size_t(field.siz));
+    const std::optional<std::string_view> ascii =
+        compressedAscii(static_cast<const unsigned char*>(field.value), std::size_t(field.siz));
     if (!ascii)
         return std::nullopt;
     return PlainCell{VariantType::String, reinterpret_cast<const unsigned char*>(ascii->data()),

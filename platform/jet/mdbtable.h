@@ -72,8 +72,21 @@ public:
     bool fetch(const std::string& path);
     JetCell cell(std::size_t index) const;
     // The cell as its bytes, or nullopt where only cell() can say what it holds (other types, text that
-    // needs converting, a damaged cell).
-    std::optional<PlainCell> plainCell(std::size_t index) const;
+    // needs converting, a damaged cell). Inline: the stream takes every cell of every row through it.
+    std::optional<PlainCell> plainCell(std::size_t index) const {
+        static constexpr unsigned char yesNo[2] = {0, 1};
+        const MdbField& field = mCells[index];
+        const PlainColumn column = mPlainColumns[index];
+        if (column.type == VariantType::Boolean)
+            return PlainCell{VariantType::Boolean, &yesNo[field.is_null ? 0 : 1], 1};
+        if (field.is_null)
+            return PlainCell{VariantType::Null, nullptr, 0};
+        if (column.type == VariantType::Empty || !fitsPage(field, column.size))
+            return std::nullopt;
+        if (column.type == VariantType::String)
+            return plainText(field);
+        return PlainCell{column.type, static_cast<const unsigned char*>(field.value), column.size};
+    }
 
 private:
     MdbTable() = default;
@@ -82,7 +95,13 @@ private:
     bool scanNextRow();
     bool crackRow(unsigned row);
     std::string text(const MdbField& field, int mdbType) const;
-    bool fitsPage(const MdbField& field, int needed) const;
+    bool fitsPage(const MdbField& field, int needed) const {
+        // A damaged row can place a cell past the end of the page buffer, or make it shorter than its
+        // type.
+        return field.start >= 0 && field.siz >= needed &&
+               field.start + static_cast<ssize_t>(field.siz) <= mPageSize;
+    }
+    std::optional<PlainCell> plainText(const MdbField& field) const;
     void checkEveryRowWasRead(const std::string& path) const;
 
     MdbSQL* mSql = nullptr;

@@ -45,20 +45,9 @@ void TableStreamWriter::header(const MdbTable& table, std::size_t expectedRows) 
     put(static_cast<uint32_t>(std::min<std::size_t>(expectedRows, UINT32_MAX)));
 }
 
-void TableStreamWriter::row(const MdbTable& table) {
-    put(uint8_t{RowRecord});
-    const std::size_t columns = table.columnCount();
-    for (std::size_t i = 0; i < columns; ++i) {
-        if (const std::optional<PlainCell> plain = table.plainCell(i))
-            plainCell(*plain);
-        else
-            cell(table.cell(i));
-    }
-}
-
 // The same bytes cell() writes for the Variant the cell would make: a number's payload is its
 // little-endian bytes, as on the page.
-void TableStreamWriter::plainCell(const PlainCell& cell) {
+inline void TableStreamWriter::plainCell(const PlainCell& cell) {
     const bool text = cell.type == VariantType::String;
     char* at = room(1 + (text ? sizeof(uint32_t) : 0) + cell.size);
     *at++ = static_cast<char>(cell.type);
@@ -84,6 +73,17 @@ void TableStreamWriter::plainCell(const PlainCell& cell) {
     default:
         if (cell.size != 0)
             std::memcpy(at, cell.bytes, cell.size);
+    }
+}
+
+void TableStreamWriter::row(const MdbTable& table) {
+    put(uint8_t{RowRecord});
+    const std::size_t columns = table.columnCount();
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (const std::optional<PlainCell> plain = table.plainCell(i))
+            plainCell(*plain);
+        else
+            cell(table.cell(i));
     }
 }
 
