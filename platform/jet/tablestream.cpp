@@ -12,8 +12,7 @@ namespace platform::jet {
 namespace {
 
 enum Record : uint8_t { HeaderRecord = 'H', RowRecord = 'R', ErrorRecord = 'E', EndRecord = 'Z' };
-// A cell tag is a VariantType, or this for a cell that holds no value here.
-constexpr uint8_t problemTag = 0xff;
+constexpr uint8_t problemTag = TableStreamReader::problemTag;
 // Numbers travel as the host's bytes, which plain cells take straight from the little-endian page.
 static_assert(std::endian::native == std::endian::little);
 
@@ -257,17 +256,21 @@ template <typename T> T readAt(const std::string& bytes, std::size_t at) {
 } // namespace
 
 // Checks the cell as the values it would be read as, so that a garbled stream fails at its row.
-void TableStreamReader::skipCell(uint8_t tag) {
-    if (tag == problemTag) {
+void TableStreamReader::placeCell(CellPlace& place) {
+    place.tag = get<uint8_t>();
+    if (place.tag == problemTag) {
+        place.at = mAt;
+        place.size = 2;
         getKind();
         expect(get<uint8_t>() < cellProblems.size());
         return;
     }
-    expect(tag <= static_cast<uint8_t>(VariantType::Decimal));
-    const auto type = static_cast<VariantType>(tag);
-    const std::size_t size = type == VariantType::String ? get<uint32_t>() : payloadSize(type);
-    expect(mBytes.size() - mAt >= size);
-    mAt += size;
+    expect(place.tag <= static_cast<uint8_t>(VariantType::Decimal));
+    const auto type = static_cast<VariantType>(place.tag);
+    place.size = type == VariantType::String ? get<uint32_t>() : payloadSize(type);
+    place.at = mAt;
+    expect(mBytes.size() - mAt >= place.size);
+    mAt += place.size;
 }
 
 bool TableStreamReader::row(std::vector<CellPlace>& cells) {
@@ -284,23 +287,9 @@ bool TableStreamReader::row(std::vector<CellPlace>& cells) {
     if (record == ErrorRecord)
         rethrow();
     expect(record == RowRecord);
-    for (CellPlace& place : cells) {
-        place.tag = get<uint8_t>();
-        place.at = mAt;
-        skipCell(place.tag);
-    }
+    for (CellPlace& place : cells)
+        placeCell(place);
     return true;
-}
-
-CellBytes TableStreamReader::bytesOf(const CellPlace& place) const {
-    if (place.tag == problemTag)
-        return {};
-    const auto type = static_cast<VariantType>(place.tag);
-    // row() has checked that the bytes are there.
-    if (type == VariantType::String)
-        return {type, std::string_view(mBytes.data() + place.at + sizeof(uint32_t),
-                                       readAt<uint32_t>(mBytes, place.at))};
-    return {type, std::string_view(mBytes.data() + place.at, payloadSize(type))};
 }
 
 JetCell TableStreamReader::cell(const CellPlace& place) const {

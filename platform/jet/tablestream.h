@@ -48,10 +48,11 @@ private:
 };
 
 // Where one cell of the current row lies in the stream: its tag (a VariantType, or the mark of a cell
-// with no value here) and the offset of what follows the tag.
+// with no value here) and its value's bytes.
 struct CellPlace {
     uint8_t tag = 0;
-    std::size_t at = 0;
+    std::size_t at = 0;   // where the value's bytes begin (a text's after its length)
+    std::size_t size = 0; // how many there are
 };
 
 // Reads the stream back; a stream cut short or not of this form throws RuntimeError(BadFileFormat)
@@ -69,10 +70,17 @@ public:
     bool row(std::vector<CellPlace>& cells);
     // The cell at a place row found, as a value or as its bytes.
     JetCell cell(const CellPlace& place) const;
-    CellBytes bytesOf(const CellPlace& place) const;
+    CellBytes bytesOf(const CellPlace& place) const {
+        if (place.tag == problemTag)
+            return {};
+        return {static_cast<VariantType>(place.tag), std::string_view(mBytes.data() + place.at, place.size)};
+    }
+
+    // A cell tag is a VariantType, or this for a cell that holds no value here.
+    static constexpr uint8_t problemTag = 0xff;
 
 private:
-    void skipCell(uint8_t tag);
+    void placeCell(CellPlace& place);
     void expect(bool condition) const {
         if (!condition)
             failGarbled();
