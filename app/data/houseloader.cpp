@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <variant>
 
 namespace brellix {
@@ -62,19 +63,27 @@ struct StoreAsRead {
     }
 };
 
+// Column K of the read order, its field known when compiling: no visit of the field per cell.
+template <std::size_t K>
+void readColumn(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
+                const std::string& fileName, int row) {
+    constexpr const HouseColumn& column = *houseColumnsInReadOrder[K];
+    try {
+        if (!fields[K])
+            fields[K] = &houses.fields(column.name);
+        if (!StoreAsRead{fields[K]->bytes(), house}(std::get<column.field.index()>(column.field)))
+            storeColumn(column, fields[K]->value(), house);
+    } catch (const RuntimeError& error) {
+        throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
+    }
+}
+
 void readRow(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
              const std::string& fileName, int row) {
-    for (std::size_t k = 0; k < kReadColumnCount; ++k) {
-        const HouseColumn& column = *houseColumnsInReadOrder[k];
-        try {
-            if (!fields[k])
-                fields[k] = &houses.fields(column.name);
-            if (!std::visit(StoreAsRead{fields[k]->bytes(), house}, column.field))
-                storeColumn(column, fields[k]->value(), house);
-        } catch (const RuntimeError& error) {
-            throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
-        }
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (readColumn<K>(houses, fields, house, fileName, row), ...);
     }
+    (std::make_index_sequence<kReadColumnCount>());
 }
 
 } // namespace
