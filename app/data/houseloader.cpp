@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
+#include <variant>
 
 namespace brellix {
 namespace {
@@ -19,18 +22,68 @@ using platform::RuntimeError;
 // (a column missing from the table fails there, as reading it would).
 using ReadFields = std::array<platform::jet::Field*, kReadColumnCount>;
 
+// Stores a cell that holds exactly its field's type straight from its bytes, as storeColumn would
+// store the Variant of that type; false for every other cell (Null, a type to convert, no value),
+// which storeColumn converts or refuses with its message. Making a Variant of every cell cost more
+// than reading the whole row.
+struct StoreAsRead {
+    const platform::jet::CellBytes& cell;
+    HouseRecord& house;
+
+    bool operator()(std::monostate) const { return false; }
+    bool operator()(int16_t HouseRecord::*field) const {
+        return take(platform::VariantType::Integer, house.*field);
+    }
+    bool operator()(platform::Currency HouseRecord::*field) const {
+        int64_t ticks = 0;
+        if (!take(platform::VariantType::Currency, ticks))
+            return false;
+        house.*field = platform::Currency::fromTicks(ticks);
+        return true;
+    }
+    bool operator()(bool HouseRecord::*field) const {
+        uint8_t flag = 0;
+        if (!take(platform::VariantType::Boolean, flag))
+            return false;
+        house.*field = flag != 0;
+        return true;
+    }
+    bool operator()(std::string HouseRecord::*field) const {
+        if (cell.type != platform::VariantType::String)
+            return false;
+        (house.*field).assign(cell.bytes);
+        return true;
+    }
+
+    template <typename T> bool take(platform::VariantType type, T& value) const {
+        if (cell.type != type || cell.bytes.size() != sizeof(T))
+            return false;
+        std::memcpy(&value, cell.bytes.data(), sizeof(T));
+        return true;
+    }
+};
+
+// Column K of the read order, its field known when compiling: no visit of the field per cell.
+template <std::size_t K>
+void readColumn(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
+                const std::string& fileName, int row) {
+    constexpr const HouseColumn& column = *houseColumnsInReadOrder[K];
+    try {
+        if (!fields[K])
+            fields[K] = &houses.fields(column.name);
+        if (!StoreAsRead{fields[K]->bytes(), house}(std::get<column.field.index()>(column.field)))
+            storeColumn(column, fields[K]->value(), house);
+    } catch (const RuntimeError& error) {
+        throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
+    }
+}
+
 void readRow(platform::jet::Recordset& houses, ReadFields& fields, HouseRecord& house,
              const std::string& fileName, int row) {
-    for (std::size_t k = 0; k < kReadColumnCount; ++k) {
-        const HouseColumn& column = *houseColumnsInReadOrder[k];
-        try {
-            if (!fields[k])
-                fields[k] = &houses.fields(column.name);
-            storeColumn(column, fields[k]->value(), house);
-        } catch (const RuntimeError& error) {
-            throw RuntimeError(error.kind(), rowContext(fileName, row, column.name) + error.what());
-        }
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (readColumn<K>(houses, fields, house, fileName, row), ...);
     }
+    (std::make_index_sequence<kReadColumnCount>());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/data/housetable.h"
 
 #include <string_view>
+#include <utility>
 
 namespace brellix {
 namespace {
@@ -40,10 +41,19 @@ struct Pack {
 
 } // namespace
 
+// One column's packing with its field known when compiling: the member read straight, no visit.
+template <std::size_t I> void packColumn(const HouseRecord& house, HouseFilterFields& fields) {
+    constexpr const HouseField& field = houseColumns[I].field;
+    const Pack pack{house, houseColumns[I], I, fields};
+    pack(std::get<field.index()>(field));
+}
+
 HouseFilterFields filterFieldsOf(const HouseRecord& house) {
     HouseFilterFields fields;
-    for (std::size_t i = 0; i < houseColumns.size(); ++i)
-        std::visit(Pack{house, houseColumns[i], i, fields}, houseColumns[i].field);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (packColumn<I>(house, fields), ...);
+    }
+    (std::make_index_sequence<houseColumns.size()>());
     return fields;
 }
 

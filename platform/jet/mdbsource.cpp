@@ -38,12 +38,23 @@ std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& pa
     std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table, maxRecords); });
     std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
     source->mStream.header(source->mTableName, source->mColumns, source->mExpectedRows);
+    source->mPlaces.resize(source->mColumns.size());
     source->mCells.assign(source->mColumns.size(), Cell(Variant()));
+    source->mMadeAt.assign(source->mColumns.size(), 0);
     return source;
 }
 
 bool Recordset::Source::fetch(const std::string&) {
-    return mStream.row(mCells);
+    ++mRowNumber;
+    return mStream.row(mPlaces);
+}
+
+const Recordset::Source::Cell& Recordset::Source::cell(std::size_t index) const {
+    if (mMadeAt[index] != mRowNumber) {
+        mCells[index] = mStream.cell(mPlaces[index]);
+        mMadeAt[index] = mRowNumber;
+    }
+    return mCells[index];
 }
 
 } // namespace platform::jet

@@ -29,8 +29,9 @@ struct Recordset::Source {
 
     // Moves to the next row; false at the end. A row the child could not read throws its error here.
     bool fetch(const std::string& path);
-    // The current row's cell, which the next fetch overwrites.
-    const Cell& cell(std::size_t index) const { return mCells[index]; }
+    // The current row's cell, which the next fetch overwrites; made the first time it is asked for.
+    const Cell& cell(std::size_t index) const;
+    CellBytes bytesOf(std::size_t index) const { return mStream.bytesOf(mPlaces[index]); }
 
 private:
     explicit Source(TableStreamReader stream)
@@ -39,7 +40,11 @@ private:
     TableStreamReader mStream;
     std::string mTableName;
     std::vector<std::pair<std::string, ColumnType>> mColumns;
-    std::vector<Cell> mCells;
+    std::vector<CellPlace> mPlaces;
+    // The cells made of the current row so far: those whose mMadeAt is mRowNumber.
+    mutable std::vector<Cell> mCells;
+    mutable std::vector<std::size_t> mMadeAt;
+    std::size_t mRowNumber = 0;
     std::size_t mExpectedRows = 0;
 };
 

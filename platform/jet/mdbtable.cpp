@@ -125,6 +125,32 @@ std::optional<std::string_view> compressedAscii(const unsigned char* bytes, std:
     return std::string_view(reinterpret_cast<const char*>(bytes) + 2, size - 2);
 }
 
+// How plainCell hands a column's cells on: Jet 3 text is not in the compressed form.
+PlainColumn plainColumnOf(int mdbType, bool jet3) {
+    switch (mdbType) {
+    case MDB_BOOL:
+        return {VariantType::Boolean, 1};
+    case MDB_BYTE:
+        return {VariantType::Byte, 1};
+    case MDB_INT:
+        return {VariantType::Integer, 2};
+    case MDB_LONGINT:
+        return {VariantType::Long, 4};
+    case MDB_MONEY:
+        return {VariantType::Currency, 8};
+    case MDB_FLOAT:
+        return {VariantType::Single, 4};
+    case MDB_DOUBLE:
+        return {VariantType::Double, 8};
+    case MDB_DATETIME:
+        return {VariantType::Date, 8};
+    case MDB_TEXT:
+        return {jet3 ? VariantType::Empty : VariantType::String, 0};
+    default:
+        return {VariantType::Empty, 0};
+    }
+}
+
 MdbCatalogEntry* findUserTable(MdbHandle* mdb, const std::string& name) {
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
@@ -198,17 +224,13 @@ std::unique_ptr<MdbTable> MdbTable::open(const std::string& path, const std::str
     for (unsigned i = 0; i < def->num_cols; ++i) {
         source->column(i)->bind_ptr = nullptr;
         source->column(i)->len_ptr = nullptr;
+        source->mPlainColumns.push_back(plainColumnOf(source->column(i)->col_type, IS_JET3(mdb)));
     }
+    source->mPageSize = std::min<ssize_t>(mdb->fmt->pg_size, MDB_PGSIZE);
     source->mCells.resize(def->num_cols);
+    source->mScansPages = def->strategy == MDB_TABLE_SCAN && !def->is_temp_table && source->mSql->limit < 0;
     source->mFetchWarnings.emplace();
     return source;
-}
-
-bool MdbTable::fitsPage(const MdbField& field, int needed) const {
-    // A damaged row can place a cell past the end of the page buffer, or make it shorter than its type.
-    const auto pageSize = std::min<ssize_t>(mSql->mdb->fmt->pg_size, MDB_PGSIZE);
-    return field.start >= 0 && field.siz >= needed &&
-           field.start + static_cast<ssize_t>(field.siz) <= pageSize;
 }
 
 MdbColumn* MdbTable::column(size_t index) const {
@@ -235,8 +257,56 @@ std::size_t MdbTable::definedRowCount() const {
     return table()->num_rows;
 }
 
+// mdb_fetch_row's walk over the table's data pages, with each row cracked once, straight into the
+// cells: mdb_fetch_row cracks it for its bound columns, and the cells would need a second crack.
+// It skips the rows mdbtools skips (deleted, not found, empty, not cracked); the count at the end tells
+// when a row went missing.
+bool MdbTable::scanNextRow() {
+    MdbTableDef* def = table();
+    MdbHandle* mdb = mSql->mdb;
+    if (!def->cur_pg_num) {
+        def->cur_pg_num = 1;
+        def->cur_row = 0;
+        if (!mdb_read_next_dpg(def))
+            return false;
+    }
+    for (;;) {
+        const auto rows = static_cast<unsigned>(mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset));
+        if (def->cur_row >= rows) {
+            def->cur_row = 0;
+            if (!mdb_read_next_dpg(def))
+                return false;
+        }
+        const bool read = crackRow(def->cur_row);
+        ++def->cur_row;
+        if (read)
+            return true;
+    }
+}
+
+bool MdbTable::crackRow(unsigned row) {
+    MdbTableDef* def = table();
+    int start = 0;
+    size_t size = 0;
+    if (def->num_cols == 0 || mdb_find_row(mSql->mdb, static_cast<int>(row), &start, &size) != 0 || size == 0)
+        return false;
+    constexpr int deletedFlag = 0x4000;
+    if ((start & deletedFlag) && !def->noskip_del)
+        return false;
+    const int count = mdb_crack_row(def, start & rowOffsetMask, size, mCells.data());
+    return count >= 0 && mdb_test_sargs(def, mCells.data(), count);
+}
+
 bool MdbTable::fetch(const std::string& path) {
     MdbTableDef* def = table();
+    if (mScansPages) {
+        if (!scanNextRow()) {
+            checkEveryRowWasRead(path);
+            return false;
+        }
+        ++mRowsRead;
+        return true;
+    }
     if (!mdb_sql_fetch_row(mSql, def)) {
         checkEveryRowWasRead(path);
         return false;
@@ -280,6 +350,19 @@ std::string MdbTable::text(const MdbField& field, int mdbType) const {
     std::string value = converted ? converted : "";
     g_free(converted);
     return value;
+}
+
+std::optional<PlainCell> MdbTable::plainText(const MdbField& field) const {
+    if (field.siz == 0)
+        return PlainCell{VariantType::String, nullptr, 0};
+    if (std::size_t(field.siz) >= mSql->mdb->bind_size)
+        return std::nullopt;
+    const std::optional<std::string_view> ascii =
+        compressedAscii(static_cast<const unsigned char*>(field.value), std::size_t(field.siz));
+    if (!ascii)
+        return std::nullopt;
+    return PlainCell{VariantType::String, reinterpret_cast<const unsigned char*>(ascii->data()),
+                     ascii->size()};
 }
 
 JetCell MdbTable::cell(size_t index) const {

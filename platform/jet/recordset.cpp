@@ -61,6 +61,12 @@ const Variant& Field::value() const {
     return cell.value;
 }
 
+CellBytes Field::bytes() const {
+    if (mOwner->eof())
+        mOwner->throwNoCurrentRow(mName);
+    return mOwner->mSource->bytesOf(mIndex);
+}
+
 Recordset::Recordset(std::unique_ptr<Source> source, std::string filePath)
     : mSource(std::move(source))
     , mFilePath(std::move(filePath))

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ std::string_view columnTypeName(ColumnType type) noexcept;
 
 class Recordset;
 
+// A cell of the current row as it was read, before a Variant is made of it: its type and the bytes of
+// its value (a number's little-endian bytes, a text's characters). No type when the column holds no
+// value here; value() says why.
+struct CellBytes {
+    std::optional<VariantType> type;
+    std::string_view bytes;
+};
+
 // One column of a record set; value() is the cell of the current row, valid until the record set moves.
 class Field {
 public:
@@ -41,6 +50,9 @@ public:
     ColumnType type() const { return mType; }
     // Throws RuntimeError when the record set has no current row or the column's type has no value here.
     const Variant& value() const;
+    // The same cell without a Variant, valid as long as value(): for a reader that takes the common
+    // types as they are and leaves the rest to value(). Throws as value() does without a current row.
+    CellBytes bytes() const;
 
 private:
     friend class Recordset;

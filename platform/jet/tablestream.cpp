@@ -1,16 +1,20 @@
 #include "platform/jet/tablestream.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace platform::jet {
 namespace {
 
 enum Record : uint8_t { HeaderRecord = 'H', RowRecord = 'R', ErrorRecord = 'E', EndRecord = 'Z' };
-// A cell tag is a VariantType, or this for a cell that holds no value here.
-constexpr uint8_t problemTag = 0xff;
+constexpr uint8_t problemTag = TableStreamReader::problemTag;
+// Numbers travel as the host's bytes, which plain cells take straight from the little-endian page.
+static_assert(std::endian::native == std::endian::little);
 
 } // namespace
 
@@ -40,10 +44,46 @@ void TableStreamWriter::header(const MdbTable& table, std::size_t expectedRows) 
     put(static_cast<uint32_t>(std::min<std::size_t>(expectedRows, UINT32_MAX)));
 }
 
+// The same bytes cell() writes for the Variant the cell would make: a number's payload is its
+// little-endian bytes, as on the page.
+inline void TableStreamWriter::plainCell(const PlainCell& cell) {
+    const bool text = cell.type == VariantType::String;
+    char* at = room(1 + (text ? sizeof(uint32_t) : 0) + cell.size);
+    *at++ = static_cast<char>(cell.type);
+    if (text) {
+        const auto size = static_cast<uint32_t>(cell.size);
+        std::memcpy(at, &size, sizeof size);
+        at += sizeof size;
+    }
+    // Copies of a constant size are a move or two, not a call.
+    switch (text ? 0 : cell.size) {
+    case 1:
+        std::memcpy(at, cell.bytes, 1);
+        break;
+    case 2:
+        std::memcpy(at, cell.bytes, 2);
+        break;
+    case 4:
+        std::memcpy(at, cell.bytes, 4);
+        break;
+    case 8:
+        std::memcpy(at, cell.bytes, 8);
+        break;
+    default:
+        if (cell.size != 0)
+            std::memcpy(at, cell.bytes, cell.size);
+    }
+}
+
 void TableStreamWriter::row(const MdbTable& table) {
     put(uint8_t{RowRecord});
-    for (std::size_t i = 0; i < table.columnCount(); ++i)
-        cell(table.cell(i));
+    const std::size_t columns = table.columnCount();
+    for (std::size_t i = 0; i < columns; ++i) {
+        if (const std::optional<PlainCell> plain = table.plainCell(i))
+            plainCell(*plain);
+        else
+            cell(table.cell(i));
+    }
 }
 
 void TableStreamWriter::cell(const JetCell& cell) {
@@ -118,10 +158,9 @@ TableStreamReader::TableStreamReader(std::string bytes, std::string path)
     : mBytes(std::move(bytes))
     , mPath(std::move(path)) {}
 
-void TableStreamReader::expect(bool condition) const {
-    if (!condition)
-        throw RuntimeError(ErrorKind::BadFileFormat,
-                           "the database " + mPath + " is damaged: its reader handed back a garbled table");
+void TableStreamReader::failGarbled() const {
+    throw RuntimeError(ErrorKind::BadFileFormat,
+                       "the database " + mPath + " is damaged: its reader handed back a garbled table");
 }
 
 template <typename T> T TableStreamReader::get() {
@@ -170,7 +209,71 @@ void TableStreamReader::header(std::string& tableName,
     expectedRows = get<uint32_t>();
 }
 
-bool TableStreamReader::row(std::vector<JetCell>& cells) {
+namespace {
+
+// The bytes a value of the type takes after its tag; 0 for text, whose length comes first.
+constexpr std::size_t payloadSizeOf(VariantType type) {
+    switch (type) {
+    case VariantType::Empty:
+    case VariantType::Null:
+    case VariantType::String:
+        return 0;
+    case VariantType::Boolean:
+    case VariantType::Byte:
+        return 1;
+    case VariantType::Integer:
+        return 2;
+    case VariantType::Long:
+    case VariantType::Single:
+        return 4;
+    case VariantType::Double:
+    case VariantType::Date:
+    case VariantType::Currency:
+        return 8;
+    case VariantType::Decimal:
+        return 9;
+    }
+    return 0;
+}
+
+constexpr std::array<uint8_t, std::size_t(VariantType::Decimal) + 1> payloadSizes = [] {
+    std::array<uint8_t, std::size_t(VariantType::Decimal) + 1> sizes{};
+    for (std::size_t tag = 0; tag < sizes.size(); ++tag)
+        sizes[tag] = static_cast<uint8_t>(payloadSizeOf(static_cast<VariantType>(tag)));
+    return sizes;
+}();
+
+std::size_t payloadSize(VariantType type) {
+    return payloadSizes[std::size_t(type)];
+}
+
+template <typename T> T readAt(const std::string& bytes, std::size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    return value;
+}
+
+} // namespace
+
+// Checks the cell as the values it would be read as, so that a garbled stream fails at its row.
+void TableStreamReader::placeCell(CellPlace& place) {
+    place.tag = get<uint8_t>();
+    if (place.tag == problemTag) {
+        place.at = mAt;
+        place.size = 2;
+        getKind();
+        expect(get<uint8_t>() < cellProblems.size());
+        return;
+    }
+    expect(place.tag <= static_cast<uint8_t>(VariantType::Decimal));
+    const auto type = static_cast<VariantType>(place.tag);
+    place.size = type == VariantType::String ? get<uint32_t>() : payloadSize(type);
+    place.at = mAt;
+    expect(mBytes.size() - mAt >= place.size);
+    mAt += place.size;
+}
+
+bool TableStreamReader::row(std::vector<CellPlace>& cells) {
     if (mEnded)
         return false;
     const auto record = get<uint8_t>();
@@ -184,48 +287,43 @@ bool TableStreamReader::row(std::vector<JetCell>& cells) {
     if (record == ErrorRecord)
         rethrow();
     expect(record == RowRecord);
-    for (JetCell& c : cells)
-        c = cell();
+    for (CellPlace& place : cells)
+        placeCell(place);
     return true;
 }
 
-JetCell TableStreamReader::cell() {
-    const auto tag = get<uint8_t>();
-    if (tag == problemTag) {
-        const ErrorKind kind = getKind();
-        const auto index = get<uint8_t>();
-        expect(index < cellProblems.size());
-        return {kind, cellProblems[index]};
-    }
-    switch (static_cast<VariantType>(tag)) {
+JetCell TableStreamReader::cell(const CellPlace& place) const {
+    if (place.tag == problemTag)
+        return {static_cast<ErrorKind>(readAt<uint8_t>(mBytes, place.at)),
+                cellProblems[readAt<uint8_t>(mBytes, place.at + 1)]};
+    const CellBytes plain = bytesOf(place);
+    const std::size_t at = place.at;
+    switch (*plain.type) {
     case VariantType::Empty:
         return {Variant()};
     case VariantType::Null:
         return {Variant::null()};
     case VariantType::Boolean:
-        return {Variant(get<uint8_t>() != 0)};
+        return {Variant(readAt<uint8_t>(mBytes, at) != 0)};
     case VariantType::Byte:
-        return {Variant::byte(get<uint8_t>())};
+        return {Variant::byte(readAt<uint8_t>(mBytes, at))};
     case VariantType::Integer:
-        return {Variant(get<int16_t>())};
+        return {Variant(readAt<int16_t>(mBytes, at))};
     case VariantType::Long:
-        return {Variant(get<int32_t>())};
+        return {Variant(readAt<int32_t>(mBytes, at))};
     case VariantType::Single:
-        return {Variant(get<float>())};
+        return {Variant(readAt<float>(mBytes, at))};
     case VariantType::Double:
-        return {Variant(get<double>())};
+        return {Variant(readAt<double>(mBytes, at))};
     case VariantType::Date:
-        return {Variant::date(get<double>())};
+        return {Variant::date(readAt<double>(mBytes, at))};
     case VariantType::Currency:
-        return {Variant(Currency::fromTicks(get<int64_t>()))};
+        return {Variant(Currency::fromTicks(readAt<int64_t>(mBytes, at)))};
     case VariantType::String:
-        return {Variant(getText())};
-    case VariantType::Decimal: {
-        const auto unscaled = get<int64_t>();
-        return {Variant::decimal(unscaled, get<uint8_t>())};
+        return {Variant(std::string(plain.bytes))};
+    case VariantType::Decimal:
+        return {Variant::decimal(readAt<int64_t>(mBytes, at), readAt<uint8_t>(mBytes, at + 8))};
     }
-    }
-    expect(false);
     return {Variant()};
 }
 

@@ -5,8 +5,10 @@
 #include "platform/runtime/runtimeerror.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::jet {
 
@@ -27,6 +29,7 @@ public:
 
 private:
     void cell(const JetCell& cell);
+    void plainCell(const PlainCell& cell);
     // count more bytes at the end, to be written there.
     char* room(std::size_t count) {
         if (mBytes.size() - mUsed < count)
@@ -44,6 +47,14 @@ private:
     std::size_t mUsed = 0;
 };
 
+// Where one cell of the current row lies in the stream: its tag (a VariantType, or the mark of a cell
+// with no value here) and its value's bytes.
+struct CellPlace {
+    uint8_t tag = 0;
+    std::size_t at = 0;   // where the value's bytes begin (a text's after its length)
+    std::size_t size = 0; // how many there are
+};
+
 // Reads the stream back; a stream cut short or not of this form throws RuntimeError(BadFileFormat)
 // naming the file, as a damaged file does.
 class TableStreamReader {
@@ -53,13 +64,28 @@ public:
     // The header; an error the child met while opening the file is thrown here.
     void header(std::string& tableName, std::vector<std::pair<std::string, ColumnType>>& columns,
                 std::size_t& expectedRows);
-    // The next row's cells into cells (one per column); false at the end mark and after it, an error
-    // the child met reading that row thrown here.
-    bool row(std::vector<JetCell>& cells);
+    // Finds the next row's cells (one place per column) and checks that each is whole; false at the
+    // end mark and after it, an error the child met reading that row thrown here. A place is valid
+    // until the next call.
+    bool row(std::vector<CellPlace>& cells);
+    // The cell at a place row found, as a value or as its bytes.
+    JetCell cell(const CellPlace& place) const;
+    CellBytes bytesOf(const CellPlace& place) const {
+        if (place.tag == problemTag)
+            return {};
+        return {static_cast<VariantType>(place.tag), std::string_view(mBytes.data() + place.at, place.size)};
+    }
+
+    // A cell tag is a VariantType, or this for a cell that holds no value here.
+    static constexpr uint8_t problemTag = 0xff;
 
 private:
-    JetCell cell();
-    void expect(bool condition) const;
+    void placeCell(CellPlace& place);
+    void expect(bool condition) const {
+        if (!condition)
+            failGarbled();
+    }
+    [[noreturn]] void failGarbled() const;
     template <typename T> T get();
     std::string getText();
     ErrorKind getKind();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -313,6 +314,14 @@ const CellCase cellCases[] = {
           [](const HouseRecord& h) { EXPECT_EQ(h.AskingPrice, Currency::fromTicks(1499995000)); }),
     loads("PriceAsText", "AskingPrice", ColumnType::Text, std::string("150000"),
           [](const HouseRecord& h) { EXPECT_EQ(h.AskingPrice, Currency::fromTicks(1500000000)); }),
+    loads("XLeast", "X", std::nullopt, int64_t{-32768}, [](const HouseRecord& h) { EXPECT_EQ(h.X, -32768); }),
+    loads("YMost", "Y", std::nullopt, int64_t{32767}, [](const HouseRecord& h) { EXPECT_EQ(h.Y, 32767); }),
+    loads("BedroomsByte", "Bedrooms", ColumnType::Byte, int64_t{255},
+          [](const HouseRecord& h) { EXPECT_EQ(h.Bedrooms, 255); }),
+    loads("LotSizeBeyondAscii", "LotSize", std::nullopt, std::string("\xc3\xbc"),
+          [](const HouseRecord& h) { EXPECT_EQ(h.LotSize, "\xc3\xbc"); }),
+    loads("StyleAsMemo", "Style", ColumnType::Memo, std::string("C"),
+          [](const HouseRecord& h) { EXPECT_EQ(h.Style, "C"); }),
     fails("FloorAreaOutOf16Bits", "FloorArea", ColumnType::Long, int64_t{40000}, ErrorKind::Overflow,
           "40000"),
     fails("XNoNumber", "X", ColumnType::Text, std::string("abc"), ErrorKind::TypeMismatch, "\"abc\""),
@@ -325,6 +334,92 @@ const CellCase cellCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, HouseCell, testing::ValuesIn(cellCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The record path: every column read as a Variant and converted by storeColumn, as the loader read
+// every row before it took the cells of a field's own type as they are.
+struct Loaded {
+    std::vector<HouseRecord> houses;
+    std::optional<ErrorKind> kind;
+    std::string error;
+};
+
+Loaded loadedByRecords(const std::string& path) {
+    Loaded loaded;
+    try {
+        platform::jet::DataControl control;
+        brellix::useHouseTable(control, platform::jet::ConnectionString::forJetDatabase(path).toString());
+        platform::jet::Recordset& rs = control.recordset();
+        for (int row = 1; !rs.eof(); ++row, rs.moveNext()) {
+            HouseRecord& house = loaded.houses.emplace_back();
+            for (const brellix::HouseColumn* column : brellix::houseColumnsInReadOrder) {
+                try {
+                    brellix::storeColumn(*column, rs.fields(column->name).value(), house);
+                } catch (const RuntimeError& error) {
+                    throw RuntimeError(error.kind(), brellix::rowContext("housedata.mdb", row, column->name) +
+                                                         error.what());
+                }
+            }
+        }
+    } catch (const RuntimeError& error) {
+        loaded.kind = error.kind();
+        loaded.error = error.what();
+    }
+    return loaded;
+}
+
+Loaded loadedByColumns(const std::string& path) {
+    Loaded loaded;
+    HouseTable table;
+    try {
+        brellix::loadHouses(path, table);
+        if (!table.houses.empty())
+            loaded.houses.assign(table.houses.begin() + 1, table.houses.end());
+    } catch (const RuntimeError& error) {
+        loaded.kind = error.kind();
+        loaded.error = error.what();
+    }
+    return loaded;
+}
+
+void expectSameLoad(const Loaded& columns, const Loaded& records) {
+    EXPECT_EQ(columns.kind, records.kind);
+    EXPECT_EQ(columns.error, records.error);
+    if (records.kind)
+        return;
+    ASSERT_EQ(columns.houses.size(), records.houses.size());
+    for (std::size_t i = 0; i < records.houses.size(); ++i) {
+        SCOPED_TRACE("house " + std::to_string(i + 1));
+        expectSameHouse(columns.houses[i], records.houses[i]);
+    }
+}
+
+TEST_P(HouseCell, ColumnPathLoadsWhatTheRecordPathLoads) {
+    const CellCase& c = GetParam();
+    datatest::TempFolder folder;
+    const std::string path = datatest::writeHouses(folder, 3, [&](TableData& table) {
+        if (c.columnType)
+            datatest::retypeColumn(table, c.column, *c.columnType);
+        datatest::cellOf(table, 2, c.column) = c.value;
+    });
+    const Loaded records = loadedByRecords(path);
+    ASSERT_EQ(records.kind, c.error) << records.error;
+    expectSameLoad(loadedByColumns(path), records);
+}
+
+// A cell the reader refuses (its offsets point past its page) fails both paths with one message.
+TEST(HouseLoader, DamagedCellFailsBothPathsAlike) {
+    datatest::TempFolder folder;
+    const std::string path = datatest::writeHouses(folder, 5);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0x4ffb);
+        file.put(char(0x40));
+    }
+    const Loaded records = loadedByRecords(path);
+    ASSERT_EQ(records.kind, ErrorKind::BadFileFormat);
+    EXPECT_NE(records.error.find("lies outside its page"), std::string::npos) << records.error;
+    expectSameLoad(loadedByColumns(path), records);
+}
 
 TEST(HouseLoader, NullLotSizeMessageIsExact) {
     datatest::TempFolder folder;

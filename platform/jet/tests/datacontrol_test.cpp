@@ -109,6 +109,29 @@ TEST_F(SharedData, Jet3CellsKeepCurrencyAndNulls) {
     EXPECT_EQ(rs.fields("Address").value(), Variant("Avda. de la Constitución 2222"));
 }
 
+// A table over many pages of a file Access wrote, read page by page to its end: the figures are
+// mdb-export's for the same table.
+TEST_F(SharedData, EveryRowOfAManyPageTableInOrder) {
+    DataControl control;
+    Recordset& rs = open(control, file("nwind.mdb"), "[Order Details]");
+    int rows = 0;
+    int64_t orderIds = 0;
+    int64_t quantities = 0;
+    int32_t lastOrder = 0;
+    int32_t lastProduct = 0;
+    for (; !rs.eof(); rs.moveNext(), ++rows) {
+        lastOrder = rs.fields("OrderID").value().toInt32();
+        lastProduct = rs.fields("ProductID").value().toInt32();
+        orderIds += lastOrder;
+        quantities += rs.fields("Quantity").value().toInt32();
+    }
+    EXPECT_EQ(rows, 2155);
+    EXPECT_EQ(orderIds, 22970955);
+    EXPECT_EQ(quantities, 51317);
+    EXPECT_EQ(lastOrder, 11077);
+    EXPECT_EQ(lastProduct, 77);
+}
+
 TEST_F(SharedData, UnknownColumnNamesColumnAndTable) {
     DataControl control;
     Recordset& rs = open(control, file("nwind.mdb"), "Shippers");
