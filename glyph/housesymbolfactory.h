@@ -7,6 +7,7 @@
 #include "platform/com/propertycolumns.h"
 #include "platform/com/registry.h"
 
+#include <cstdint>
 #include <span>
 
 namespace platform::com {
@@ -35,6 +36,13 @@ public:
     // class where it writes many glyphs at once. Throws platform::RuntimeError like a failed put.
     void setSymbolSizes(std::span<platform::com::IDispatch* const> glyphs,
                         std::span<const double> sizes) const;
+
+    // Property id of glyphs[k] := values[k] for a 16-bit property (SymbolType, PriceLevel), as
+    // setSymbolSizes writes sizes.
+    void setInt16s(platform::com::DispId id, std::span<platform::com::IDispatch* const> glyphs,
+                   std::span<const std::int16_t> values) const;
+    // The class object's column writes, or null when the class writes each glyph only through its puts.
+    platform::com::IPropertyColumns* columns() const { return mColumns.get(); }
 
     // The component's type library and the identifier of the glyph's event interface, for advising.
     const platform::com::TypeLibrary& typeLibrary() const { return *mLibrary; }

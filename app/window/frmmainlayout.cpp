@@ -217,9 +217,9 @@ FrmMain::FrmMain(QWidget* parent)
     , houseDetailsFocus(new pc::SiteFocus(Frame8, houseDetails))
     , houseSymbol("houseSymbol",
                   glyphSite(glyphFactory, picMap, 1560, 2040, kHouseGlyphWidth, kHouseGlyphHeight),
-                  glyphMaker(glyphFactory))
+                  glyphMaker(glyphFactory), glyphFactory.columns())
     , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
-                 glyphMaker(glyphFactory)) {
+                 glyphMaker(glyphFactory), glyphFactory.columns()) {
     setWindowTitle(
         QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));
     setWindowIcon(appIcon());
@@ -395,15 +395,18 @@ void FrmMain::setTabStops() {
 
 FrmMain::~FrmMain() = default;
 
-void FrmMain::loadGlyphPair(std::int16_t index) {
+void FrmMain::loadGlyphPairs(std::int16_t first, int count, std::span<const QPointF> mapPositions) {
     if (!mHouseSymbolSink) {
         mHouseSymbolSink = glyphArraySink(houseSymbolDetailsRequested);
         mZoomSymbolSink = glyphArraySink(zoomSymbolDetailsRequested);
     }
+    houseSymbol.loadRun(first, count, mapPositions);
+    zoomSymbol.loadRun(first, count);
     for (pc::SiteArray* array : {&houseSymbol, &zoomSymbol}) {
-        pc::WindowlessSite& site = array->load(index);
         platform::com::ArrayEventSink& sink = array == &houseSymbol ? *mHouseSymbolSink : *mZoomSymbolSink;
-        platform::com::advise(site.control(), glyphFactory.eventInterface(), sink.sinkFor(index).get());
+        for (int i = first; i < first + count; ++i)
+            platform::com::advise((*array)(i).control(), glyphFactory.eventInterface(),
+                                  sink.sinkFor(std::int16_t(i)).get());
     }
 }
 

@@ -8,7 +8,7 @@ namespace tallowmark {
 
 class HouseSymbol;
 
-// The class object of houseSymbol: it creates glyphs, and writes SymbolSize of many glyphs in one
+// The class object of houseSymbol: it creates glyphs, and writes a property of many glyphs in one
 // call, each as its own put would, with each new look and where it paints worked out once, not once per
 // glyph.
 class HouseSymbolClass final
@@ -18,6 +18,12 @@ public:
                                       std::span<platform::com::IDispatch* const> instances,
                                       std::span<const double> values,
                                       platform::com::ExceptionInfo* error) override;
+    platform::com::HResult putInt16s(platform::com::DispId id,
+                                     std::span<platform::com::IDispatch* const> instances,
+                                     std::span<const std::int16_t> values,
+                                     platform::com::ExceptionInfo* error) override;
+    platform::com::HResult putSame(platform::com::DispId id, std::span<platform::com::IDispatch* const> instances,
+                                   const platform::Variant& value, platform::com::ExceptionInfo* error) override;
 
 private:
     // Kept between calls: each pass meets the same few looks again.
