@@ -37,6 +37,18 @@ HouseSymbolFactory::HouseSymbolFactory(const Registry& registry) {
             loadComponent(entry.file).getClassObject(&entry.clsid, &IClassFactory::iid, mFactory.putVoid())))
         notCreated("the file " + entry.file + " has no class factory for it");
     mColumns = mFactory.as<IPropertyColumns>();
+    mEventColumns = mFactory.as<IEventColumns>();
+}
+
+bool HouseSymbolFactory::adviseTagged(std::span<IDispatch* const> glyphs, std::span<const std::int16_t> tags,
+                                      IDispatch* sink) const {
+    if (!mEventColumns)
+        return false;
+    if (succeeded(mEventColumns->adviseTagged(mEventInterface, glyphs, tags, sink)))
+        return true;
+    // The call stops where it failed: the same call without a sink ends what it began.
+    mEventColumns->adviseTagged(mEventInterface, glyphs, tags, nullptr);
+    return false;
 }
 
 void HouseSymbolFactory::setSymbolSizes(std::span<IDispatch* const> glyphs,

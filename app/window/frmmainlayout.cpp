@@ -13,6 +13,10 @@
 
 #include <QShortcut>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace brellix {
 
 using platform::com::ComPtr;
@@ -402,8 +406,14 @@ void FrmMain::loadGlyphPairs(std::int16_t first, int count, std::span<const QPoi
     }
     houseSymbol.loadRun(first, count, mapPositions);
     zoomSymbol.loadRun(first, count);
+    std::vector<platform::com::IDispatch*> glyphs(std::size_t(std::max(count, 0)));
+    std::vector<std::int16_t> indexes(glyphs.size());
+    std::iota(indexes.begin(), indexes.end(), first);
     for (pc::SiteArray* array : {&houseSymbol, &zoomSymbol}) {
         platform::com::ArrayEventSink& sink = array == &houseSymbol ? *mHouseSymbolSink : *mZoomSymbolSink;
+        array->dispatches(first, glyphs);
+        if (glyphFactory.adviseTagged(glyphs, indexes, &sink))
+            continue;
         for (int i = first; i < first + count; ++i)
             platform::com::advise((*array)(i).control(), glyphFactory.eventInterface(),
                                   sink.sinkFor(std::int16_t(i)).get());

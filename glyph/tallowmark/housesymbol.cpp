@@ -234,8 +234,19 @@ void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
                                 DispArg{Variant(static_cast<std::int16_t>(shift)), false},
                                 DispArg{Variant(static_cast<float>(point.x())), false},
                                 DispArg{Variant(static_cast<float>(point.y())), false}};
+    if (mTaggedSink) {
+        // Keeps the sink for the call even if its handler ends this glyph's tagged events.
+        const ComPtr<IDispatch> sink = mTaggedSink;
+        std::array<DispArg, 5> tagged{DispArg{Variant(mTag), true}, args[0], args[1], args[2], args[3]};
+        sink->invoke(kDispIdDetailsRequested, InvokeKind::Method, tagged, nullptr, nullptr);
+    }
     if (mEvents)
         mEvents->fire(kDispIdDetailsRequested, args);
+}
+
+void HouseSymbol::setTaggedSink(IDispatch* sink, std::int16_t tag) {
+    mTaggedSink = ComPtr<IDispatch>(sink);
+    mTag = sink ? tag : 0;
 }
 
 void HouseSymbol::PooledEventsDeleter::operator()(ConnectionPoint* events) const noexcept {

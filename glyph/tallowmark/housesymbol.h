@@ -54,6 +54,8 @@ public:
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;
+    // Raises each event to sink as well, tag first (see IEventColumns); a null sink ends that.
+    void setTaggedSink(platform::com::IDispatch* sink, std::int16_t tag);
 
     // The type information every glyph answers with: only this final class gives it.
     static const platform::com::TypeInfo* classTypeInfo();
@@ -103,6 +105,9 @@ private:
         void operator()(platform::com::ConnectionPoint* events) const noexcept;
     };
     std::unique_ptr<platform::com::ConnectionPoint, PooledEventsDeleter> mEvents;
+    // The one sink of a whole control array, told this glyph's tag: no connection point needed.
+    platform::com::ComPtr<platform::com::IDispatch> mTaggedSink;
+    std::int16_t mTag = 0;
 };
 
 } // namespace tallowmark

@@ -80,4 +80,16 @@ HResult HouseSymbolClass::putSame(DispId id, std::span<IDispatch* const> instanc
     });
 }
 
+HResult HouseSymbolClass::adviseTagged(const Guid& eventIid, std::span<IDispatch* const> instances,
+                                       std::span<const std::int16_t> tags, IDispatch* sink) {
+    if (instances.size() != tags.size())
+        return HResult::InvalidArg;
+    if (eventIid != kHouseSymbolEventsIid)
+        return HResult::NoInterface;
+    return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        glyph.setTaggedSink(sink, tags[k]);
+        return HResult::Ok;
+    });
+}
+
 } // namespace tallowmark

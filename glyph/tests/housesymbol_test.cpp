@@ -7,6 +7,7 @@
 #include "platform/com/componentloader.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
+#include "platform/com/eventcolumns.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/propertycolumns.h"
 #include "platform/com/typeinfo.h"
@@ -631,6 +632,60 @@ TEST_F(HouseSymbolTest, ColumnsRefuseAnObjectOfAnotherClassWhereTheyMeetIt) {
         << "the other object refuses the put";
     EXPECT_THROW(factory.setInt16s(ids::kDispIdPriceLevel, mixed, std::vector<std::int16_t>{1}),
                  platform::RuntimeError);
+}
+
+// Many glyphs advised one sink: each press arrives with the glyph's tag first, then the arguments
+// its connection point's sinks receive; a new tag replaces the old, a null sink ends the tagged events.
+TEST_F(HouseSymbolTest, TaggedEventsReachOneSinkWithEachGlyphsTag) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IEventColumns> events;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IEventColumns::iid, events.putVoid()), HResult::Ok);
+    const brellix::glyph::HouseSymbolInstance made[] = {factory.create(), factory.create(), factory.create()};
+    IDispatch* const glyphs[] = {made[0].dispatch.get(), made[1].dispatch.get(), made[2].dispatch.get()};
+    std::vector<Event> tagged, own;
+    const ComPtr<EventSink> one = recordingSink(tagged);
+    const ComPtr<EventSink> ownSink = recordingSink(own);
+    const std::int16_t tags[] = {5, 6, 32767};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, one.get()), HResult::Ok);
+    advise(made[1].control.get(), factory.eventInterface(), ownSink.get());
+    made[2].control->mousePress(1, 4, QPointF(16, 20));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    made[0].control->mousePress(2, 0, QPointF(3, 7)); // not the left button
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(tagged[0].id, ids::kDispIdDetailsRequested);
+    EXPECT_EQ(tagged[0].args.size(), 5u);
+    EXPECT_EQ(tagged[0].args[0], Variant(std::int16_t(32767)));
+    EXPECT_EQ(tagged[1].args[0], Variant(std::int16_t(6)));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(std::vector<Variant>(tagged[1].args.begin() + 1, tagged[1].args.end()), own[0].args)
+        << "the same arguments after the tag";
+
+    const std::int16_t retag[] = {9};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), {glyphs, 1}, retag, one.get()), HResult::Ok);
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), {glyphs + 1, 1}, retag, nullptr), HResult::Ok);
+    made[0].control->mousePress(1, 0, QPointF(3, 7));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    ASSERT_EQ(tagged.size(), 3u);
+    EXPECT_EQ(tagged[2].args[0], Variant(std::int16_t(9)));
+    EXPECT_EQ(own.size(), 2u) << "the connection point's sink stays";
+
+    std::vector<Event> none;
+    const ComPtr<EventSink> other = recordingSink(none); // no glyph
+    IDispatch* const mixed[] = {glyphs[1], other.get(), glyphs[2]};
+    const std::int16_t mixedTags[] = {1, 2, 3};
+    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, mixedTags, one.get()), HResult::InvalidArg);
+    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, retag, one.get()), HResult::InvalidArg);
+    EXPECT_EQ(events->adviseTagged(IDispatch::iid, glyphs, tags, one.get()), HResult::NoInterface);
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    ASSERT_EQ(tagged.size(), 4u) << "advised before the object of another class";
+    EXPECT_EQ(tagged[3].args[0], Variant(std::int16_t(1)));
+
+    // The factory advises all or none.
+    EXPECT_FALSE(factory.adviseTagged(mixed, mixedTags, one.get()));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    EXPECT_EQ(tagged.size(), 4u);
+    EXPECT_TRUE(factory.adviseTagged(glyphs, tags, one.get()));
 }
 
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnChangesOnlyThatGlyph) {
