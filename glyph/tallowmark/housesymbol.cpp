@@ -60,10 +60,6 @@ template <class T> void setResult(Variant& result, T value) {
     std::construct_at(&result, value);
 }
 
-bool sameSize(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
 } // namespace
 
 // The class is final: every allocation is one glyph.

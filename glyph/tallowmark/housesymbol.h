@@ -10,6 +10,7 @@
 
 #include <QSize>
 
+#include <cmath>
 #include <memory>
 
 #include <cstdint>
@@ -73,6 +74,13 @@ public:
     // The put of id with its converted argument, from a pass over many glyphs, which shares the
     // looks it meets; id is one that convertPut took.
     void putConverted(platform::com::DispId id, const PutValue& value, LookTable& looks);
+    // The same for SymbolSize, the column a click of a Show box writes for every glyph.
+    void setSymbolSize(double size, LookTable& looks) {
+        if (sameSize(size, mSymbolSize))
+            return;
+        mSymbolSize = size;
+        propertyChanged(looks);
+    }
 
 protected:
     void* queryOther(const Guid& iid) override;
@@ -82,6 +90,7 @@ private:
     platform::com::HResult put(platform::com::DispId id, std::span<platform::com::DispArg> args,
                                platform::com::ExceptionInfo* error);
     void putConverted(platform::com::DispId id, const PutValue& value);
+    static bool sameSize(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
     // Stores the value; false when it changes nothing.
     bool storeConverted(platform::com::DispId id, const PutValue& value);
     // Recomputes the look for the box last drawn; only a new look repaints.

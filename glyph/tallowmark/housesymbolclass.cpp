@@ -35,6 +35,7 @@ HResult putEach(DispId id, std::span<IDispatch* const> instances, std::span<cons
     if (instances.size() != values.size())
         return HResult::InvalidArg;
     return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        // A value of the property's own type needs no conversion.
         if constexpr (std::is_same_v<T, std::int16_t>)
             if (HouseSymbol::isInt16Property(id)) {
                 glyph.putConverted(id, HouseSymbol::PutValue{values[k], 0}, looks);
@@ -55,7 +56,19 @@ HResult putEach(DispId id, std::span<IDispatch* const> instances, std::span<cons
 
 HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> instances,
                                      std::span<const double> values, ExceptionInfo* error) {
-    return putEach(id, instances, values, mLooks, error);
+    if (id != kDispIdSymbolSize)
+        return putEach(id, instances, values, mLooks, error);
+    // The column a click of a Show box writes for every glyph of both arrays: the shortest loop.
+    if (instances.size() != values.size())
+        return HResult::InvalidArg;
+    const TypeInfo* glyphType = HouseSymbol::classTypeInfo();
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        IDispatch* instance = instances[k];
+        if (!instance || instance->typeInfo() != glyphType)
+            return HResult::InvalidArg;
+        static_cast<HouseSymbol*>(instance)->setSymbolSize(values[k], mLooks);
+    }
+    return HResult::Ok;
 }
 
 HResult HouseSymbolClass::putInt16s(DispId id, std::span<IDispatch* const> instances,
