@@ -12,8 +12,9 @@ class HouseSymbol;
 // The class object of houseSymbol: it creates glyphs, writes a property of many glyphs in one call,
 // each as its own put would, with each new look and where it paints worked out once, not once per
 // glyph, and advises one sink the events of many glyphs.
-class HouseSymbolClass final : public platform::com::ClassFactoryOf<HouseSymbol, platform::com::IPropertyColumns,
-                                                                    platform::com::IEventColumns> {
+class HouseSymbolClass final
+    : public platform::com::ClassFactoryOf<HouseSymbol, platform::com::IPropertyColumns,
+                                           platform::com::IEventColumns> {
 public:
     platform::com::HResult putDoubles(platform::com::DispId id,
                                       std::span<platform::com::IDispatch* const> instances,
@@ -23,8 +24,10 @@ public:
                                      std::span<platform::com::IDispatch* const> instances,
                                      std::span<const std::int16_t> values,
                                      platform::com::ExceptionInfo* error) override;
-    platform::com::HResult putSame(platform::com::DispId id, std::span<platform::com::IDispatch* const> instances,
-                                   const platform::Variant& value, platform::com::ExceptionInfo* error) override;
+    platform::com::HResult putSame(platform::com::DispId id,
+                                   std::span<platform::com::IDispatch* const> instances,
+                                   const platform::Variant& value,
+                                   platform::com::ExceptionInfo* error) override;
     platform::com::HResult adviseTagged(const platform::com::Guid& eventIid,
                                         std::span<platform::com::IDispatch* const> instances,
                                         std::span<const std::int16_t> tags,

@@ -674,7 +674,8 @@ TEST_F(HouseSymbolTest, TaggedEventsReachOneSinkWithEachGlyphsTag) {
     const ComPtr<EventSink> other = recordingSink(none); // no glyph
     IDispatch* const mixed[] = {glyphs[1], other.get(), glyphs[2]};
     const std::int16_t mixedTags[] = {1, 2, 3};
-    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, mixedTags, one.get()), HResult::InvalidArg);
+    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, mixedTags, one.get()),
+              HResult::InvalidArg);
     EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, retag, one.get()), HResult::InvalidArg);
     EXPECT_EQ(events->adviseTagged(IDispatch::iid, glyphs, tags, one.get()), HResult::NoInterface);
     made[1].control->mousePress(1, 0, QPointF(3, 7));

@@ -210,8 +210,10 @@ public:
                                      std::span<const std::int16_t>, platform::com::ExceptionInfo*) override {
         return platform::com::HResult::NotImplemented;
     }
-    platform::com::HResult putSame(platform::com::DispId id, std::span<platform::com::IDispatch* const> instances,
-                                   const platform::Variant& value, platform::com::ExceptionInfo* error) override {
+    platform::com::HResult putSame(platform::com::DispId id,
+                                   std::span<platform::com::IDispatch* const> instances,
+                                   const platform::Variant& value,
+                                   platform::com::ExceptionInfo* error) override {
         ++calls;
         if (mRefuse)
             return platform::com::HResult::InvalidArg;
@@ -299,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SiteArrayLoadRun,
                                          LoadRunCase{{"PutByPutPlaced"}, LoadRunCase::Columns::None, true},
                                          LoadRunCase{{"ByColumns"}, LoadRunCase::Columns::Taken, false},
                                          LoadRunCase{{"ByColumnsPlaced"}, LoadRunCase::Columns::Taken, true},
-                                         LoadRunCase{{"ColumnsRefused"}, LoadRunCase::Columns::Refused, true}),
+                                         LoadRunCase{
+                                             {"ColumnsRefused"}, LoadRunCase::Columns::Refused, true}),
                          platform::testing::caseName);
 
 // A run that meets a loaded element or leaves the subscripts makes nothing, and says which element.
