@@ -95,7 +95,8 @@ public:
     // element 0's place. Throws as load would for the first index that cannot be loaded, before
     // making any element.
     void loadRun(int first, int count, std::span<const QPointF> positions = {});
-    // The dispatch of elements first .. first + count - 1, each loaded, for writing a column of them.
+    // The dispatch of elements first .. first + into.size() - 1, each loaded, for writing a column of
+    // them. Throws like operator() at an element that is not loaded.
     void dispatches(int first, std::span<com::IDispatch*> into) const;
     // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
     void reserve(int upperBound);
