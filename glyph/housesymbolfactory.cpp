@@ -3,6 +3,7 @@
 #include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
 #include "platform/com/componentloader.h"
+#include "platform/com/propertyaccess.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -36,6 +37,18 @@ HouseSymbolFactory::HouseSymbolFactory(const Registry& registry) {
             loadComponent(entry.file).getClassObject(&entry.clsid, &IClassFactory::iid, mFactory.putVoid())))
         notCreated("the file " + entry.file + " has no class factory for it");
     mColumns = mFactory.as<IPropertyColumns>();
+    mEventColumns = mFactory.as<IEventColumns>();
+}
+
+bool HouseSymbolFactory::adviseTagged(std::span<IDispatch* const> glyphs, std::span<const std::int16_t> tags,
+                                      IDispatch* sink) const {
+    if (!mEventColumns)
+        return false;
+    if (succeeded(mEventColumns->adviseTagged(mEventInterface, glyphs, tags, sink)))
+        return true;
+    // The call stops where it failed: the same call without a sink ends what it began.
+    mEventColumns->adviseTagged(mEventInterface, glyphs, tags, nullptr);
+    return false;
 }
 
 void HouseSymbolFactory::setSymbolSizes(std::span<IDispatch* const> glyphs,
@@ -51,6 +64,19 @@ void HouseSymbolFactory::setSymbolSizes(std::span<IDispatch* const> glyphs,
     // puts already made are made again with the same value, which changes nothing.
     for (std::size_t k = 0; k < glyphs.size(); ++k)
         HouseSymbolRef(glyphs[k]).setSymbolSize(sizes[k]);
+}
+
+void HouseSymbolFactory::setInt16s(DispId id, std::span<IDispatch* const> glyphs,
+                                   std::span<const std::int16_t> values) const {
+    if (glyphs.size() != values.size())
+        throw RuntimeError(ErrorKind::InvalidProcedureCall, std::to_string(values.size()) + " values for " +
+                                                                std::to_string(glyphs.size()) + " glyphs");
+    ExceptionInfo error;
+    if (mColumns && succeeded(mColumns->putInt16s(id, glyphs, values, &error)))
+        return;
+    // As setSymbolSizes: each put on its own says which glyph refused and why.
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        putProperty(glyphs[k], id, platform::Variant(values[k]));
 }
 
 HouseSymbolInstance HouseSymbolFactory::create() const {

@@ -4,9 +4,11 @@
 #include "platform/com/comptr.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/eventcolumns.h"
 #include "platform/com/propertycolumns.h"
 #include "platform/com/registry.h"
 
+#include <cstdint>
 #include <span>
 
 namespace platform::com {
@@ -36,6 +38,18 @@ public:
     void setSymbolSizes(std::span<platform::com::IDispatch* const> glyphs,
                         std::span<const double> sizes) const;
 
+    // Property id of glyphs[k] := values[k] for a 16-bit property (SymbolType, PriceLevel), as
+    // setSymbolSizes writes sizes.
+    void setInt16s(platform::com::DispId id, std::span<platform::com::IDispatch* const> glyphs,
+                   std::span<const std::int16_t> values) const;
+    // glyphs[k] raises its events to sink with tags[k] first (IEventColumns), in one call of the class;
+    // false, with none of them left a tagged sink, where the class does not do it for all of them: each
+    // glyph is then to be advised a sink of its own.
+    bool adviseTagged(std::span<platform::com::IDispatch* const> glyphs, std::span<const std::int16_t> tags,
+                      platform::com::IDispatch* sink) const;
+    // The class object's column writes, or null when the class writes each glyph only through its puts.
+    platform::com::IPropertyColumns* columns() const { return mColumns.get(); }
+
     // The component's type library and the identifier of the glyph's event interface, for advising.
     const platform::com::TypeLibrary& typeLibrary() const { return *mLibrary; }
     const platform::com::Guid& eventInterface() const { return mEventInterface; }
@@ -44,6 +58,8 @@ private:
     platform::com::ComPtr<platform::com::IClassFactory> mFactory;
     // Null when the class writes each glyph only through its own puts.
     platform::com::ComPtr<platform::com::IPropertyColumns> mColumns;
+    // Null when the class advises each glyph only through its connection point.
+    platform::com::ComPtr<platform::com::IEventColumns> mEventColumns;
     const platform::com::TypeLibrary* mLibrary = nullptr;
     platform::com::Guid mEventInterface;
 };

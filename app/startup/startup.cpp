@@ -10,13 +10,17 @@
 #include "app/startup/programend.h"
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
+#include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
 #include "platform/controls/picture.h"
 #include "platform/runtime/int16.h"
 #include "platform/runtime/rounding.h"
 #include "platform/runtime/runtimeerror.h"
 
+#include <QPointF>
+
 #include <algorithm>
+#include <vector>
 
 namespace brellix {
 
@@ -33,27 +37,49 @@ std::int16_t symbolTypeOf(const std::string& style) {
     return 2;
 }
 
-void createGlyphs(FrmMain& form, std::int16_t index, const HouseRecord& house) {
-    form.loadGlyphPair(index);
-    pc::WindowlessSite& onMap = form.houseSymbol(index);
-    pc::WindowlessSite& inMagnifier = form.zoomSymbol(index);
-    onMap.setVisible(false);
-    inMagnifier.setVisible(false);
-    const glyph::HouseSymbolRef mapGlyph(onMap.dispatch());
-    const glyph::HouseSymbolRef zoomGlyph(inMagnifier.dispatch());
-    const std::int16_t type = symbolTypeOf(house.Style);
-    mapGlyph.setSymbolType(type);
-    zoomGlyph.setSymbolType(type);
-    onMap.setLeft(float(house.X));
-    onMap.setTop(float(house.Y));
-    std::int16_t level = 0;
-    try {
-        level = priceLevelOf(house.AskingPrice);
-    } catch (const platform::RuntimeError& error) {
-        throw platform::RuntimeError(error.kind(), std::string("column AskingPrice: ") + error.what());
+// What start-up gives each house's glyphs, gathered row by row as the houses are read, so that the
+// glyphs are made and written as columns once every row is in.
+struct GlyphColumns {
+    std::vector<std::int16_t> symbolTypes;
+    std::vector<std::int16_t> priceLevels;
+    std::vector<QPointF> mapPositions;
+
+    void reserve(std::size_t count) {
+        symbolTypes.reserve(count);
+        priceLevels.reserve(count);
+        mapPositions.reserve(count);
     }
-    mapGlyph.setPriceLevel(level);
-    zoomGlyph.setPriceLevel(mapGlyph.priceLevel());
+    void add(const HouseRecord& house) {
+        std::int16_t level = 0;
+        try {
+            level = priceLevelOf(house.AskingPrice);
+        } catch (const platform::RuntimeError& error) {
+            throw platform::RuntimeError(error.kind(), std::string("column AskingPrice: ") + error.what());
+        }
+        symbolTypes.push_back(symbolTypeOf(house.Style));
+        priceLevels.push_back(level);
+        mapPositions.emplace_back(float(house.X), float(house.Y));
+    }
+};
+
+// Glyph pair i for house i: loaded hidden, both given the house's type, the map glyph placed and
+// given its price level, which the magnifier glyph copies as the map glyph reads it back.
+void createGlyphs(FrmMain& form, const GlyphColumns& columns) {
+    const int count = int(columns.symbolTypes.size());
+    if (count == 0)
+        return;
+    form.loadGlyphPairs(1, count, columns.mapPositions);
+    const std::size_t n = columns.symbolTypes.size();
+    std::vector<platform::com::IDispatch*> mapGlyphs(n), zoomGlyphs(n);
+    form.houseSymbol.dispatches(1, mapGlyphs);
+    form.zoomSymbol.dispatches(1, zoomGlyphs);
+    form.glyphFactory.setInt16s(glyph::kDispIdSymbolType, mapGlyphs, columns.symbolTypes);
+    form.glyphFactory.setInt16s(glyph::kDispIdSymbolType, zoomGlyphs, columns.symbolTypes);
+    form.glyphFactory.setInt16s(glyph::kDispIdPriceLevel, mapGlyphs, columns.priceLevels);
+    std::vector<std::int16_t> readBack(n);
+    for (std::size_t k = 0; k < readBack.size(); ++k)
+        readBack[k] = glyph::HouseSymbolRef(mapGlyphs[k]).priceLevel();
+    form.glyphFactory.setInt16s(glyph::kDispIdPriceLevel, zoomGlyphs, readBack);
 }
 
 void emptyDetailsPanel(FrmMain& form) {
@@ -106,9 +132,13 @@ void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) 
 
     form.flexGrid.setDataSource(&form.adoDB);
     form.flexGrid.setFormatString(QString::fromStdString(gridFormatString()));
-    form.reserveGlyphPairs(int(std::min(form.adoDB.recordset().expectedRowCount(), houseRowLimit)));
+    const std::size_t expectedRows = std::min(form.adoDB.recordset().expectedRowCount(), houseRowLimit);
+    form.reserveGlyphPairs(int(expectedRows));
+    GlyphColumns glyphs;
+    glyphs.reserve(expectedRows);
     readHouses(form.adoDB.recordset(), form.data, kDatabaseFile,
-               [&form](std::int16_t index, const HouseRecord& house) { createGlyphs(form, index, house); });
+               [&glyphs](std::int16_t, const HouseRecord& house) { glyphs.add(house); });
+    createGlyphs(form, glyphs);
 
     emptyDetailsPanel(form);
     setSliderScales(form);

@@ -26,8 +26,11 @@
 #include "platform/controls/windowlesssite.h"
 #include "platform/jet/datacontrol.h"
 
+#include <QPointF>
+
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace brellix {
@@ -141,9 +144,10 @@ public:
     pc::SiteArray houseSymbol;
     pc::SiteArray zoomSymbol;
 
-    // Loads element index of both glyph arrays as copies of element 0, with their event sinks.
-    void loadGlyphPair(std::int16_t index);
-    // Room for the glyph pairs up to upperBound before they are loaded one by one.
+    // Loads elements first .. first + count - 1 of both glyph arrays as copies of element 0, with
+    // their event sinks; map glyph first + k at mapPositions[k] (count of them, or none).
+    void loadGlyphPairs(std::int16_t first, int count, std::span<const QPointF> mapPositions = {});
+    // Room for the glyph pairs up to upperBound before they are loaded.
     void reserveGlyphPairs(int upperBound);
     // Unloads element index of the map glyphs.
     void unloadHouseSymbol(std::int16_t index);

@@ -13,6 +13,10 @@
 
 #include <QShortcut>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace brellix {
 
 using platform::com::ComPtr;
@@ -217,9 +221,9 @@ FrmMain::FrmMain(QWidget* parent)
     , houseDetailsFocus(new pc::SiteFocus(Frame8, houseDetails))
     , houseSymbol("houseSymbol",
                   glyphSite(glyphFactory, picMap, 1560, 2040, kHouseGlyphWidth, kHouseGlyphHeight),
-                  glyphMaker(glyphFactory))
+                  glyphMaker(glyphFactory), glyphFactory.columns())
     , zoomSymbol("zoomSymbol", glyphSite(glyphFactory, zoomMap, 720, 1320, 495, 615),
-                 glyphMaker(glyphFactory)) {
+                 glyphMaker(glyphFactory), glyphFactory.columns()) {
     setWindowTitle(
         QStringLiteral("Brellix \u2014 houses for sale by dynamic query, by the Brellix developers"));
     setWindowIcon(appIcon());
@@ -395,15 +399,24 @@ void FrmMain::setTabStops() {
 
 FrmMain::~FrmMain() = default;
 
-void FrmMain::loadGlyphPair(std::int16_t index) {
+void FrmMain::loadGlyphPairs(std::int16_t first, int count, std::span<const QPointF> mapPositions) {
     if (!mHouseSymbolSink) {
         mHouseSymbolSink = glyphArraySink(houseSymbolDetailsRequested);
         mZoomSymbolSink = glyphArraySink(zoomSymbolDetailsRequested);
     }
+    houseSymbol.loadRun(first, count, mapPositions);
+    zoomSymbol.loadRun(first, count);
+    std::vector<platform::com::IDispatch*> glyphs(std::size_t(std::max(count, 0)));
+    std::vector<std::int16_t> indexes(glyphs.size());
+    std::iota(indexes.begin(), indexes.end(), first);
     for (pc::SiteArray* array : {&houseSymbol, &zoomSymbol}) {
-        pc::WindowlessSite& site = array->load(index);
         platform::com::ArrayEventSink& sink = array == &houseSymbol ? *mHouseSymbolSink : *mZoomSymbolSink;
-        platform::com::advise(site.control(), glyphFactory.eventInterface(), sink.sinkFor(index).get());
+        array->dispatches(first, glyphs);
+        if (glyphFactory.adviseTagged(glyphs, indexes, &sink))
+            continue;
+        for (int i = first; i < first + count; ++i)
+            platform::com::advise((*array)(i).control(), glyphFactory.eventInterface(),
+                                  sink.sinkFor(std::int16_t(i)).get());
     }
 }
 

@@ -60,10 +60,6 @@ template <class T> void setResult(Variant& result, T value) {
     std::construct_at(&result, value);
 }
 
-bool sameSize(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
 } // namespace
 
 // The class is final: every allocation is one glyph.
@@ -121,56 +117,56 @@ HResult HouseSymbol::get(DispId id, Variant& result) const {
     }
 }
 
-HResult HouseSymbol::put(DispId id, std::span<DispArg> args, ExceptionInfo* error) {
-    std::int16_t integer = 0;
-    double real = 0;
-    HResult hr = HResult::Ok;
+HResult HouseSymbol::convertPut(DispId id, std::span<DispArg> args, PutValue& value, ExceptionInfo* error) {
     switch (id) {
     case kDispIdSymbolType:
-        if (succeeded(hr = dispatchTable().int16Argument(id, args, integer, error)))
-            setSymbolType(integer);
-        return hr;
     case kDispIdPriceLevel:
-        if (succeeded(hr = dispatchTable().int16Argument(id, args, integer, error)))
-            setPriceLevel(integer);
-        return hr;
+        return dispatchTable().int16Argument(id, args, value.integer, error);
     case kDispIdSymbolSize:
-        if (succeeded(hr = doubleArgument(args[0].value, real, error)))
-            setSymbolSize(real);
-        return hr;
+        return doubleArgument(args[0].value, value.real, error);
     default:
         return DispatchTable::memberNotFound();
     }
 }
 
-void HouseSymbol::setSymbolType(std::int16_t type) {
-    if (type == mSymbolType)
-        return;
-    mSymbolType = type;
-    propertyChanged();
+HResult HouseSymbol::put(DispId id, std::span<DispArg> args, ExceptionInfo* error) {
+    PutValue value;
+    const HResult hr = convertPut(id, args, value, error);
+    if (succeeded(hr))
+        putConverted(id, value);
+    return hr;
 }
 
-void HouseSymbol::setPriceLevel(std::int16_t level) {
-    if (level == mPriceLevel)
-        return;
-    mPriceLevel = level;
-    propertyChanged();
+bool HouseSymbol::storeConverted(DispId id, const PutValue& value) {
+    switch (id) {
+    case kDispIdSymbolType:
+        if (value.integer == mSymbolType)
+            return false;
+        mSymbolType = value.integer;
+        return true;
+    case kDispIdPriceLevel:
+        if (value.integer == mPriceLevel)
+            return false;
+        mPriceLevel = value.integer;
+        return true;
+    case kDispIdSymbolSize:
+        if (sameSize(value.real, mSymbolSize))
+            return false;
+        mSymbolSize = value.real;
+        return true;
+    default:
+        return false;
+    }
 }
 
-void HouseSymbol::setSymbolSize(double size) {
-    if (sameSize(size, mSymbolSize))
-        return;
-    mSymbolSize = size;
-    propertyChanged();
+void HouseSymbol::putConverted(DispId id, const PutValue& value) {
+    if (storeConverted(id, value))
+        propertyChanged();
 }
 
-void HouseSymbol::setSymbolSize(double size, LookTable& looks) {
-    if (sameSize(size, mSymbolSize))
-        return;
-    mSymbolSize = size;
-    const LookTable::Entry entry = looks.of(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-    if (entry.look != mLook)
-        lookChanged(entry.look, entry.area);
+void HouseSymbol::putConverted(DispId id, const PutValue& value, LookTable& looks) {
+    if (storeConverted(id, value))
+        propertyChanged(looks);
 }
 
 const TypeInfo* HouseSymbol::classTypeInfo() {
@@ -181,6 +177,12 @@ void HouseSymbol::propertyChanged() {
     const GlyphLook look = glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox);
     if (look != mLook)
         lookChanged(look, LookArea::of(look, mBox));
+}
+
+void HouseSymbol::propertyChanged(LookTable& looks) {
+    const LookTable::Entry entry = looks.of(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+    if (entry.look != mLook)
+        lookChanged(entry.look, entry.area);
 }
 
 void HouseSymbol::lookChanged(const GlyphLook& look, const LookArea& area) {
@@ -228,8 +230,19 @@ void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
                                 DispArg{Variant(static_cast<std::int16_t>(shift)), false},
                                 DispArg{Variant(static_cast<float>(point.x())), false},
                                 DispArg{Variant(static_cast<float>(point.y())), false}};
+    if (mTaggedSink) {
+        // Keeps the sink for the call even if its handler ends this glyph's tagged events.
+        const ComPtr<IDispatch> sink = mTaggedSink;
+        std::array<DispArg, 5> tagged{DispArg{Variant(mTag), true}, args[0], args[1], args[2], args[3]};
+        sink->invoke(kDispIdDetailsRequested, InvokeKind::Method, tagged, nullptr, nullptr);
+    }
     if (mEvents)
         mEvents->fire(kDispIdDetailsRequested, args);
+}
+
+void HouseSymbol::setTaggedSink(IDispatch* sink, std::int16_t tag) {
+    mTaggedSink = ComPtr<IDispatch>(sink);
+    mTag = sink ? tag : 0;
 }
 
 void HouseSymbol::PooledEventsDeleter::operator()(ConnectionPoint* events) const noexcept {

@@ -10,6 +10,7 @@
 
 #include <QSize>
 
+#include <cmath>
 #include <memory>
 
 #include <cstdint>
@@ -54,11 +55,32 @@ public:
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;
+    // Raises each event to sink as well, tag first (see IEventColumns); a null sink ends that.
+    void setTaggedSink(platform::com::IDispatch* sink, std::int16_t tag);
 
     // The type information every glyph answers with: only this final class gives it.
     static const platform::com::TypeInfo* classTypeInfo();
-    // A put of SymbolSize from a pass over many glyphs, which shares the looks it meets.
-    void setSymbolSize(double size, LookTable& looks);
+    // A put's argument as the put of id converts it, nothing written: the put's own failure
+    // (MemberNotFound for a property the glyph does not have).
+    struct PutValue {
+        std::int16_t integer = 0;
+        double real = 0;
+    };
+    static bool isInt16Property(platform::com::DispId id) {
+        return id == kDispIdSymbolType || id == kDispIdPriceLevel;
+    }
+    static platform::com::HResult convertPut(platform::com::DispId id, std::span<platform::com::DispArg> args,
+                                             PutValue& value, platform::com::ExceptionInfo* error);
+    // The put of id with its converted argument, from a pass over many glyphs, which shares the
+    // looks it meets; id is one that convertPut took.
+    void putConverted(platform::com::DispId id, const PutValue& value, LookTable& looks);
+    // The same for SymbolSize, the column a click of a Show box writes for every glyph.
+    void setSymbolSize(double size, LookTable& looks) {
+        if (sameSize(size, mSymbolSize))
+            return;
+        mSymbolSize = size;
+        propertyChanged(looks);
+    }
 
 protected:
     void* queryOther(const Guid& iid) override;
@@ -67,11 +89,13 @@ private:
     platform::com::HResult get(platform::com::DispId id, platform::Variant& result) const;
     platform::com::HResult put(platform::com::DispId id, std::span<platform::com::DispArg> args,
                                platform::com::ExceptionInfo* error);
-    void setSymbolType(std::int16_t type);
-    void setPriceLevel(std::int16_t level);
-    void setSymbolSize(double size);
+    void putConverted(platform::com::DispId id, const PutValue& value);
+    static bool sameSize(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+    // Stores the value; false when it changes nothing.
+    bool storeConverted(platform::com::DispId id, const PutValue& value);
     // Recomputes the look for the box last drawn; only a new look repaints.
     void propertyChanged();
+    void propertyChanged(LookTable& looks);
     void lookChanged(const GlyphLook& look, const LookArea& area);
     void fitBox(QSize box);
     const QImage& imageFor(const QRectF& bounds);
@@ -90,6 +114,9 @@ private:
         void operator()(platform::com::ConnectionPoint* events) const noexcept;
     };
     std::unique_ptr<platform::com::ConnectionPoint, PooledEventsDeleter> mEvents;
+    // The one sink of a whole control array, told this glyph's tag: no connection point needed.
+    platform::com::ComPtr<platform::com::IDispatch> mTaggedSink;
+    std::int16_t mTag = 0;
 };
 
 } // namespace tallowmark

@@ -7,6 +7,7 @@
 #include "platform/com/componentloader.h"
 #include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
+#include "platform/com/eventcolumns.h"
 #include "platform/com/eventsink.h"
 #include "platform/com/propertycolumns.h"
 #include "platform/com/typeinfo.h"
@@ -531,6 +532,161 @@ TEST_F(HouseSymbolTest, AColumnOfSizesLeavesEachGlyphAsItsOwnPutWould) {
     for (auto* hosted : {&byColumn, &byPut})
         for (const auto& glyph : *hosted)
             glyph->glyph.control->setSite(nullptr);
+}
+
+// A column write of 16-bit values, or one value for every glyph, against the same puts made one by
+// one: what each glyph reads back, what it tells its site, and the result of the first put that fails.
+struct ColumnCase : platform::testing::NamedCase {
+    DispId id;
+    std::vector<std::int16_t> values; // one per glyph; empty: `same` for every glyph
+    Variant same;
+};
+
+class HouseSymbolColumnTest : public HouseSymbolTest, public testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(HouseSymbolColumnTest, LeavesEachGlyphAsItsOwnPutWould) {
+    const ColumnCase& c = GetParam();
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IPropertyColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IPropertyColumns::iid, columns.putVoid()), HResult::Ok);
+    std::vector<std::unique_ptr<HostedGlyph>> byColumn, byPut;
+    const std::int16_t starts[][2] = {{0, 0}, {1, 3}, {2, 12}, {0, 2}, {1, 0}, {2, 1}};
+    for (const auto& start : starts)
+        for (const QSize box : {QSize(33, 41), QSize(66, 82)}) {
+            byColumn.push_back(hostedGlyph(factory, start[0], start[1], box));
+            byPut.push_back(hostedGlyph(factory, start[0], start[1], box));
+        }
+    std::vector<IDispatch*> glyphs;
+    for (const auto& hosted : byColumn)
+        glyphs.push_back(hosted->glyph.dispatch.get());
+    std::vector<std::int16_t> values;
+    for (std::size_t g = 0; g < glyphs.size() && !c.values.empty(); ++g)
+        values.push_back(c.values[g % c.values.size()]);
+
+    HResult firstFailure = HResult::Ok;
+    for (std::size_t g = 0; g < byPut.size() && succeeded(firstFailure); ++g) {
+        std::array<DispArg, 1> arg{DispArg{c.values.empty() ? c.same : Variant(values[g]), false}};
+        firstFailure = byPut[g]->glyph.dispatch->invoke(c.id, InvokeKind::PropertyPut, arg, nullptr, nullptr);
+    }
+    const HResult written = c.values.empty() ? columns->putSame(c.id, glyphs, c.same, nullptr)
+                                             : columns->putInt16s(c.id, glyphs, values, nullptr);
+    EXPECT_EQ(written, firstFailure);
+    for (std::size_t g = 0; g < byColumn.size(); ++g) {
+        SCOPED_TRACE("glyph " + std::to_string(g));
+        const HostedGlyph& column = *byColumn[g];
+        const HostedGlyph& put = *byPut[g];
+        const HouseSymbolRef a(column.glyph.dispatch.get()), b(put.glyph.dispatch.get());
+        EXPECT_EQ(a.symbolType(), b.symbolType());
+        EXPECT_EQ(a.priceLevel(), b.priceLevel());
+        EXPECT_TRUE(sameBits(a.symbolSize(), b.symbolSize()));
+        EXPECT_EQ(column.site.invalidations, put.site.invalidations);
+        EXPECT_EQ(column.site.box, put.site.box);
+        EXPECT_EQ(column.site.painted, put.site.painted);
+        EXPECT_EQ(column.site.opaque, put.site.opaque);
+    }
+    for (auto* hosted : {&byColumn, &byPut})
+        for (const auto& glyph : *hosted)
+            glyph->glyph.control->setSite(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HouseSymbolColumnTest,
+    testing::Values(
+        ColumnCase{{"TypesOfEachGlyph"}, ids::kDispIdSymbolType, {0, 1, 2, 5, -1, 1, 2}, {}},
+        ColumnCase{{"LevelsOfEachGlyph"}, ids::kDispIdPriceLevel, {0, 3, 12, -2, 3, 1, 0}, {}},
+        ColumnCase{{"SizesFromIntegers"}, ids::kDispIdSymbolSize, {1, 2, 0, 1}, {}},
+        ColumnCase{{"AnUnknownPropertyFailsAtTheFirstGlyph"}, 0x1234, {1}, {}},
+        ColumnCase{{"OneTypeForAll"}, ids::kDispIdSymbolType, {}, Variant(std::int16_t(2))},
+        ColumnCase{{"OneLevelForAllFromADouble"}, ids::kDispIdPriceLevel, {}, Variant(2.5)},
+        ColumnCase{{"OneSizeForAll"}, ids::kDispIdSymbolSize, {}, Variant(1.0)},
+        ColumnCase{{"OneSizeFromText"}, ids::kDispIdSymbolSize, {}, Variant("0.75")},
+        ColumnCase{{"ATypeThatOverflowsWritesNone"}, ids::kDispIdSymbolType, {}, Variant(40000.0)},
+        ColumnCase{{"TextThatIsNoNumberWritesNone"}, ids::kDispIdPriceLevel, {}, Variant("three")},
+        ColumnCase{{"OneValueOfAnUnknownProperty"}, 0x1234, {}, Variant(std::int16_t(1))}),
+    platform::testing::caseName);
+
+TEST_F(HouseSymbolTest, ColumnsRefuseAnObjectOfAnotherClassWhereTheyMeetIt) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const brellix::glyph::HouseSymbolInstance a = factory.create(), b = factory.create();
+    ComPtr<IPropertyColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IPropertyColumns::iid, columns.putVoid()), HResult::Ok);
+    std::vector<Event> none;
+    const ComPtr<EventSink> other = recordingSink(none); // no glyph
+    IDispatch* const mixed[] = {a.dispatch.get(), other.get(), b.dispatch.get()};
+    EXPECT_EQ(columns->putSame(ids::kDispIdSymbolType, mixed, Variant(std::int16_t(1)), nullptr),
+              HResult::InvalidArg);
+    const std::int16_t levels[] = {4, 5, 6};
+    EXPECT_EQ(columns->putInt16s(ids::kDispIdPriceLevel, mixed, levels, nullptr), HResult::InvalidArg);
+    EXPECT_EQ(HouseSymbolRef(a.dispatch.get()).symbolType(), 1) << "written before the other object";
+    EXPECT_EQ(HouseSymbolRef(a.dispatch.get()).priceLevel(), 4);
+    EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).symbolType(), 0) << "not written after it";
+    EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).priceLevel(), 0);
+    EXPECT_EQ(columns->putInt16s(ids::kDispIdPriceLevel, {mixed, 1}, levels, nullptr), HResult::InvalidArg)
+        << "a value for each glyph";
+
+    factory.setInt16s(ids::kDispIdSymbolType, {mixed, 1}, std::vector<std::int16_t>{2});
+    EXPECT_EQ(HouseSymbolRef(a.dispatch.get()).symbolType(), 2);
+    EXPECT_THROW(factory.setInt16s(ids::kDispIdPriceLevel, mixed, levels), platform::RuntimeError)
+        << "the other object refuses the put";
+    EXPECT_THROW(factory.setInt16s(ids::kDispIdPriceLevel, mixed, std::vector<std::int16_t>{1}),
+                 platform::RuntimeError);
+}
+
+// Many glyphs advised one sink: each press arrives with the glyph's tag first, then the arguments
+// its connection point's sinks receive; a new tag replaces the old, a null sink ends the tagged events.
+TEST_F(HouseSymbolTest, TaggedEventsReachOneSinkWithEachGlyphsTag) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IEventColumns> events;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IEventColumns::iid, events.putVoid()), HResult::Ok);
+    const brellix::glyph::HouseSymbolInstance made[] = {factory.create(), factory.create(), factory.create()};
+    IDispatch* const glyphs[] = {made[0].dispatch.get(), made[1].dispatch.get(), made[2].dispatch.get()};
+    std::vector<Event> tagged, own;
+    const ComPtr<EventSink> one = recordingSink(tagged);
+    const ComPtr<EventSink> ownSink = recordingSink(own);
+    const std::int16_t tags[] = {5, 6, 32767};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, one.get()), HResult::Ok);
+    advise(made[1].control.get(), factory.eventInterface(), ownSink.get());
+    made[2].control->mousePress(1, 4, QPointF(16, 20));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    made[0].control->mousePress(2, 0, QPointF(3, 7)); // not the left button
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(tagged[0].id, ids::kDispIdDetailsRequested);
+    EXPECT_EQ(tagged[0].args.size(), 5u);
+    EXPECT_EQ(tagged[0].args[0], Variant(std::int16_t(32767)));
+    EXPECT_EQ(tagged[1].args[0], Variant(std::int16_t(6)));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(std::vector<Variant>(tagged[1].args.begin() + 1, tagged[1].args.end()), own[0].args)
+        << "the same arguments after the tag";
+
+    const std::int16_t retag[] = {9};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), {glyphs, 1}, retag, one.get()), HResult::Ok);
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), {glyphs + 1, 1}, retag, nullptr), HResult::Ok);
+    made[0].control->mousePress(1, 0, QPointF(3, 7));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    ASSERT_EQ(tagged.size(), 3u);
+    EXPECT_EQ(tagged[2].args[0], Variant(std::int16_t(9)));
+    EXPECT_EQ(own.size(), 2u) << "the connection point's sink stays";
+
+    std::vector<Event> none;
+    const ComPtr<EventSink> other = recordingSink(none); // no glyph
+    IDispatch* const mixed[] = {glyphs[1], other.get(), glyphs[2]};
+    const std::int16_t mixedTags[] = {1, 2, 3};
+    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, mixedTags, one.get()),
+              HResult::InvalidArg);
+    EXPECT_EQ(events->adviseTagged(factory.eventInterface(), mixed, retag, one.get()), HResult::InvalidArg);
+    EXPECT_EQ(events->adviseTagged(IDispatch::iid, glyphs, tags, one.get()), HResult::NoInterface);
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    ASSERT_EQ(tagged.size(), 4u) << "advised before the object of another class";
+    EXPECT_EQ(tagged[3].args[0], Variant(std::int16_t(1)));
+
+    // The factory advises all or none.
+    EXPECT_FALSE(factory.adviseTagged(mixed, mixedTags, one.get()));
+    made[1].control->mousePress(1, 0, QPointF(3, 7));
+    EXPECT_EQ(tagged.size(), 4u);
+    EXPECT_TRUE(factory.adviseTagged(glyphs, tags, one.get()));
 }
 
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnChangesOnlyThatGlyph) {

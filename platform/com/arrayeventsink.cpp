@@ -60,6 +60,19 @@ ComPtr<IDispatch> ArrayEventSink::sinkFor(std::int16_t index) {
     return ComPtr<IDispatch>(new ElementSink(ComPtr<ArrayEventSink>(this), index));
 }
 
+DispId ArrayEventSink::idOfName(std::string_view name) const {
+    return mInterface ? DispatchTable(*mInterface).idOfName(name) : kDispIdUnknown;
+}
+
+HResult ArrayEventSink::invoke(DispId id, InvokeKind kind, std::span<DispArg> args, Variant* /*result*/,
+                               ExceptionInfo* error) {
+    if (args.empty())
+        return HResult::BadParamCount;
+    if (args[0].value.type() != VariantType::Integer)
+        return HResult::TypeMismatch;
+    return deliver(args[0].value.toInt16(), id, kind, args.subspan(1), error);
+}
+
 HResult ArrayEventSink::deliver(std::int16_t index, DispId id, InvokeKind kind, std::span<DispArg> args,
                                 ExceptionInfo* error) {
     if (kind != InvokeKind::Method)

@@ -13,11 +13,12 @@ namespace platform::com {
 class TypeInfo;
 
 // A host's receiver of one source interface's events from every element of a control array, with
-// one handler for the whole array that is told the element's index. Each element's source is
-// advised a sink of its own that holds only the index and this receiver, so that tens of thousands
-// of elements cost a few bytes each and no handler each. A handler that throws is answered with
+// one handler for the whole array that is told the element's index. Where the elements' class tags
+// the events of many instances (IEventColumns), this receiver is that one sink, and an event arrives
+// with the index as its first argument; otherwise each element's source is advised a sink of its own
+// that holds only the index and this receiver. A handler that throws is answered with
 // HResult::Exception, as EventSink answers it.
-class ArrayEventSink final : public ComObject<IUnknown> {
+class ArrayEventSink final : public ComObject<IDispatch> {
 public:
     using Handler = std::function<void(std::int16_t index, DispId id, std::span<DispArg> args)>;
 
@@ -28,6 +29,13 @@ public:
     ComPtr<IDispatch> sinkFor(std::int16_t index);
 
     const TypeInfo* eventInterface() const { return mInterface; }
+
+    // An event tagged with the element's index: args[0] is the index, the event's own arguments follow.
+    const TypeInfo* typeInfo() const override { return mInterface; }
+    DispId idOfName(std::string_view name) const override;
+    HResult invoke(DispId id, InvokeKind kind, std::span<DispArg> args, Variant* result,
+                   ExceptionInfo* error) override;
+
     HResult deliver(std::int16_t index, DispId id, InvokeKind kind, std::span<DispArg> args,
                     ExceptionInfo* error);
 

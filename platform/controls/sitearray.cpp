@@ -12,9 +12,11 @@
 
 namespace platform::controls {
 
-SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory)
+SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory,
+                     com::IPropertyColumns* columns)
     : mName(std::move(name))
     , mFactory(std::move(factory))
+    , mColumns(columns)
     , mElements{element0}
     , mTable(&element0->table())
     , mIds{element0->id()} {
@@ -32,27 +34,76 @@ void SiteArray::throwNotLoaded(int index) const {
 WindowlessSite& SiteArray::load(int index) {
     ControlArrayRules::checkLoad(mName, index, isLoaded(index));
     WindowlessSite& original = *mElements[0];
+    WindowlessSite& site = makeElement(index, SiteExtent::of(original.extent()));
+    if (original.dispatch() && site.dispatch())
+        copyProperties(original.dispatch(), site.dispatch());
+    extendRun();
+    return site;
+}
+
+void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions) {
+    if (!positions.empty() && positions.size() != std::size_t(std::max(count, 0)))
+        throw RuntimeError(ErrorKind::InvalidProcedureCall,
+                           "Cannot load " + std::to_string(count) + " elements of " + mName + " at " +
+                               std::to_string(positions.size()) + " positions");
+    for (int k = 0; k < count; ++k)
+        ControlArrayRules::checkLoad(mName, first + k, isLoaded(first + k));
+    if (count <= 0)
+        return;
+    if (std::size_t(first + count) > mElements.size()) {
+        mElements.resize(std::size_t(first + count), nullptr);
+        mIds.resize(std::size_t(first + count), kNoSite);
+    }
+    WindowlessSite& original = *mElements[0];
+    SiteExtent extent = SiteExtent::of(original.extent());
+    std::vector<com::IDispatch*> made;
+    made.reserve(std::size_t(count));
+    for (int k = 0; k < count; ++k) {
+        if (!positions.empty()) {
+            extent.left = float(positions[std::size_t(k)].x());
+            extent.top = float(positions[std::size_t(k)].y());
+        }
+        WindowlessSite& site = makeElement(first + k, extent);
+        if (site.dispatch())
+            made.push_back(site.dispatch());
+        else if (original.dispatch())
+            // No column write for an element without a dispatch: each is copied as load copies it.
+            made.clear();
+    }
+    if (original.dispatch()) {
+        if (made.size() == std::size_t(count))
+            copyProperties(original.dispatch(), made);
+        else
+            for (int k = 0; k < count; ++k)
+                if (com::IDispatch* to = mElements[std::size_t(first + k)]->dispatch())
+                    copyProperties(original.dispatch(), to);
+    }
+    extendRun();
+}
+
+void SiteArray::dispatches(int first, std::span<com::IDispatch*> into) const {
+    for (std::size_t k = 0; k < into.size(); ++k)
+        into[k] = (*this)(first + int(k)).dispatch();
+}
+
+WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {
     const WindowlessInstance instance = mFactory();
     if (!instance.control)
         throw RuntimeError(ErrorKind::ObjectRequired,
                            "Object required: no control was created for " + subscriptText(index));
-    WindowlessSite* site =
-        WindowlessSite::create(original.table(), instance.control, instance.dispatch, original.extent());
+    WindowlessSite* site = WindowlessSite::create(*mTable, instance.control, instance.dispatch, extent);
     // The site holds its own references now.
     instance.control->release();
     if (instance.dispatch)
         instance.dispatch->release();
     site->setVisible(false);
     site->setIndex(std::int16_t(index));
-    if (original.dispatch() && site->dispatch())
-        copyProperties(original.dispatch(), site->dispatch());
     if (std::size_t(index) >= mElements.size()) {
         mElements.resize(std::size_t(index) + 1, nullptr);
         mIds.resize(std::size_t(index) + 1, kNoSite);
     }
     mElements[std::size_t(index)] = site;
     mIds[std::size_t(index)] = site->id();
-    extendRun();
     return *site;
 }
 
@@ -111,31 +162,61 @@ void SiteArray::unload(int index) {
     site.destroy();
 }
 
-void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) {
-    const com::TypeInfo* type = from->typeInfo();
-    if (!type)
-        return;
-    if (type != mCopiedType) {
+const std::vector<const com::MemberInfo*>& SiteArray::copiedProperties(const com::TypeInfo& type) {
+    if (&type != mCopiedType) {
         mCopied.clear();
-        for (const com::MemberInfo& getter : type->members) {
+        for (const com::MemberInfo& getter : type.members) {
             if (getter.kind != com::MemberKind::PropertyGet || !getter.params.empty())
                 continue;
-            if (std::any_of(type->members.begin(), type->members.end(), [&](const com::MemberInfo& m) {
+            if (std::any_of(type.members.begin(), type.members.end(), [&](const com::MemberInfo& m) {
                     return m.kind == com::MemberKind::PropertyPut && m.id == getter.id;
                 }))
                 mCopied.push_back(&getter);
         }
-        mCopiedType = type;
+        mCopiedType = &type;
     }
-    for (const com::MemberInfo* getter : mCopied) {
+    return mCopied;
+}
+
+void SiteArray::throwNotCopied(const com::MemberInfo& property, const std::string& why) const {
+    throw RuntimeError(ErrorKind::InvalidProcedureCall, "Cannot copy property " + property.name + " of " +
+                                                            mName + "(0) to a new element: " + why);
+}
+
+void SiteArray::copyProperties(com::IDispatch* from, com::IDispatch* to) {
+    const com::TypeInfo* type = from->typeInfo();
+    if (!type)
+        return;
+    for (const com::MemberInfo* getter : copiedProperties(*type)) {
         std::array<com::DispArg, 1> value{};
         com::ExceptionInfo error;
         if (com::failed(
                 from->invoke(getter->id, com::InvokeKind::PropertyGet, {}, &value[0].value, &error)) ||
             com::failed(to->invoke(getter->id, com::InvokeKind::PropertyPut, value, nullptr, &error)))
-            throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                               "Cannot copy property " + getter->name + " of " + mName +
-                                   "(0) to a new element: " + error.description);
+            throwNotCopied(*getter, error.description);
+    }
+}
+
+void SiteArray::copyProperties(com::IDispatch* from, std::span<com::IDispatch* const> to) {
+    const com::TypeInfo* type = from->typeInfo();
+    if (!type)
+        return;
+    for (const com::MemberInfo* getter : copiedProperties(*type)) {
+        platform::Variant value;
+        com::ExceptionInfo error;
+        if (com::failed(from->invoke(getter->id, com::InvokeKind::PropertyGet, {}, &value, &error)))
+            throwNotCopied(*getter, error.description);
+        if (mColumns && com::succeeded(mColumns->putSame(getter->id, to, value, &error)))
+            continue;
+        // Refused, or an element of another class: each put on its own says which and why. The puts
+        // already made are made again with the same value, which changes nothing.
+        std::array<com::DispArg, 1> arg{};
+        for (com::IDispatch* element : to) {
+            arg[0] = {value, false};
+            error = {};
+            if (com::failed(element->invoke(getter->id, com::InvokeKind::PropertyPut, arg, nullptr, &error)))
+                throwNotCopied(*getter, error.description);
+        }
     }
 }
 

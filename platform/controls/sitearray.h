@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/com/comptr.h"
+#include "platform/com/propertycolumns.h"
 #include "platform/controls/sitetable.h"
 
 #include <cstdint>
@@ -31,7 +33,10 @@ using WindowlessFactory = std::function<WindowlessInstance()>;
 // and in front of the other sites. The container owns the sites.
 class SiteArray {
 public:
-    SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory);
+    // columns: the class object of the elements' class where it writes a property of many
+    // instances at once (may be null), for loading many elements together.
+    SiteArray(std::string name, WindowlessSite* element0, WindowlessFactory factory,
+              com::IPropertyColumns* columns = nullptr);
 
     const std::string& name() const { return mName; }
 
@@ -84,6 +89,15 @@ public:
 
     // Throws InvalidProcedureCall when i is already loaded, SubscriptOutOfRange outside 0 .. 32767.
     WindowlessSite& load(int index);
+    // load(i) for i = first .. first + count - 1 in that order, except that element 0's properties are
+    // read once and, where the class writes columns, written to all of them in one call per property;
+    // with positions (count of them), element first + k stands at positions[k] (Left, Top) instead of
+    // element 0's place. Throws as load would for the first index that cannot be loaded, before
+    // making any element.
+    void loadRun(int first, int count, std::span<const QPointF> positions = {});
+    // The dispatch of elements first .. first + into.size() - 1, each loaded, for writing a column of
+    // them. Throws like operator() at an element that is not loaded.
+    void dispatches(int first, std::span<com::IDispatch*> into) const;
     // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
     void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
@@ -92,7 +106,11 @@ public:
 private:
     [[noreturn]] void throwNotLoaded(int index) const;
     std::string subscriptText(int index) const;
+    WindowlessSite& makeElement(int index, const SiteExtent& extent);
+    const std::vector<const com::MemberInfo*>& copiedProperties(const com::TypeInfo& type);
     void copyProperties(com::IDispatch* from, com::IDispatch* to);
+    void copyProperties(com::IDispatch* from, std::span<com::IDispatch* const> to);
+    [[noreturn]] void throwNotCopied(const com::MemberInfo& property, const std::string& why) const;
 
     void extendRun();
 
@@ -100,6 +118,7 @@ private:
 
     std::string mName;
     WindowlessFactory mFactory;
+    com::ComPtr<com::IPropertyColumns> mColumns;
     std::vector<WindowlessSite*> mElements;
     // The table of the container where every element lives.
     SiteTable* mTable;

@@ -65,8 +65,8 @@ public:
     void setClientMargin(int pixels);
 
     // Memory for one site object, which is made in it before add and released after remove;
-    // windowlesssite.cpp checks that a site fits.
-    static constexpr std::size_t kSiteObjectSize = 64;
+    // windowlesssite.cpp checks that a site fits. Sized to the site: a window holds tens of thousands.
+    static constexpr std::size_t kSiteObjectSize = 40;
     void* allocateSite() { return mSiteMemory.allocate(); }
     void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
 

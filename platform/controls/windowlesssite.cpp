@@ -11,7 +11,7 @@ static_assert(sizeof(WindowlessSite) <= SiteTable::kSiteObjectSize &&
               "a site fits the table's memory for one");
 
 WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl* control,
-                                       com::IDispatch* dispatch, const QRectF& extent) {
+                                       com::IDispatch* dispatch, const SiteExtent& extent) {
     void* memory = table.allocateSite();
     WindowlessSite* site = nullptr;
     try {
@@ -32,11 +32,11 @@ void WindowlessSite::destroy() {
 }
 
 WindowlessSite::WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
-                               const QRectF& extent)
+                               const SiteExtent& extent)
     : mTable(&table)
     , mControl(control)
     , mDispatch(dispatch)
-    , mId(table.add(this, control, SiteExtent::of(extent))) {
+    , mId(table.add(this, control, extent)) {
     mControl->addRef();
     if (mDispatch)
         mDispatch->addRef();

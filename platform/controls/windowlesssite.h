@@ -24,7 +24,11 @@ public:
     // Hosts control in table in front of the other sites and gives it this site. The site holds a
     // reference on the control and on its dispatch (which may be null).
     static WindowlessSite* create(SiteTable& table, com::IWindowlessControl* control,
-                                  com::IDispatch* dispatch, const QRectF& extent);
+                                  com::IDispatch* dispatch, const QRectF& extent) {
+        return create(table, control, dispatch, SiteExtent::of(extent));
+    }
+    static WindowlessSite* create(SiteTable& table, com::IWindowlessControl* control,
+                                  com::IDispatch* dispatch, const SiteExtent& extent);
     // Takes the site out of its table, lets go of the control and frees the site.
     void destroy();
 
@@ -61,7 +65,7 @@ public:
 
 private:
     WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
-                   const QRectF& extent);
+                   const SiteExtent& extent);
     ~WindowlessSite();
 
     SiteTable* mTable;

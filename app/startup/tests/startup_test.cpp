@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace brellix {
 namespace {
@@ -118,6 +120,32 @@ TEST_F(GlyphPerRowTest, TypeAndPriceLevelFollowEachRow) {
         EXPECT_EQ(zoomed.priceLevel(), c.priceLevel) << "price " << c.price;
         EXPECT_EQ(form->houses()[std::size_t(i)].Style, c.style);
     }
+}
+
+// Every glyph start-up makes raises DetailsRequested to its array's handler with its own index, the
+// map's and the magnifier's apart, and has element 0's extent.
+TEST(StartUpTest, EachGlyphRaisesItsEventWithItsIndex) {
+    AppFolder folder;
+    folder.writeMap();
+    folder.writeHouses(std::vector<House>(5));
+    auto form = testing::openWindow(folder);
+    ASSERT_EQ(form->houseCount(), 5);
+    std::vector<std::pair<char, std::int16_t>> raised;
+    form->houseSymbolDetailsRequested = [&raised](std::int16_t index) { raised.emplace_back('m', index); };
+    form->zoomSymbolDetailsRequested = [&raised](std::int16_t index) { raised.emplace_back('z', index); };
+    for (const int i : {3, 1, 5}) {
+        form->houseSymbol(i).control()->mousePress(1, 0, QPointF(16, 20));
+        form->zoomSymbol(i).control()->mousePress(1, 0, QPointF(16, 20));
+    }
+    form->houseSymbol(2).control()->mousePress(2, 0, QPointF(16, 20)); // not the left button
+    const std::vector<std::pair<char, std::int16_t>> expected = {{'m', 3}, {'z', 3}, {'m', 1},
+                                                                 {'z', 1}, {'m', 5}, {'z', 5}};
+    EXPECT_EQ(raised, expected);
+    for (int i = 1; i <= 5; ++i)
+        for (const pc::SiteArray* array : {&form->houseSymbol, &form->zoomSymbol}) {
+            EXPECT_EQ((*array)(i).index(), i);
+            EXPECT_EQ((*array)(i).extent().size(), (*array)(0).extent().size());
+        }
 }
 
 TEST(StartUpTest, MapGlyphStandsOnItsHouse) {

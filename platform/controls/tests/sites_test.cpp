@@ -8,9 +8,15 @@
 #include "platform/runtime/tests/qtprinters.h"
 
 #include <QPaintEvent>
+#include <QPointF>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
 
 using namespace platform::controls;
 
@@ -183,6 +189,151 @@ TEST(Sites, SiteArrayLoadCopiesElementZero) {
     three.setVisible(true);
     zero->setVisible(true);
     EXPECT_EQ(box->siteAt(QPointF(110, 140)), &three);
+}
+
+// The column writes of a class object, done by each instance's own put, counted; or refused, which
+// leaves the array to put each value itself.
+class ColumnsOfTestGlyphs final : public platform::com::IPropertyColumns {
+public:
+    explicit ColumnsOfTestGlyphs(bool refuse)
+        : mRefuse(refuse) {}
+    platform::com::HResult queryInterface(const platform::com::Guid&, void**) override {
+        return platform::com::HResult::NoInterface;
+    }
+    std::uint32_t addRef() override { return 2; }
+    std::uint32_t release() override { return 1; }
+    platform::com::HResult putDoubles(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                      std::span<const double>, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult putInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<const std::int16_t>, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult putSame(platform::com::DispId id,
+                                   std::span<platform::com::IDispatch* const> instances,
+                                   const platform::Variant& value,
+                                   platform::com::ExceptionInfo* error) override {
+        ++calls;
+        if (mRefuse)
+            return platform::com::HResult::InvalidArg;
+        for (platform::com::IDispatch* instance : instances) {
+            std::array<platform::com::DispArg, 1> arg{platform::com::DispArg{value, false}};
+            const platform::com::HResult hr =
+                instance->invoke(id, platform::com::InvokeKind::PropertyPut, arg, nullptr, error);
+            if (platform::com::failed(hr))
+                return hr;
+        }
+        return platform::com::HResult::Ok;
+    }
+    int calls = 0;
+
+private:
+    bool mRefuse;
+};
+
+struct LoadRunCase : platform::testing::NamedCase {
+    enum class Columns { None, Taken, Refused } columns;
+    bool placed;
+};
+
+class SiteArrayLoadRun : public testing::TestWithParam<LoadRunCase> {};
+
+// Elements 2 .. 6 loaded together stand, read and stack as the same elements loaded one by one and
+// then moved, in any container; element 0's properties go once per property to the class's columns.
+TEST_P(SiteArrayLoadRun, MakesWhatLoadingEachMakes) {
+    const LoadRunCase& c = GetParam();
+    auto together = plainBox(), oneByOne = plainBox();
+    together->resize(200, 100);
+    oneByOne->resize(200, 100);
+    ColumnsOfTestGlyphs columns(c.columns == LoadRunCase::Columns::Refused);
+    auto makeArray = [&](PictureBox& box) {
+        auto* zero = new TestGlyph(Qt::red);
+        zero->setValue(TestGlyph::kSize, platform::Variant(2.5));
+        zero->setValue(TestGlyph::kColor, platform::Variant(std::int32_t(0x123456)));
+        zero->setValue(TestGlyph::kSerial, platform::Variant(std::int16_t(7))); // read-only: not copied
+        return std::make_unique<SiteArray>("houseSymbol", addGlyph(box, zero, {3, 4, 33, 41}), newGlyph,
+                                           c.columns == LoadRunCase::Columns::None ? nullptr : &columns);
+    };
+    const auto runArray = makeArray(*together), eachArray = makeArray(*oneByOne);
+    eachArray->load(1);
+    runArray->load(1);
+    std::vector<QPointF> positions;
+    for (int k = 0; k < 5; ++k)
+        positions.emplace_back(20.25 * k, 7.5 + k);
+    runArray->loadRun(2, 5, c.placed ? std::span<const QPointF>(positions) : std::span<const QPointF>());
+    for (int i = 2; i <= 6; ++i)
+        if (c.placed)
+            eachArray->load(i).moveTo(float(positions[std::size_t(i - 2)].x()),
+                                      float(positions[std::size_t(i - 2)].y()));
+        else
+            eachArray->load(i);
+    EXPECT_EQ(columns.calls, c.columns == LoadRunCase::Columns::None ? 0 : 2) << "Color and Size, once each";
+    ASSERT_EQ(runArray->upperBound(), 6);
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE("element " + std::to_string(i));
+        const WindowlessSite& run = (*runArray)(i);
+        const WindowlessSite& each = (*eachArray)(i);
+        EXPECT_EQ(run.index(), i);
+        EXPECT_EQ(run.extent(), each.extent());
+        EXPECT_EQ(run.pixelRect(), each.pixelRect());
+        EXPECT_FALSE(run.isVisible());
+        const auto* runGlyph = static_cast<const TestGlyph*>(run.control());
+        const auto* eachGlyph = static_cast<const TestGlyph*>(each.control());
+        for (const platform::com::DispId id : {TestGlyph::kColor, TestGlyph::kSize, TestGlyph::kSerial})
+            EXPECT_EQ(runGlyph->value(id), eachGlyph->value(id)) << "property " << id;
+        EXPECT_EQ(runGlyph->site(), static_cast<const platform::com::IControlSite*>(&run));
+    }
+    EXPECT_EQ(static_cast<const TestGlyph*>((*runArray)(4).control())->value(TestGlyph::kSize),
+              platform::Variant(2.5));
+    // Stacked alike: every element shown, the later in front.
+    for (auto* array : {runArray.get(), eachArray.get()})
+        for (int i = 0; i <= 6; ++i)
+            (*array)(i).setVisible(true);
+    for (const QPointF point : {QPointF(10, 10), QPointF(45, 20), QPointF(90, 20), QPointF(30, 45)})
+        EXPECT_EQ(together->siteAt(point) ? together->siteAt(point)->index() : -1,
+                  oneByOne->siteAt(point) ? oneByOne->siteAt(point)->index() : -1)
+            << point.x() << ", " << point.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SiteArrayLoadRun,
+                         testing::Values(LoadRunCase{{"PutByPut"}, LoadRunCase::Columns::None, false},
+                                         LoadRunCase{{"PutByPutPlaced"}, LoadRunCase::Columns::None, true},
+                                         LoadRunCase{{"ByColumns"}, LoadRunCase::Columns::Taken, false},
+                                         LoadRunCase{{"ByColumnsPlaced"}, LoadRunCase::Columns::Taken, true},
+                                         LoadRunCase{
+                                             {"ColumnsRefused"}, LoadRunCase::Columns::Refused, true}),
+                         platform::testing::caseName);
+
+// A run that meets a loaded element or leaves the subscripts makes nothing, and says which element.
+TEST(Sites, SiteArrayLoadRunRefusesBeforeMakingAny) {
+    auto box = plainBox();
+    SiteArray symbols("zoomSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 33, 41}), newGlyph);
+    symbols.load(4);
+    const struct {
+        int first, count;
+        std::size_t positions;
+        platform::ErrorKind kind;
+        const char* named;
+    } refused[] = {{2, 3, 0, platform::ErrorKind::InvalidProcedureCall, "zoomSymbol(4)"},
+                   {32766, 3, 0, platform::ErrorKind::SubscriptOutOfRange, "zoomSymbol(32768)"},
+                   {-1, 2, 0, platform::ErrorKind::SubscriptOutOfRange, "zoomSymbol(-1)"},
+                   {5, 3, 2, platform::ErrorKind::InvalidProcedureCall, "zoomSymbol"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE("first " + std::to_string(r.first) + ", count " + std::to_string(r.count));
+        const std::vector<QPointF> positions(r.positions);
+        try {
+            symbols.loadRun(r.first, r.count, positions);
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.kind(), r.kind);
+            EXPECT_NE(std::string(e.what()).find(r.named), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(symbols.upperBound(), 4);
+        EXPECT_EQ(box->sites().count(), std::size_t(2));
+    }
+    symbols.loadRun(5, 0);
+    EXPECT_EQ(symbols.upperBound(), 4);
 }
 
 // Element 0 stays; a gap in the array stops the move with the error of a read there.
