@@ -6,6 +6,11 @@
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace brellix {
 
 namespace {
@@ -18,12 +23,27 @@ void setLabel(pc::Label* label, const std::string& text) {
 // out of sight. Qt announces every setting of the description, the same text too, so it is set only
 // when it changes: a drag would otherwise repeat it at every step.
 void describeMap(FrmMain& form, int shown, std::int16_t count, int outOfSight = 0) {
-    QString text = QStringLiteral("%1 of %2 houses shown").arg(shown - outOfSight).arg(count);
-    if (outOfSight > 0)
-        text += QStringLiteral(", %1 more out of sight under the Details panel or beyond the map's edge")
-                    .arg(outOfSight);
-    if (form.picMap->accessibleDescription() != text)
-        form.picMap->setAccessibleDescription(text);
+    // Spelled on the stack and compared there: a pass at every step of a drag makes no string while
+    // the counts stay.
+    std::array<char, 160> text;
+    char* const limit = text.data() + text.size();
+    char* end = text.data();
+    const auto put = [&end, limit](std::string_view part) {
+        end = std::copy_n(part.data(), std::min(part.size(), std::size_t(limit - end)), end);
+    };
+    const auto number = [&end, limit](int value) { end = std::to_chars(end, limit, value).ptr; };
+    number(shown - outOfSight);
+    put(" of ");
+    number(count);
+    put(" houses shown");
+    if (outOfSight > 0) {
+        put(", ");
+        number(outOfSight);
+        put(" more out of sight under the Details panel or beyond the map's edge");
+    }
+    const QLatin1String spoken(text.data(), end);
+    if (form.picMap->accessibleDescription() != spoken)
+        form.picMap->setAccessibleDescription(spoken);
 }
 
 // A criterion's handlers: its labels brought up to date, then the pass.

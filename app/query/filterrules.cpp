@@ -1,10 +1,16 @@
 #include "app/query/filterrules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brellix {
 
@@ -84,101 +90,162 @@ namespace {
 
 constexpr std::size_t N = kPackedNumberCount;
 
-// One run of houses as a pass reads it: every packed number with its least value, the packed numbers
-// whose interval has an upper end (U of them) with their most, and the traits.
-template <std::size_t U> struct Run {
-    const int16_t* numbers[N];
-    int16_t least[N];
-    const int16_t* bounded[U > 0 ? U : 1];
-    int16_t most[U > 0 ? U : 1];
-    const uint16_t* traits;
-    uint16_t hidden;
-};
+// Eight houses' 16-bit fields in one vector register, sixteen houses' flags in another; plain GCC
+// vector types, so that the loop is vector code on every processor the compiler knows.
+using Lanes16 = std::int16_t __attribute__((vector_size(16)));
+using Unsigned16 = std::uint16_t __attribute__((vector_size(16)));
+using Lanes8 = std::int8_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kStep = 16;
 
-// Every test of house i of the run, without branches: the compiler unrolls the folds over the known
-// numbers of columns into one vector loop.
-template <std::size_t U, std::size_t... S, std::size_t... T>
-inline bool passes(const Run<U>& r, int i, std::index_sequence<S...>, std::index_sequence<T...>) {
-    return ((r.numbers[S][i] >= r.least[S]) & ... & true) & ((r.bounded[T][i] <= r.most[T]) & ... & true) &
-           ((r.traits[i] & r.hidden) == 0);
+template <class Vector> Vector loadAt(const void* from) {
+    Vector v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
 }
 
-// What a run writes for each house: nothing (a count only), its Visible into an array, or into an
-// array whose old flags it compares (1: changed).
-struct CountOnly {
-    uint8_t operator()(int, uint8_t) const { return 0; }
-};
-struct IntoArray {
-    uint8_t* visible;
-    uint8_t operator()(int i, uint8_t passes) const {
-        visible[i] = passes;
-        return 0;
+// Both ends of an interval in one subtraction and one signed comparison: least <= x <= most exactly
+// when x - least, unsigned, is at most most - least, and moving both sides by 2^15 turns that
+// unsigned comparison into the signed one every processor has. Needs least <= most.
+struct Interval {
+    std::uint16_t from; // least moved by 2^15
+    std::int16_t width; // most - least moved by 2^15
+
+    static Interval of(std::int16_t least, std::int16_t most) {
+        return {std::uint16_t(std::uint16_t(least) ^ 0x8000u),
+                std::int16_t(std::uint16_t(std::uint16_t(most) - std::uint16_t(least)) ^ 0x8000u)};
     }
+    bool misses(std::int16_t x) const { return std::int16_t(std::uint16_t(std::uint16_t(x) - from)) > width; }
+};
+
+// One run of houses as a pass reads it, every bound in every lane; taken by value, so that the
+// flags a pass writes cannot alias any of it and it stays in registers.
+struct Run {
+    const std::int16_t* numbers[N];
+    Unsigned16 from[N];
+    Lanes16 width[N];
+    Interval interval[N];
+    const std::uint16_t* traits;
+    std::uint16_t hidden;
+    Unsigned16 hiddenLanes;
+};
+
+// Houses i .. i + 7: all ones in a lane whose house passes, zero otherwise, without a branch.
+template <std::size_t... S> inline Lanes16 passes8(const Run& r, int i, std::index_sequence<S...>) {
+    const Lanes16 outside = ((Lanes16(loadAt<Unsigned16>(r.numbers[S] + i) - r.from[S]) > r.width[S]) | ...);
+    const Unsigned16 miss = Unsigned16(outside);
+    return (miss | (loadAt<Unsigned16>(r.traits + i) & r.hiddenLanes)) == 0;
+}
+
+template <std::size_t... S> inline bool passes1(const Run& r, int i, std::index_sequence<S...>) {
+    return ((r.traits[i] & r.hidden) == 0) & (!r.interval[S].misses(r.numbers[S][i]) & ...);
+}
+
+// Sixteen lanes of all ones or zero from two vectors of eight; both bytes of each lane are alike.
+inline Lanes8 narrowed(Lanes16 low, Lanes16 high) {
+#if defined(__SSE2__)
+    return Lanes8(_mm_packs_epi16(__m128i(low), __m128i(high)));
+#else
+    return __builtin_shufflevector(Lanes8(low), Lanes8(high), 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24,
+                                   26, 28, 30);
+#endif
+}
+
+// What a run writes for its houses, sixteen at a time and one at a time: nothing (a count only), the
+// flags into an array, or into an array whose old flags it compares. changed collects a nonzero byte
+// where a flag changed.
+struct CountOnly {
+    int housesBeforeAligned(int) const { return 0; }
+    void operator()(int, Bytes16, Bytes16&) const {}
+    void operator()(int, std::uint8_t, std::uint8_t&) const {}
+};
+// The houses written one by one before the flags of the next stand on a 16-byte boundary, where no
+// write of sixteen crosses a cache line.
+inline int housesBeforeBoundary(const std::uint8_t* visible, int count) {
+    return std::min(count, int(-reinterpret_cast<std::uintptr_t>(visible) & (kStep - 1)));
+}
+struct IntoArray {
+    std::uint8_t* visible;
+    int housesBeforeAligned(int count) const { return housesBeforeBoundary(visible, count); }
+    void operator()(int i, Bytes16 flags, Bytes16&) const { std::memcpy(visible + i, &flags, sizeof flags); }
+    void operator()(int i, std::uint8_t flag, std::uint8_t&) const { visible[i] = flag; }
 };
 struct OverFlags {
-    uint8_t* visible;
-    uint8_t operator()(int i, uint8_t passes) const {
-        const uint8_t changed = visible[i] ^ passes;
-        visible[i] = passes;
-        return changed;
+    std::uint8_t* visible;
+    int housesBeforeAligned(int count) const { return housesBeforeBoundary(visible, count); }
+    void operator()(int i, Bytes16 flags, Bytes16& changed) const {
+        changed |= loadAt<Bytes16>(visible + i) ^ flags;
+        std::memcpy(visible + i, &flags, sizeof flags);
+    }
+    void operator()(int i, std::uint8_t flag, std::uint8_t& changed) const {
+        changed |= visible[i] ^ flag;
+        visible[i] = flag;
     }
 };
 
 struct RunResult {
     int passed = 0;
-    uint8_t changed = 0;
+    bool changed = false;
 };
 
-template <std::size_t U, class Write>
-RunResult matchRun(const Run<U> r, int count, Write write) {
+// Sixteen houses a step, the count in byte lanes that are added up before they can overflow.
+template <class Write> RunResult matchRun(const Run r, int count, Write write) {
+    constexpr auto slots = std::make_index_sequence<N>();
+    constexpr int kStepsPerSum = 255;
     int passed = 0;
-    uint8_t changed = 0;
-    // The Visible flags written never overlap the house columns read: without this the compiler would
-    // check every pair of arrays first, more pairs than it is willing to, and run the loop one house at
-    // a time.
-#pragma GCC ivdep
-    for (int i = 0; i < count; ++i) {
-        const uint8_t p = passes(r, i, std::make_index_sequence<N>(), std::make_index_sequence<U>());
-        changed |= write(i, p);
-        passed += p;
+    std::uint8_t changed = 0;
+    const auto oneByOne = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::uint8_t flag = passes1(r, i, slots);
+            passed += flag;
+            write(i, flag, changed);
+        }
+    };
+    const int head = write.housesBeforeAligned(count);
+    const int tail = head + (count - head) / kStep * kStep;
+    oneByOne(0, head);
+    Bytes16 changedLanes{};
+    for (int start = head; start < tail; start += kStep * kStepsPerSum) {
+        const int end = std::min(tail, start + kStep * kStepsPerSum);
+        Bytes16 counted{};
+        for (int i = start; i < end; i += kStep) {
+            const Bytes16 flags = Bytes16(narrowed(passes8(r, i, slots), passes8(r, i + 8, slots))) & 1;
+            counted += flags;
+            write(i, flags, changedLanes);
+        }
+        for (int lane = 0; lane < kStep; ++lane)
+            passed += counted[lane];
     }
-    return {passed, changed};
+    for (int lane = 0; lane < kStep; ++lane)
+        changed |= changedLanes[lane];
+    oneByOne(tail, count);
+    return {passed, changed != 0};
 }
 
-// The run of houses first .. first + count - 1 under bounds, with U upper ends, written by write.
-template <std::size_t U, class Write>
-RunResult matchWithUpperEnds(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b,
-                       Write write) {
-    Run<U> r{};
-    std::size_t u = 0;
+// An interval that holds nothing passes no house; the run then only writes its zeros.
+template <class Write> RunResult matchNone(int count, Write write) {
+    std::uint8_t changed = 0;
+    for (int i = 0; i < count; ++i)
+        write(i, std::uint8_t(0), changed);
+    return {0, changed != 0};
+}
+
+// The run of houses first .. first + count - 1 under bounds, written by write.
+template <class Write>
+RunResult match(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b, Write write) {
+    Run r;
     for (std::size_t s = 0; s < N; ++s) {
+        if (b.least[s] > b.most[s])
+            return matchNone(count, write);
         r.numbers[s] = houses.numbers[s].data() + first;
-        r.least[s] = b.least[s];
-        if (b.most[s] != kMost16 && u < U) {
-            r.bounded[u] = r.numbers[s];
-            r.most[u++] = b.most[s];
-        }
+        r.interval[s] = Interval::of(b.least[s], b.most[s]);
+        r.from[s] = Unsigned16{} + r.interval[s].from;
+        r.width[s] = Lanes16{} + r.interval[s].width;
     }
     r.traits = houses.traits.data() + first;
     r.hidden = b.hiddenTraits;
-    return matchRun<U>(r, count, write);
-}
-
-// A pass tests an upper end only where an interval has one, as many as the bounds have.
-template <class Write, std::size_t... U>
-RunResult matchAny(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b, Write write,
-             std::index_sequence<U...>) {
-    std::size_t upper = 0;
-    for (std::size_t s = 0; s < N; ++s)
-        upper += b.most[s] != kMost16 ? 1 : 0;
-    using Match = RunResult (*)(const HouseFilterColumns&, int, int, const FilterBounds&, Write);
-    static constexpr Match matches[] = {&matchWithUpperEnds<U, Write>...};
-    return matches[upper](houses, first, count, b, write);
-}
-
-template <class Write>
-RunResult match(const HouseFilterColumns& houses, int first, int count, const FilterBounds& b, Write write) {
-    return matchAny(houses, first, count, b, write, std::make_index_sequence<N + 1>());
+    r.hiddenLanes = Unsigned16{} + b.hiddenTraits;
+    return matchRun(r, count, write);
 }
 
 } // namespace
@@ -192,10 +259,10 @@ int countMatches(const HouseFilterColumns& houses, int first, int count, const F
     return match(houses, first, count, bounds, CountOnly{}).passed;
 }
 
-VisibleMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count, const FilterBounds& bounds,
-                             uint8_t* visible) {
+VisibleMatch matchHousesInto(const HouseFilterColumns& houses, int first, int count,
+                             const FilterBounds& bounds, uint8_t* visible) {
     const RunResult r = match(houses, first, count, bounds, OverFlags{visible});
-    return {r.passed, r.changed != 0};
+    return {r.passed, r.changed};
 }
 
 } // namespace brellix

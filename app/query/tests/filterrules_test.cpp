@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -313,6 +314,117 @@ TEST(CountMatchesTest, CountsWhatAPassShows) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 39);
 }
+
+} // namespace
+} // namespace brellix
+
+namespace brellix {
+namespace {
+
+// A pass against the plain test of one house at a time, on houses whose fields and traits spread
+// over the whole 16 bits: every house count at the edges of the vector steps and of the flags'
+// alignment, the byte counts that are added up every few thousand houses, and the largest table.
+struct BoundsCase : platform::testing::NamedCase {
+    void (*narrowTo)(FilterBounds&);
+};
+
+class PassAgainstReferenceTest : public testing::TestWithParam<BoundsCase> {};
+
+HouseFilterColumns spreadHouses(std::size_t count) {
+    HouseFilterColumns houses;
+    houses.resize(count + 1);
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return std::uint16_t(state >> 16);
+    };
+    for (std::size_t i = 0; i <= count; ++i) {
+        HouseFilterFields fields;
+        for (std::int16_t& number : fields.numbers)
+            number = std::int16_t(next());
+        // Small values and both edges too, so that the narrow intervals below admit some houses.
+        fields.numbers[i % kPackedNumberCount] = std::int16_t(next() % 7) - 3;
+        if (i % 3 != 2)
+            fields.numbers[(i + 1) % kPackedNumberCount] = i % 3 == 0 ? -32768 : 32767;
+        fields.traits = std::uint16_t(next() & next());
+        houses.set(i, fields);
+    }
+    return houses;
+}
+
+bool passesOne(const HouseFilterColumns& houses, std::size_t i, const FilterBounds& b) {
+    for (std::size_t s = 0; s < kPackedNumberCount; ++s)
+        if (houses.numbers[s][i] < b.least[s] || houses.numbers[s][i] > b.most[s])
+            return false;
+    return (houses.traits[i] & b.hiddenTraits) == 0;
+}
+
+TEST_P(PassAgainstReferenceTest, FlagsCountAndChangeAreThoseOfEachHouseTestedAlone) {
+    constexpr int kLargest = 32767;
+    const HouseFilterColumns houses = spreadHouses(kLargest);
+    FilterBounds bounds;
+    bounds.hiddenTraits = 0;
+    GetParam().narrowTo(bounds);
+    for (const int count : {1, 15, 16, 17, 63, 64, 65, 4081, kLargest}) {
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(count));
+        int shown = 0;
+        for (int k = 0; k < count; ++k)
+            shown += expected[std::size_t(k)] = passesOne(houses, std::size_t(1 + k), bounds);
+        ASSERT_EQ(countMatches(houses, 1, count, bounds), shown) << count << " houses";
+        // Where the flags start decides how many are written before the aligned ones.
+        for (const std::size_t offset : {0, 1, 15}) {
+            SCOPED_TRACE(testing::Message() << count << " houses, flags at offset " << offset);
+            std::vector<std::uint8_t> buffer(offset + std::size_t(count) + 16, 0);
+            std::uint8_t* flags = buffer.data() + offset;
+            const VisibleMatch first = matchHousesInto(houses, 1, count, bounds, flags);
+            ASSERT_EQ(std::vector<std::uint8_t>(flags, flags + count), expected);
+            EXPECT_EQ(first.passed, shown);
+            EXPECT_EQ(first.changed, shown > 0);
+            EXPECT_EQ(matchHousesInto(houses, 1, count, bounds, flags).changed, false);
+            for (const int flipped : {0, count / 2, count - 1}) {
+                flags[flipped] ^= 1;
+                EXPECT_TRUE(matchHousesInto(houses, 1, count, bounds, flags).changed) << "house " << flipped;
+                ASSERT_EQ(std::vector<std::uint8_t>(flags, flags + count), expected);
+            }
+            EXPECT_EQ(std::count(buffer.begin() + std::ptrdiff_t(offset) + count, buffer.end(), 0), 16)
+                << "nothing written past the run";
+            std::fill(buffer.begin(), buffer.end(), 7);
+            EXPECT_EQ(matchHouses(houses, 1, count, bounds, flags), shown);
+            ASSERT_EQ(std::vector<std::uint8_t>(flags, flags + count), expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, PassAgainstReferenceTest,
+    testing::Values(BoundsCase{{"EveryHousePasses"}, [](FilterBounds&) {}},
+                    BoundsCase{{"TraitsHideSome"}, [](FilterBounds& b) { b.hiddenTraits = 0x0101; }},
+                    BoundsCase{{"EveryFieldNarrowed"},
+                               [](FilterBounds& b) {
+                                   for (std::size_t s = 0; s < kPackedNumberCount; ++s) {
+                                       b.least[s] = std::int16_t(-20000 + 1000 * int(s));
+                                       b.most[s] = std::int16_t(30000 - 3000 * int(s));
+                                   }
+                                   b.hiddenTraits = 0x8000;
+                               }},
+                    BoundsCase{{"OnePointInterval"}, [](FilterBounds& b) { b.least[0] = b.most[0] = 0; }},
+                    BoundsCase{{"OnlyTheLowestValue"},
+                               [](FilterBounds& b) { b.least[1] = b.most[1] = -32768; }},
+                    BoundsCase{{"OnlyTheHighestValue"}, [](FilterBounds& b) { b.least[2] = 32767; }},
+                    BoundsCase{{"LowerEndsOnly"},
+                               [](FilterBounds& b) {
+                                   for (std::size_t s = 0; s < kPackedNumberCount; ++s)
+                                       b.least[s] = -2;
+                               }},
+                    BoundsCase{{"UpperEndsOnly"},
+                               [](FilterBounds& b) {
+                                   for (std::size_t s = 0; s < kPackedNumberCount; ++s)
+                                       b.most[s] = 2;
+                               }},
+                    BoundsCase{{"EmptyInterval"}, [](FilterBounds& b) { b.least[3] = 1, b.most[3] = 0; }},
+                    BoundsCase{{"AtLeastAboveSixteenBits"},
+                               [](FilterBounds& b) { b.least[4] = 32767, b.most[4] = -32768; }}),
+    platform::testing::caseName);
 
 } // namespace
 } // namespace brellix
