@@ -86,12 +86,10 @@ void SpanFill::restart() {
 }
 
 void SpanFill::select(int x0, int x1) {
-    if (x0 == mSelected.first && x1 == mSelected.second)
-        return;
-    mSelected = {x0, x1};
     mFirstWord = x0 / 64;
     mWordCount = x1 / 64 - mFirstWord + 1;
-    mNeed.resize(std::size_t(mWordCount));
+    if (mNeed.size() < std::size_t(mWordCount))
+        mNeed.resize(std::size_t(mWordCount));
     for (int k = 0; k < mWordCount; ++k)
         mNeed[std::size_t(k)] = bitsOf(k == 0 ? x0 % 64 : 0, k == mWordCount - 1 ? x1 % 64 : 63);
 }
@@ -107,82 +105,61 @@ bool SpanFill::closed(int y0, int y1) const {
     return missing == 0;
 }
 
-void SpanFill::copyOpen(int y, std::uint32_t* target, const std::uint32_t* source) {
-    // Runs that meet across a word's edge are copied as one.
-    int runStart = 0, runEnd = 0;
-    std::uint64_t* written = mWritten.data() + std::size_t(mFirstWord) * mRows + std::size_t(y);
-    for (int k = 0; k < mWordCount; ++k, written += mRows) {
-        const std::uint64_t need = mNeed[std::size_t(k)];
-        std::uint64_t open = need & ~*written;
-        *written |= need;
-        while (open) {
-            const int start = std::countr_zero(open);
-            const std::uint64_t from = open >> start;
-            const int run = from == ~std::uint64_t(0) ? 64 - start : std::countr_one(from);
-            const int column = (mFirstWord + k) * 64 + start;
-            if (column != runEnd) {
-                copyRun(target, source, runStart, runEnd);
-                runStart = column;
-            }
-            runEnd = column + run;
-            if (start + run >= 64)
-                break;
-            open &= ~std::uint64_t(0) << (start + run);
-        }
-    }
-    copyRun(target, source, runStart, runEnd);
-}
-
-// Opaque pixels are written and closed at once; the others wait for finish, in front of whatever a
-// later image writes under them.
-void SpanFill::blendOpen(int y, int x0, int x1, std::uint32_t* target, const std::uint32_t* source) {
-    for (int w = x0 / 64; w <= x1 / 64; ++w) {
-        std::uint64_t& written = mWritten[std::size_t(w) * mRows + std::size_t(y)];
-        std::uint64_t open = bitsOf(w == x0 / 64 ? x0 % 64 : 0, w == x1 / 64 ? x1 % 64 : 63) & ~written;
-        while (open) {
-            const int column = w * 64 + std::countr_zero(open);
-            open &= open - 1;
-            const std::uint32_t pixel = source[column];
-            const std::uint32_t alpha = pixel >> 24;
-            if (alpha == 255) {
-                target[column] = pixel;
-                written |= std::uint64_t(1) << (column % 64);
-            } else if (alpha != 0) {
-                mDeferred.push_back({target + column, pixel});
-            }
-        }
-    }
-}
-
-const std::vector<SpanFill::RowSpan>& SpanFill::spansOf(const QImage& image) {
-    const auto found = mSpans.find(image.cacheKey());
-    if (found != mSpans.end())
+const SpanFill::Masks& SpanFill::masksOf(const QImage& image) {
+    const auto found = mMasks.find(image.cacheKey());
+    if (found != mMasks.end())
         return found->second;
     // Images that come and go (not the glyphs' own, which stay) must not pile up here.
-    if (mSpans.size() >= 4096)
-        mSpans.clear();
-    std::vector<RowSpan> spans(std::size_t(image.height()));
+    if (mMasks.size() >= 4096)
+        mMasks.clear();
+    Masks masks;
+    masks.wordsPerRow = (image.width() + 63) / 64;
+    const std::size_t words = std::size_t(masks.wordsPerRow) * std::size_t(image.height());
+    masks.opaque.assign(words, 0);
+    masks.painted.assign(words, 0);
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        RowSpan& span = spans[std::size_t(y)];
+        const std::size_t base = std::size_t(y) * std::size_t(masks.wordsPerRow);
         for (int x = 0; x < image.width(); ++x) {
             const std::uint32_t alpha = row[x] >> 24;
-            if (alpha == 0)
-                continue;
-            if (span.last < span.first)
-                span.first = x;
-            span.last = x;
-            if (alpha != 255)
-                continue;
-            if (span.opaqueLast < span.opaqueFirst)
-                span.opaqueFirst = x;
-            else if (span.opaqueLast != x - 1)
-                span.mixed = true;
-            span.opaqueLast = x;
+            const std::uint64_t bit = std::uint64_t(1) << (x % 64);
+            if (alpha != 0)
+                masks.painted[base + std::size_t(x / 64)] |= bit;
+            if (alpha == 255)
+                masks.opaque[base + std::size_t(x / 64)] |= bit;
         }
     }
-    return mSpans.emplace(image.cacheKey(), std::move(spans)).first->second;
+    return mMasks.emplace(image.cacheKey(), std::move(masks)).first->second;
 }
+
+namespace {
+
+// The 64 bits from bit `from` on of a row of words, zero outside it.
+std::uint64_t bitsFrom(const std::uint64_t* row, int words, int from) {
+    const int word = from >> 6;
+    const int shift = from & 63;
+    const std::uint64_t low = word >= 0 && word < words ? row[word] : 0;
+    if (shift == 0)
+        return low;
+    const std::uint64_t high = word + 1 >= 0 && word + 1 < words ? row[word + 1] : 0;
+    return low >> shift | high << (64 - shift);
+}
+
+// Copies the pixels of the set bits of one word, run by run.
+inline void copyBits(std::uint64_t bits, std::uint32_t* target, const std::uint32_t* source) {
+    while (bits) {
+        const int start = std::countr_zero(bits);
+        const std::uint64_t from = bits >> start;
+        const int end = from == ~std::uint64_t(0) ? 64 : start + std::countr_one(from);
+        for (int x = start; x < end; ++x)
+            target[x] = source[x];
+        if (end == 64)
+            break;
+        bits &= ~std::uint64_t(0) << end;
+    }
+}
+
+} // namespace
 
 void SpanFill::add(const QImage& image, QPoint topLeft) {
     if (!takes(image) || mRows == 0)
@@ -208,29 +185,62 @@ void SpanFill::add(const QImage& image, QPoint topLeft) {
         source = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(source) +
                                                         sourceLine);
     };
-    if (image.format() == QImage::Format_RGB32) {
-        for (int y = y0; y <= y1; ++y, nextRow())
-            copyOpen(y, target, source);
+    std::uint64_t* const firstColumn = mWritten.data() + std::size_t(mFirstWord) * mRows;
+    if (image.format() == QImage::Format_RGB32 && mWordCount == 1) {
+        // Most glyphs lie within one word: its bits and its column stay the same from row to row.
+        const std::uint64_t need = mNeed[0];
+        const int column = mFirstWord * 64;
+        for (int y = y0; y <= y1; ++y, nextRow()) {
+            std::uint64_t& written = firstColumn[y];
+            const std::uint64_t open = need & ~written;
+            if (!open)
+                continue;
+            written |= need;
+            if (open == need)
+                std::memcpy(target + x0, source + x0, std::size_t(x1 - x0 + 1) * sizeof(std::uint32_t));
+            else
+                copyBits(open, target + column, source + column);
+        }
         return;
     }
-    const std::vector<RowSpan>& spans = spansOf(image);
-    for (int y = y0; y <= y1; ++y, nextRow()) {
-        const RowSpan& span = spans[std::size_t(y - top)];
-        const int first = std::max(x0, span.first + left), last = std::min(x1, span.last + left);
-        if (first > last)
-            continue;
-        const int opaqueFirst = std::max(first, span.opaqueFirst + left);
-        const int opaqueLast = std::min(last, span.opaqueLast + left);
-        if (span.mixed || opaqueFirst > opaqueLast) {
-            blendOpen(y, first, last, target, source);
-            continue;
+    if (image.format() == QImage::Format_RGB32) {
+        for (int y = y0; y <= y1; ++y, nextRow()) {
+            std::uint64_t* written = firstColumn + y;
+            for (int k = 0; k < mWordCount; ++k, written += mRows) {
+                const std::uint64_t need = mNeed[std::size_t(k)];
+                const std::uint64_t open = need & ~*written;
+                *written |= need;
+                const int column = (mFirstWord + k) * 64;
+                copyBits(open, target + column, source + column);
+            }
         }
-        if (first < opaqueFirst)
-            blendOpen(y, first, opaqueFirst - 1, target, source);
-        select(opaqueFirst, opaqueLast);
-        copyOpen(y, target, source);
-        if (opaqueLast < last)
-            blendOpen(y, opaqueLast + 1, last, target, source);
+        return;
+    }
+    const Masks& masks = masksOf(image);
+    const std::uint64_t* opaqueRow =
+        masks.opaque.data() + std::size_t(y0 - top) * std::size_t(masks.wordsPerRow);
+    const std::uint64_t* paintedRow =
+        masks.painted.data() + std::size_t(y0 - top) * std::size_t(masks.wordsPerRow);
+    for (int y = y0; y <= y1;
+         ++y, nextRow(), opaqueRow += masks.wordsPerRow, paintedRow += masks.wordsPerRow) {
+        std::uint64_t* written = firstColumn + y;
+        for (int k = 0; k < mWordCount; ++k, written += mRows) {
+            const int column = (mFirstWord + k) * 64;
+            const std::uint64_t need = mNeed[std::size_t(k)];
+            const std::uint64_t open =
+                bitsFrom(paintedRow, masks.wordsPerRow, column - left) & need & ~*written;
+            if (!open)
+                continue;
+            const std::uint64_t opaque = bitsFrom(opaqueRow, masks.wordsPerRow, column - left) & open;
+            *written |= opaque;
+            copyBits(opaque, target + column, source + column);
+            // The partly transparent ones wait for finish, in front of whatever a later image writes under
+            // them.
+            for (std::uint64_t blended = open & ~opaque; blended; blended &= blended - 1) {
+                const int x = column + std::countr_zero(blended);
+                mDeferred.push_back({target + x, source[x]});
+            }
+        }
     }
 }
 

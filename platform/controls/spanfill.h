@@ -7,9 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 class QPainter;
@@ -55,28 +53,18 @@ public:
     }
 
 private:
-    // Where a premultiplied image's row is opaque and where it may blend: the pixels first .. last
-    // (inclusive) are not transparent, and opaqueFirst .. opaqueLast are opaque, with no other opaque
-    // pixel in the row; mixed rows have opaque pixels apart and are read pixel by pixel.
-    struct RowSpan {
-        int first = 0, last = -1;
-        int opaqueFirst = 0, opaqueLast = -1;
-        bool mixed = false;
+    // Which pixels of a premultiplied image are opaque and which are not transparent, a bit each, row
+    // by row.
+    struct Masks {
+        int wordsPerRow = 0;
+        std::vector<std::uint64_t> opaque;
+        std::vector<std::uint64_t> painted;
     };
-    const std::vector<RowSpan>& spansOf(const QImage& image);
-    // The columns x0 .. x1 of the area for closed and copyOpen: the bits of each word they touch.
+    const Masks& masksOf(const QImage& image);
+    // The columns x0 .. x1 of the area for closed and add: the bits of each word they touch.
     void select(int x0, int x1);
     // Whether every selected pixel of rows y0 .. y1 is written or outside.
     bool closed(int y0, int y1) const;
-    // Copies the open selected pixels of row y from source and closes them; source and target are
-    // indexed by the area's columns.
-    void copyOpen(int y, std::uint32_t* target, const std::uint32_t* source);
-    static void copyRun(std::uint32_t* target, const std::uint32_t* source, int start, int end) {
-        if (end > start)
-            std::memcpy(target + start, source + start, std::size_t(end - start) * sizeof(std::uint32_t));
-    }
-    // Pixel by pixel: opaque ones written and closed, the others kept for finish.
-    void blendOpen(int y, int x0, int x1, std::uint32_t* target, const std::uint32_t* source);
 
     struct Deferred {
         std::uint32_t* target;
@@ -94,12 +82,11 @@ private:
     std::vector<std::uint64_t> mWritten;
     std::vector<std::uint64_t> mOutside;
     std::vector<Deferred> mDeferred;
-    std::pair<int, int> mSelected{0, -1};
     int mFirstWord = 0;
     int mWordCount = 0;
     std::vector<std::uint64_t> mNeed;
-    // The spans of the premultiplied images met, by cache key: glyphs share a few hundred images.
-    std::unordered_map<qint64, std::vector<RowSpan>> mSpans;
+    // The masks of the premultiplied images met, by cache key: glyphs share a few hundred images.
+    std::unordered_map<qint64, Masks> mMasks;
 };
 
 } // namespace platform::controls
