@@ -25,7 +25,7 @@ class HouseSymbolClass;
 // tens of thousands of them.
 class HouseSymbol final
     : public platform::com::ComObject<platform::com::IDispatch, platform::com::IWindowlessControl,
-                                      platform::com::IWindowlessCoverage, platform::com::IWindowlessImage,
+                                      platform::com::IWindowlessCoverage,
                                       platform::com::IConnectionPointContainer> {
 public:
     static constexpr Guid clsid = kHouseSymbolClsid;
@@ -51,8 +51,6 @@ public:
     void mousePress(int button, int shift, const QPointF& point) override;
     // One blit of the look's image: rectangles paint it opaque, circles keep transparent corners.
     void paintedArea(QSize box, QRect& painted, QRect& opaque) override;
-    // That blit's image, shared by every glyph of the look.
-    const QImage* paintedImage(QSize box, QPoint& offset) override;
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;

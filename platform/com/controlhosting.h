@@ -2,13 +2,11 @@
 
 #include "platform/com/unknown.h"
 
-#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 
-class QImage;
 class QPainter;
 class QWidget;
 
@@ -69,21 +67,6 @@ public:
 
 protected:
     ~IWindowlessCoverage() = default;
-};
-
-// Optional beside IWindowlessControl: the one image draw() would blit, unscaled and source-over, for a
-// box of that size at a whole-pixel position on an untransformed, opaque painter, and where its
-// top-left corner lands relative to the box's. A container that holds many such controls composes
-// them itself, front to back, writing each pixel once. Null where draw() does anything else; the image
-// stays valid until the control's look changes.
-class IWindowlessImage : public IUnknown {
-public:
-    static constexpr Guid iid{0x5E1A0C05, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x05}};
-
-    virtual const QImage* paintedImage(QSize box, QPoint& offset) = 0;
-
-protected:
-    ~IWindowlessImage() = default;
 };
 
 } // namespace platform::com

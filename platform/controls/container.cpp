@@ -186,43 +186,11 @@ bool coverageHolds(const QPainter& painter) {
 
 } // namespace
 
-// The table answers front to back; drawing goes back to front, unless the controls hand their images
-// and the painter's pixels can be written: then the images are filled front to back, each pixel once.
+// The table answers front to back; drawing goes back to front.
 void Container::paintSites(QPainter& painter, const QRect& exposed) {
-    if (mSites.imageCount() != 0 && mSpanFill.begin(painter, exposed))
-        return fillSites(painter, exposed);
     const std::vector<SiteTable::ShownSite>& shown = mSites.shownFrontToBack(exposed, coverageHolds(painter));
     for (auto it = shown.rbegin(); it != shown.rend(); ++it)
         it->control->draw(painter, QRectF(it->box));
-}
-
-// The fill needs no culling: a covered image costs a test of its rows' bits. A site that cannot hand
-// an image splits the pile: what lies behind it is filled first, then it draws, then the rest.
-void Container::fillSites(QPainter& painter, const QRect& exposed) {
-    const std::vector<SiteTable::ShownSite>& shown = mSites.shownFrontToBack(exposed, false);
-    mSiteImages.resize(shown.size());
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        const SiteTable::ShownSite& site = shown[k];
-        QPoint offset;
-        const QImage* image = site.image ? site.image->paintedImage(site.box.size(), offset) : nullptr;
-        mSiteImages[k] = {image && SpanFill::takes(*image) ? image : nullptr, site.box.topLeft() + offset};
-    }
-    std::size_t end = shown.size();
-    while (end != 0) {
-        std::size_t start = end;
-        while (start != 0 && mSiteImages[start - 1].image)
-            --start;
-        if (start != end) {
-            for (std::size_t k = start; k < end; ++k)
-                mSpanFill.add(*mSiteImages[k].image, mSiteImages[k].topLeft);
-            mSpanFill.finish();
-            mSpanFill.restart();
-        }
-        if (start == 0)
-            break;
-        shown[start - 1].control->draw(painter, QRectF(shown[start - 1].box));
-        end = start - 1;
-    }
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& exposed) {

@@ -3,7 +3,6 @@
 #include "platform/controls/controlparent.h"
 #include "platform/controls/keptlayer.h"
 #include "platform/controls/sitetable.h"
-#include "platform/controls/spanfill.h"
 #include "platform/controls/units.h"
 
 #include <QWidget>
@@ -100,7 +99,6 @@ private:
     void paintClient(QPainter& painter, const QRect& part);
     void paintFromLayer(QPainter& painter, const QRect& exposed);
     void paintSites(QPainter& painter, const QRect& exposed);
-    void fillSites(QPainter& painter, const QRect& exposed);
     bool routePressToSite(QMouseEvent* event, int button);
 
     bool mRepaintPending = false;
@@ -111,13 +109,6 @@ private:
     int mCapturedButtons = 0;
     std::vector<GraphicalControl*> mGraphicals;
     SiteTable mSites;
-    SpanFill mSpanFill;
-    // The image each shown site hands for the fill, null where it draws itself.
-    struct SiteImage {
-        const QImage* image;
-        QPoint topLeft;
-    };
-    std::vector<SiteImage> mSiteImages;
 };
 
 // The classic Shift argument of the keyboard modifiers held.

@@ -132,12 +132,6 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         // The site's reference on the control keeps this interface alive.
         place.coverage->release();
     }
-    void* image = nullptr;
-    if (com::succeeded(control->queryInterface(com::IWindowlessImage::iid, &image)) && image) {
-        place.image = static_cast<com::IWindowlessImage*>(image);
-        place.image->release();
-        ++mImageCount;
-    }
     mAreaKnown[id] = 0;
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
@@ -155,8 +149,6 @@ void SiteTable::remove(Id id) {
         mRunWhole = false;
     }
     leaveHole(id);
-    if (mPlaces[id].image)
-        --mImageCount;
     mPlaces[id] = {};
     mFreeIds.push_back(id);
     mGrid.current = false;
@@ -530,7 +522,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
             const Id id = mOrder[mCandidates[k]].id;
-            mShown.push_back({mPlaces[id].control, box(id), mPlaces[id].image});
+            mShown.push_back({mPlaces[id].control, box(id)});
         }
         return mShown;
     }
@@ -548,7 +540,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
                 continue;
             mCoverage.claim(place.opaque.translated(box.topLeft()));
         }
-        mShown.push_back({place.control, box, place.image});
+        mShown.push_back({place.control, box});
     }
     return mShown;
 }

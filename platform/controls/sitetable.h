@@ -17,7 +17,6 @@
 namespace platform::com {
 class IWindowlessControl;
 class IWindowlessCoverage;
-class IWindowlessImage;
 } // namespace platform::com
 
 namespace platform::controls {
@@ -46,11 +45,10 @@ class SiteTable {
 public:
     using Id = std::uint32_t;
 
-    // A site to draw: its control, its box in widget pixels, and the control's image interface if any.
+    // A site to draw: its control and its box in widget pixels.
     struct ShownSite {
         com::IWindowlessControl* control;
         QRect box;
-        com::IWindowlessImage* image;
     };
 
     explicit SiteTable(std::function<void()> requestRepaint);
@@ -73,7 +71,7 @@ public:
     void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
 
     // Takes a site in, Visible, in front of the others; the id is the key of its state until remove.
-    // The control is asked once whether it knows its coverage and whether it hands its image.
+    // The control is asked once whether it knows its coverage.
     Id add(WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent);
     void remove(Id id);
     // Whether site is the one with that id here.
@@ -81,8 +79,6 @@ public:
         return id < mSlots.size() && mSlots[id] < mOrder.size() && mOrder[mSlots[id]].site == site;
     }
     std::size_t count() const { return mOrder.size() - mHoles; }
-    // How many of the sites' controls hand the image they draw.
-    std::size_t imageCount() const { return mImageCount; }
     void raise(Id id, bool toFront);
     // Every site, back to front.
     std::vector<WindowlessSite*> backToFront() const;
@@ -167,7 +163,6 @@ private:
         QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
         com::IWindowlessControl* control = nullptr;
-        com::IWindowlessImage* image = nullptr;
     };
 
     // Once until the next paint: a pass over every site asks once, not once a site.
@@ -233,7 +228,6 @@ private:
     } mRunShift;
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
-    std::size_t mImageCount = 0;
     std::vector<std::size_t> mSlots; // where each id stands in mOrder
     // Whether painted and opaque are current; dense, since a change of size or look for every site
     // clears it for every site.

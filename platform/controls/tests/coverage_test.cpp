@@ -20,26 +20,22 @@ using platform::com::Guid;
 namespace {
 
 // A square of one colour centred on its box, possibly larger than the box, with or without
-// transparent corners, drawn as one image; with coverage it says where it paints, and with the image
-// interface it hands that image, as the house glyph does.
+// transparent corners; with coverage it says where it paints, as the house glyph does.
 class PileGlyph final : public platform::com::ComObjectBase<false, platform::com::IWindowlessControl,
-                                                            platform::com::IWindowlessCoverage,
-                                                            platform::com::IWindowlessImage> {
+                                                            platform::com::IWindowlessCoverage> {
 public:
-    PileGlyph(QColor color, int side, bool opaque, bool reportsCoverage, int* draws, bool handsImage = false)
+    PileGlyph(QColor color, int side, bool opaque, bool reportsCoverage, int* draws)
         : mColor(color)
         , mSide(side)
         , mOpaque(opaque)
         , mReportsCoverage(reportsCoverage)
-        , mHandsImage(handsImage)
         , mDraws(draws) {
         addRef(); // the maker's reference, which buildPile hands over to the site
     }
 
     // Only the glyphs of the culled pile say where they paint; the plain pile is painted whole.
     platform::com::HResult queryInterface(const Guid& iid, void** object) override {
-        if ((iid == IWindowlessCoverage::iid && !mReportsCoverage) ||
-            (iid == IWindowlessImage::iid && !mHandsImage)) {
+        if (iid == IWindowlessCoverage::iid && !mReportsCoverage) {
             *object = nullptr;
             return platform::com::HResult::NoInterface;
         }
@@ -49,11 +45,17 @@ public:
     void setSite(platform::com::IControlSite* site) override { mSite = site; }
     void draw(QPainter& painter, const QRectF& bounds) override {
         ++*mDraws;
-        painter.drawImage(squareIn(bounds).topLeft(), image());
-    }
-    const QImage* paintedImage(QSize box, QPoint& offset) override {
-        offset = squareIn(QRectF(QPointF(0, 0), box)).topLeft();
-        return &image();
+        const QRect square = squareIn(bounds);
+        if (mOpaque) {
+            painter.fillRect(square, mColor);
+            return;
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(mColor);
+        painter.drawEllipse(QRectF(square));
+        painter.restore();
     }
     bool hitTest(const QPointF&, const QRectF&) override { return true; }
     void mousePress(int, int, const QPointF&) override {}
@@ -79,21 +81,6 @@ public:
 private:
     ~PileGlyph() = default;
 
-    const QImage& image() {
-        if (mImage.width() == mSide)
-            return mImage;
-        mImage = QImage(mSide, mSide, mOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        mImage.fill(mOpaque ? mColor : QColor(Qt::transparent));
-        if (!mOpaque) {
-            QPainter painter(&mImage);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(mColor);
-            painter.drawEllipse(QRectF(0, 0, mSide, mSide));
-        }
-        return mImage;
-    }
-
     // The same place relative to the box wherever the box is, as the coverage interface expects.
     QRect squareIn(const QRectF& bounds) const {
         const QRect box = bounds.toRect();
@@ -104,9 +91,7 @@ private:
     int mSide;
     bool mOpaque;
     bool mReportsCoverage;
-    bool mHandsImage;
     int* mDraws;
-    QImage mImage;
     platform::com::IControlSite* mSite = nullptr;
 };
 
@@ -123,9 +108,8 @@ struct PileMember {
     PileGlyph* glyph;
 };
 
-// The same pile of glyphs, generated from one seed, some hidden, some larger than their box; with
-// images, every seventh glyph draws itself all the same.
-std::vector<PileMember> buildPile(Container& box, bool reportsCoverage, int* draws, bool handImages = false) {
+// The same pile of glyphs, generated from one seed, some hidden, some larger than their box.
+std::vector<PileMember> buildPile(Container& box, bool reportsCoverage, int* draws) {
     std::mt19937 random(1980);
     const auto between = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -133,8 +117,7 @@ std::vector<PileMember> buildPile(Container& box, bool reportsCoverage, int* dra
     std::vector<PileMember> pile;
     for (int n = 0; n < 400; ++n) {
         const QColor color = QColor::fromHsv(between(0, 359), 200, between(60, 255));
-        auto* glyph = new PileGlyph(color, between(3, 30), between(0, 3) != 0, reportsCoverage, draws,
-                                    handImages && n % 7 != 0);
+        auto* glyph = new PileGlyph(color, between(3, 30), between(0, 3) != 0, reportsCoverage, draws);
         const QRectF extent(between(-20, 125), between(-20, 95), between(4, 20), between(4, 20));
         WindowlessSite* site = box.addSite(glyph, nullptr, extent);
         glyph->release();
@@ -231,41 +214,6 @@ TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     }
 }
 
-QImage rendered(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image);
-    return image;
-}
-
-// Glyphs that hand their images are filled front to back, each pixel once, by the container; those
-// that do not still draw themselves between them, and the pile looks as drawn glyph by glyph.
-TEST(Coverage, PileFilledFromImagesLooksAsDrawnOneByOne) {
-    int drawsAll = 0, drawsFilled = 0;
-    QWidget plainParent, filledParent; // outlive the boxes, which may become their children
-    auto plain = pileBox();
-    auto filled = pileBox();
-    const std::vector<PileMember> plainPile = buildPile(*plain, false, &drawsAll);
-    const std::vector<PileMember> filledPile = buildPile(*filled, true, &drawsFilled, true);
-    EXPECT_EQ(rendered(*filled), rendered(*plain));
-    EXPECT_GT(drawsFilled, 0) << "the glyphs without an image draw themselves";
-    EXPECT_LT(drawsFilled * 4, drawsAll) << "the others are filled from their images";
-    for (int round = 0; round < 3; ++round) {
-        stirPile(plainPile);
-        stirPile(filledPile);
-        EXPECT_EQ(rendered(*filled), rendered(*plain)) << "round " << round;
-    }
-    // Through a parent at an offset, as a window renders its boxes.
-    for (auto [box, parent] :
-         {std::pair(plain.get(), &plainParent), std::pair(filled.get(), &filledParent)}) {
-        parent->resize(160, 130);
-        box->setParent(parent);
-        box->move(17, 23);
-        box->show();
-    }
-    EXPECT_EQ(rendered(filledParent), rendered(plainParent));
-}
-
 // A glyph array on box with its elements 1 to count loaded.
 std::unique_ptr<SiteArray> loadedGlyphArray(PictureBox& box, int count) {
     const auto newGlyph = [] {
@@ -274,8 +222,7 @@ std::unique_ptr<SiteArray> loadedGlyphArray(PictureBox& box, int count) {
         return WindowlessInstance{glyph, glyph};
     };
     auto* first = new TestGlyph(Qt::gray);
-    auto array =
-        std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    auto array = std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
     first->release();
     for (int i = 1; i <= count; ++i)
         array->load(i);
