@@ -23,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -491,6 +492,20 @@ bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// What a glyph written by a column tells its site, against the same glyph written put by put.
+void expectSameSite(const HostedGlyph& column, const HostedGlyph& put) {
+    EXPECT_EQ(column.site.invalidations, put.site.invalidations);
+    EXPECT_EQ(column.site.box, put.site.box);
+    EXPECT_EQ(column.site.painted, put.site.painted);
+    EXPECT_EQ(column.site.opaque, put.site.opaque);
+}
+
+void unhost(std::initializer_list<std::vector<std::unique_ptr<HostedGlyph>>*> hosted) {
+    for (auto* glyphs : hosted)
+        for (const auto& glyph : *glyphs)
+            glyph->glyph.control->setSite(nullptr);
+}
+
 // Glyphs of every shape and shade in the map's box and the magnifier's larger one, two columns in a
 // row: the second meets the looks the first left in the class's table, and sizes that draw alike.
 TEST_F(HouseSymbolTest, AColumnOfSizesLeavesEachGlyphAsItsOwnPutWould) {
@@ -523,15 +538,10 @@ TEST_F(HouseSymbolTest, AColumnOfSizesLeavesEachGlyphAsItsOwnPutWould) {
             const HostedGlyph& column = *byColumn[g];
             const HostedGlyph& put = *byPut[g];
             EXPECT_TRUE(sameBits(HouseSymbolRef(glyphs[g]).symbolSize(), sizes[g]));
-            EXPECT_EQ(column.site.invalidations, put.site.invalidations);
-            EXPECT_EQ(column.site.box, put.site.box);
-            EXPECT_EQ(column.site.painted, put.site.painted);
-            EXPECT_EQ(column.site.opaque, put.site.opaque);
+            expectSameSite(column, put);
         }
     }
-    for (auto* hosted : {&byColumn, &byPut})
-        for (const auto& glyph : *hosted)
-            glyph->glyph.control->setSite(nullptr);
+    unhost({&byColumn, &byPut});
 }
 
 // A column write of 16-bit values, or one value for every glyph, against the same puts made one by
@@ -580,14 +590,9 @@ TEST_P(HouseSymbolColumnTest, LeavesEachGlyphAsItsOwnPutWould) {
         EXPECT_EQ(a.symbolType(), b.symbolType());
         EXPECT_EQ(a.priceLevel(), b.priceLevel());
         EXPECT_TRUE(sameBits(a.symbolSize(), b.symbolSize()));
-        EXPECT_EQ(column.site.invalidations, put.site.invalidations);
-        EXPECT_EQ(column.site.box, put.site.box);
-        EXPECT_EQ(column.site.painted, put.site.painted);
-        EXPECT_EQ(column.site.opaque, put.site.opaque);
+        expectSameSite(column, put);
     }
-    for (auto* hosted : {&byColumn, &byPut})
-        for (const auto& glyph : *hosted)
-            glyph->glyph.control->setSite(nullptr);
+    unhost({&byColumn, &byPut});
 }
 
 INSTANTIATE_TEST_SUITE_P(

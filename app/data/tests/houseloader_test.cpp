@@ -257,16 +257,21 @@ void PrintTo(const CellCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Three houses, the second's cell as the case gives it (its column retyped first where it says so).
+std::string housesWithCell(const datatest::TempFolder& folder, const CellCase& c) {
+    return datatest::writeHouses(folder, 3, [&](TableData& table) {
+        if (c.columnType)
+            datatest::retypeColumn(table, c.column, *c.columnType);
+        datatest::cellOf(table, 2, c.column) = c.value;
+    });
+}
+
 class HouseCell : public testing::TestWithParam<CellCase> {};
 
 TEST_P(HouseCell, ConvertsOrNamesRowColumnAndValue) {
     const CellCase& c = GetParam();
     datatest::TempFolder folder;
-    const std::string path = datatest::writeHouses(folder, 3, [&](TableData& table) {
-        if (c.columnType)
-            datatest::retypeColumn(table, c.column, *c.columnType);
-        datatest::cellOf(table, 2, c.column) = c.value;
-    });
+    const std::string path = housesWithCell(folder, c);
     HouseTable table;
     if (!c.error) {
         brellix::loadHouses(path, table);
@@ -396,11 +401,7 @@ void expectSameLoad(const Loaded& columns, const Loaded& records) {
 TEST_P(HouseCell, ColumnPathLoadsWhatTheRecordPathLoads) {
     const CellCase& c = GetParam();
     datatest::TempFolder folder;
-    const std::string path = datatest::writeHouses(folder, 3, [&](TableData& table) {
-        if (c.columnType)
-            datatest::retypeColumn(table, c.column, *c.columnType);
-        datatest::cellOf(table, 2, c.column) = c.value;
-    });
+    const std::string path = housesWithCell(folder, c);
     const Loaded records = loadedByRecords(path);
     ASSERT_EQ(records.kind, c.error) << records.error;
     expectSameLoad(loadedByColumns(path), records);
