@@ -46,26 +46,15 @@ struct Host {
     QWidget other;
 };
 
-QWidget* label(QWidget* parent) {
-    auto* made = new Label(parent);
-    made->setCaption("Bedrooms");
+template <class Control> QWidget* captioned(QWidget* parent, const char* caption) {
+    auto* made = new Control(parent);
+    made->setCaption(caption);
     return made;
 }
-QWidget* checkBox(QWidget* parent) {
-    auto* made = new CheckBox(parent);
-    made->setCaption("Garage");
-    return made;
-}
-QWidget* optionButton(QWidget* parent) {
-    auto* made = new OptionButton(parent);
-    made->setCaption("Yes");
-    return made;
-}
-QWidget* commandButton(QWidget* parent) {
-    auto* made = new CommandButton(parent);
-    made->setCaption("E&xit");
-    return made;
-}
+QWidget* label(QWidget* parent) { return captioned<Label>(parent, "Bedrooms"); }
+QWidget* checkBox(QWidget* parent) { return captioned<CheckBox>(parent, "Garage"); }
+QWidget* optionButton(QWidget* parent) { return captioned<OptionButton>(parent, "Yes"); }
+QWidget* commandButton(QWidget* parent) { return captioned<CommandButton>(parent, "E&xit"); }
 QWidget* trackBar(QWidget* parent) {
     auto* made = new TrackBar(parent);
     made->setRange(0, 6);

@@ -99,6 +99,16 @@ QImage rendered(QWidget& widget, QImage::Format format = QImage::Format_ARGB32_P
     return image;
 }
 
+// The box rendered through a painter that transform sets up, onto an image of the size given.
+template <class Transform> QImage renderedThrough(QWidget& widget, QSize size, Transform transform) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    transform(painter);
+    widget.render(&painter);
+    return image;
+}
+
 TEST(KeptLayer, ABoxThatDidNotChangeIsCopiedNotDrawnAgain) {
     Scene scene = makeScene();
     const QImage first = rendered(*scene.box);
@@ -209,21 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QWidget& w) { return rendered(w, QImage::Format_ARGB32_Premultiplied, QPoint(7, 3)); }},
         TargetCase{"ScaledPainter",
                    [](QWidget& w) {
-                       QImage image(w.size() * 2, QImage::Format_ARGB32_Premultiplied);
-                       image.fill(Qt::red);
-                       QPainter painter(&image);
-                       painter.scale(2, 2);
-                       w.render(&painter);
-                       return image;
+                       return renderedThrough(w, w.size() * 2, [](QPainter& p) { p.scale(2, 2); });
                    }},
         TargetCase{"MovedByPartOfAPixel",
                    [](QWidget& w) {
-                       QImage image(w.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
-                       image.fill(Qt::red);
-                       QPainter painter(&image);
-                       painter.translate(0.5, 0.5);
-                       w.render(&painter);
-                       return image;
+                       return renderedThrough(w, w.size() + QSize(2, 2), [](QPainter& p) { p.translate(0.5, 0.5); });
                    }},
         TargetCase{"PartExposed",
                    [](QWidget& w) {
