@@ -65,11 +65,10 @@ struct GlyphColumns {
 // Glyph pair i for house i: loaded hidden, both given the house's type, the map glyph placed and
 // given its price level, which the magnifier glyph copies as the map glyph reads it back.
 void createGlyphs(FrmMain& form, const GlyphColumns& columns) {
-    const int count = int(columns.symbolTypes.size());
-    if (count == 0)
-        return;
-    form.loadGlyphPairs(1, count, columns.mapPositions);
     const std::size_t n = columns.symbolTypes.size();
+    if (n == 0)
+        return;
+    form.loadGlyphPairs(1, int(n), columns.mapPositions);
     std::vector<platform::com::IDispatch*> mapGlyphs(n), zoomGlyphs(n);
     form.houseSymbol.dispatches(1, mapGlyphs);
     form.zoomSymbol.dispatches(1, zoomGlyphs);

@@ -66,11 +66,9 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
         WindowlessSite& site = makeElement(first + k, extent);
         if (site.dispatch())
             made.push_back(site.dispatch());
-        else if (original.dispatch())
-            // No column write for an element without a dispatch: each is copied as load copies it.
-            made.clear();
     }
     if (original.dispatch()) {
+        // One column write when every element dispatches; otherwise each is copied as load copies it.
         if (made.size() == std::size_t(count))
             copyProperties(original.dispatch(), made);
         else
