@@ -2,6 +2,7 @@
 // pointer events on its thumbs, observed through its properties and an advised Changed sink.
 #include "ActiveX_Slider/pennatrixids.h"
 #include "ActiveX_Slider/rangesliderconstituents.h"
+#include "cmake/testenv/testfiles.h"
 
 #include "platform/com/componentloader.h"
 #include "platform/com/controlhosting.h"
@@ -28,6 +29,8 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+namespace testfiles = brellix::testfiles;
 
 using namespace platform::com;
 using platform::Variant;
@@ -318,7 +321,7 @@ TEST(RangeSlider, TypeLibraryDescribesTheClass) {
 }
 
 TEST(RangeSlider, VersionAndToolboxImage) {
-    const ComponentModule& module = loadComponent(PENNATRIX_FILE);
+    const ComponentModule& module = loadComponent(testfiles::pennatrixComponent);
     for (const char* key : {"FileVersion", "ProductVersion"})
         EXPECT_EQ(QString(module.versionInfo(key)), QString("1.00")) << key;
     for (const char* key : {"ProductName", "InternalName"})

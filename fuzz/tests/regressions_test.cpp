@@ -1,3 +1,4 @@
+#include "cmake/testenv/testfiles.h"
 #include "fuzz/harness.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+namespace testfiles = brellix::testfiles;
 
 namespace {
 
@@ -28,7 +31,7 @@ std::vector<SavedInput> savedInputs() {
     std::vector<SavedInput> inputs;
     for (const char* kind : {"corpus", "regressions"})
         for (const char* target : {"housedatabase", "mappicture", "housescsv"}) {
-            const fs::path folder = fs::path(BRELLIX_FUZZ_DIR) / kind / target;
+            const fs::path folder = fs::path(testfiles::fuzzFolder) / kind / target;
             if (!fs::is_directory(folder))
                 continue;
             for (const fs::directory_entry& entry : fs::directory_iterator(folder))

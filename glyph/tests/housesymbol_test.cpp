@@ -1,5 +1,6 @@
 // The real component: Tallowmark.ocx registered into a registry of the test's own, houseSymbol
 // created through the registry and its class factory, driven by dispatch id as Brellix drives it.
+#include "cmake/testenv/testfiles.h"
 #include "glyph/housesymbolfactory.h"
 #include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
@@ -23,12 +24,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <vector>
+
+namespace testfiles = brellix::testfiles;
 
 namespace platform::com {
 void PrintTo(HResult hr, std::ostream* out) {
@@ -85,7 +88,7 @@ protected:
         module().unregisterServer();
         sRegistryHome.reset();
     }
-    static const ComponentModule& module() { return loadComponent(TALLOWMARK_FILE); }
+    static const ComponentModule& module() { return loadComponent(testfiles::tallowmarkComponent); }
     static const CoClassInfo& coClass() {
         const TypeLibrary& library = loadTypeLibrary(findRegisteredClass(ids::kHouseSymbolProgId)->clsid);
         return library.classes.front();
@@ -109,7 +112,7 @@ TEST_F(HouseSymbolTest, RegistrationRecordsTheControlAndItsTypeLibraryAndIsUndon
     const Registry registry;
     const std::optional<ClassEntry> entry = registry.findClassByProgId(ids::kHouseSymbolProgId);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->file, std::filesystem::canonical(TALLOWMARK_FILE).string());
+    EXPECT_EQ(entry->file, std::filesystem::canonical(testfiles::tallowmarkComponent).string());
     EXPECT_TRUE(entry->control);
     const std::optional<TypeLibraryEntry> library = registry.findTypeLibrary(entry->typeLibrary);
     ASSERT_TRUE(library);

@@ -1,6 +1,7 @@
 // Brellix writes and reads glyph properties ~100,000 times per user action: through the real
 // component, a typed access must not touch the heap. This binary replaces the global allocator to
 // count.
+#include "cmake/testenv/testfiles.h"
 #include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
 #include "platform/com/classfactory.h"
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+namespace testfiles = brellix::testfiles;
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -56,7 +59,7 @@ using brellix::glyph::HouseSymbolRef;
 TEST(HouseSymbolRefTest, TypedAccessAllocatesNothing) {
     QTemporaryDir registryHome;
     setenv("XDG_DATA_HOME", registryHome.path().toLocal8Bit().constData(), 1);
-    const ComponentModule& module = loadComponent(TALLOWMARK_FILE);
+    const ComponentModule& module = loadComponent(testfiles::tallowmarkComponent);
     ASSERT_EQ(module.registerServer(), HResult::Ok);
     const ComPtr<IDispatch> glyph = createInstance<IDispatch>(brellix::glyph::kHouseSymbolProgId);
     const HouseSymbolRef ref(glyph.get());

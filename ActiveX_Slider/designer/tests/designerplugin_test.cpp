@@ -7,6 +7,7 @@
 #include <pennatrix/labelledrangeslider.h>
 #include <pennatrix/rangeslider.h>
 
+#include "cmake/testenv/testfiles.h"
 #include "platform/runtime/tests/namedcase.h"
 
 #include <QAccessible>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace testfiles = brellix::testfiles;
+
 namespace {
 
 class DesignerPlugin : public testing::Test {
@@ -25,7 +28,7 @@ protected:
     static void SetUpTestSuite() {
         loader = new QPluginLoader(qEnvironmentVariableIsSet("PENNATRIX_DESIGNER_PLUGIN")
                                        ? qEnvironmentVariable("PENNATRIX_DESIGNER_PLUGIN")
-                                       : QStringLiteral(PENNATRIX_DESIGNER_PLUGIN_FILE));
+                                       : QString::fromUtf8(testfiles::pennatrixDesignerPlugin));
     }
     static void TearDownTestSuite() {
         loader->unload();

@@ -2,6 +2,7 @@
 // registry in PREFIX/share/brellix) and started by a user who registered nothing, or something else.
 #include "app/startup/tests/programrun.h"
 #include "app/startup/tests/windowfixture.h"
+#include "cmake/testenv/testfiles.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+
+namespace testfiles = brellix::testfiles;
 
 namespace brellix {
 namespace {
@@ -206,9 +209,9 @@ TEST(Installation, StartsTheSameAfterABuildTreeIsPreparedRunAndDeleted) {
                              "brellix-housedb", "brellix-samplemap"})
         fs::copy_file(appDir() / file, build / "bin" / file);
     const ProgramOutcome prepared =
-        runBounded(CMAKE_COMMAND,
+        runBounded(testfiles::cmakeCommand,
                    {"-DAPP_DIR=" + text(build / "bin"), "-DWORK_DIR=" + text(build), "-DREGISTER=ON", "-P",
-                    PREPARE_APP_FOLDER_SCRIPT},
+                    testfiles::prepareAppFolderScript},
                    installation.newUser());
     ASSERT_EQ(prepared.exitCode, 0) << prepared.errorOutput;
     EXPECT_TRUE(fs::exists(build / "share" / "brellix" / "registry")) << "the build tree has no registry";

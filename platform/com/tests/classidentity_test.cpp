@@ -1,5 +1,6 @@
 // A host binds to a class by its name and the identifiers it was built against; a class of another
 // identity registered under that name is refused, naming both identifiers.
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tallyids.h"
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+namespace testfiles = brellix::testfiles;
 
 using namespace platform::com;
 using comtest::errorOf;
@@ -26,7 +29,9 @@ ClassIdentity tallyIdentity() {
 
 class ClassIdentityTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(loadComponent(TALLY_FILE).registerServer(), HResult::Ok); }
+    void SetUp() override {
+        ASSERT_EQ(loadComponent(testfiles::tallyComponent).registerServer(), HResult::Ok);
+    }
 
     TempRegistry mTemp;
 };

@@ -1,6 +1,7 @@
 // The same checks over every component file of the application folder: whatever lands there as
 // *.ocx must register, create through its class factory, describe itself truthfully in its type
 // library, get and put every property of its default interface and raise its events to a sink.
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/controlhosting.h"
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <set>
 
+namespace testfiles = brellix::testfiles;
+
 using namespace platform::com;
 using platform::Variant;
 using platform::VariantType;
@@ -30,7 +33,7 @@ namespace {
 
 std::filesystem::path applicationFolder() {
     const char* dir = std::getenv("BRELLIX_APP_DIR");
-    return dir && *dir ? dir : BRELLIX_APP_DIR;
+    return dir && *dir ? dir : testfiles::appFolder;
 }
 
 std::vector<std::string> componentFiles() {

@@ -1,4 +1,5 @@
 // The exports of a file, read without loading it: real files, and the same files cut or damaged.
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/dynamicsymbols.h"
 #include "platform/runtime/tests/namedcase.h"
 
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+namespace testfiles = brellix::testfiles;
 
 using namespace platform::com;
 using testing::Contains;
@@ -67,7 +70,7 @@ TEST_P(DamagedFile, SaysWhatIsWrongWithoutReadingPastIt) {
     EXPECT_TRUE(symbols.functions.empty());
 }
 
-const auto tally = [] { return bytesOf(TALLY_FILE); };
+const auto tally = [] { return bytesOf(testfiles::tallyComponent); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     platform::testing::caseName);
 
 TEST(DynamicSymbols, AComponentDefinesEveryExport) {
-    const DynamicSymbols symbols = readDynamicSymbols(TALLY_FILE);
+    const DynamicSymbols symbols = readDynamicSymbols(testfiles::tallyComponent);
     EXPECT_EQ(symbols.problem, "");
     for (const char* name : {"DllRegisterServer", "DllUnregisterServer", "DllGetClassObject",
                              "DllCanUnloadNow", "DllGetTypeLibrary", "DllGetVersionInfo"})
@@ -133,7 +136,7 @@ TEST(DynamicSymbols, AComponentDefinesEveryExport) {
 }
 
 TEST(DynamicSymbols, ALibraryWithoutThemDefinesItsOwnFunctionsOnly) {
-    const DynamicSymbols symbols = readDynamicSymbols(NOEXPORTS_FILE);
+    const DynamicSymbols symbols = readDynamicSymbols(testfiles::noExportsLibrary);
     EXPECT_EQ(symbols.problem, "");
     EXPECT_THAT(symbols.functions, Contains("brellixNotAComponent"));
     EXPECT_THAT(symbols.functions, Not(Contains("DllRegisterServer")));

@@ -1,4 +1,5 @@
 // The per-user registry over the machine-wide ones: what a lookup finds, and where changes go.
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/registry.h"
 #include "platform/com/tests/errorof.h"
 #include "platform/runtime/runtimeerror.h"
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+namespace testfiles = brellix::testfiles;
 
 using namespace platform::com;
 
@@ -149,9 +152,9 @@ TEST(LayeredRegistryTest, ADamagedMachineWideRegistryIsNamed) {
 
 TEST(LayeredRegistryTest, ALookupTheUserAnswersReadsNoRegistryBelow) {
     const LayeredRegistry layers;
-    const TypeLibraryEntry mine{kLibrary, "Pennatrix", 1, 0, 0x409, TALLY_FILE};
+    const TypeLibraryEntry mine{kLibrary, "Pennatrix", 1, 0, 0x409, testfiles::tallyComponent};
     ClassEntry userSlider = kUserSlider;
-    userSlider.file = TALLY_FILE;
+    userSlider.file = testfiles::tallyComponent;
     layers.add(Layer::User, userSlider);
     Registry(layers.file(Layer::User)).registerTypeLibrary(mine);
     fs::create_directories(layers.file(Layer::FirstMachineWide).parent_path());
@@ -166,7 +169,7 @@ ClassEntry liveIn(const LayeredRegistry& layers, Layer layer, const Guid& clsid,
     ClassEntry entry = classIn(layer, clsid, progId);
     entry.file = (layers.file(layer).parent_path() / (progId + ".ocx")).string();
     fs::create_directories(layers.file(layer).parent_path());
-    fs::copy_file(TALLY_FILE, entry.file);
+    fs::copy_file(testfiles::tallyComponent, entry.file);
     return entry;
 }
 

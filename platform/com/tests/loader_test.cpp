@@ -1,3 +1,4 @@
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/eventsink.h"
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <functional>
 
+namespace testfiles = brellix::testfiles;
+
 using namespace platform::com;
 using comtest::errorOf;
 using platform::ErrorKind;
@@ -27,7 +30,7 @@ using testing::HasSubstr;
 namespace {
 
 const ComponentModule& tally() {
-    return loadComponent(TALLY_FILE);
+    return loadComponent(testfiles::tallyComponent);
 }
 
 class LoaderTest : public testing::Test {
@@ -41,7 +44,7 @@ TEST_F(LoaderTest, RegistrationRecordsClassAndLibraryAndUnregistrationRemovesThe
     const std::optional<ClassEntry> entry = Registry().findClass(tally::kClsid);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->progId, "Comtally.tally");
-    EXPECT_EQ(entry->file, std::filesystem::absolute(TALLY_FILE).lexically_normal().string());
+    EXPECT_EQ(entry->file, std::filesystem::absolute(testfiles::tallyComponent).lexically_normal().string());
     EXPECT_TRUE(entry->control);
     EXPECT_EQ(entry->typeLibrary, tally::kLibId);
     ASSERT_TRUE(Registry().findTypeLibrary(tally::kLibId));
@@ -83,13 +86,14 @@ TEST_F(LoaderTest, AMissingFileIsNamed) {
 
 TEST_F(LoaderTest, AFileWithoutExportsIsNamed) {
     ClassEntry entry = *Registry().findClass(tally::kClsid);
-    entry.file = NOEXPORTS_FILE;
+    entry.file = testfiles::noExportsLibrary;
     Registry().registerClass(entry);
     const std::string message =
         errorOf([] { createInstance<IDispatch>("Comtally.tally"); }, ErrorKind::ClassNotRegistered);
-    EXPECT_THAT(message, HasSubstr(NOEXPORTS_FILE));
+    EXPECT_THAT(message, HasSubstr(testfiles::noExportsLibrary));
     EXPECT_THAT(message, HasSubstr("DllRegisterServer"));
-    EXPECT_EQ(errorOf([] { loadComponent(NOEXPORTS_FILE); }, ErrorKind::BadFileFormat).empty(), false);
+    EXPECT_EQ(errorOf([] { loadComponent(testfiles::noExportsLibrary); }, ErrorKind::BadFileFormat).empty(),
+              false);
     EXPECT_THAT(errorOf([] { loadComponent("/nonexistent/x.ocx"); }, ErrorKind::FileNotFound),
                 HasSubstr("/nonexistent/x.ocx"));
 }
@@ -122,7 +126,9 @@ TEST_P(LoaderNotAComponent, SaysTheRegistryNamesTheWrongFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoaderNotAComponent,
     testing::Values(NotAComponent{"ASharedLibraryWithoutExports", "lacks the export DllRegisterServer",
-                                  [](const std::string&) { return std::string(NOEXPORTS_FILE); }},
+                                  [](const std::string&) {
+                                      return std::string(testfiles::noExportsLibrary);
+                                  }},
                     // A program of the test's own, named as the system's password tool is.
                     NotAComponent{"AProgram", "is no component file: it lacks the export DllRegisterServer",
                                   [](const std::string& folder) {

@@ -1,6 +1,7 @@
 // Component files that someone else could have written are refused before any of their code runs.
 // The tests run as root in CI, where permissions stop nobody: the fixtures set the bits and owners
 // themselves, so the checks are shown even then.
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/tests/errorof.h"
 #include "platform/com/tests/tallyids.h"
@@ -16,6 +17,8 @@
 
 #include <filesystem>
 #include <functional>
+
+namespace testfiles = brellix::testfiles;
 
 using namespace platform::com;
 using comtest::errorOf;
@@ -35,7 +38,7 @@ class ComponentCopy {
 public:
     ComponentCopy() {
         fs::create_directories(file().parent_path());
-        fs::copy_file(TALLY_FILE, file());
+        fs::copy_file(testfiles::tallyComponent, file());
         for (const fs::path& p : {shared(), mine(), file()})
             chmod(p.c_str(), 0755);
     }
@@ -147,7 +150,7 @@ TEST(SafeComponent, AnUnsafeRegisteredFileMakesTheClassUncreatable) {
 TEST(SafeComponent, NoCodeOfAFileWithoutTheExportsRuns) {
     const QTemporaryDir dir;
     const std::string library = dir.path().toStdString() + "/NoExports.ocx";
-    fs::copy_file(NOEXPORTS_FILE, library);
+    fs::copy_file(testfiles::noExportsLibrary, library);
     const std::string marker = dir.path().toStdString() + "/constructor-ran";
     setenv("BRELLIX_MARKER_FILE", marker.c_str(), 1);
     EXPECT_THAT(

@@ -1,3 +1,4 @@
+#include "cmake/testenv/testfiles.h"
 #include "platform/runtime/programfolder.h"
 #include "platform/runtime/runtimeerror.h"
 
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+namespace testfiles = brellix::testfiles;
 
 using platform::ErrorKind;
 using platform::RuntimeError;
@@ -29,8 +32,8 @@ private:
 
 TEST(ProgramFolder, IsTheExecutablesFolderWhateverTheCurrentFolder) {
     const InFolder elsewhere(fs::temp_directory_path());
-    EXPECT_EQ(platform::programFolder(), fs::path(BRELLIX_TEST_PROGRAM_FOLDER));
-    EXPECT_EQ(platform::programFolderIfKnown(), fs::path(BRELLIX_TEST_PROGRAM_FOLDER));
+    EXPECT_EQ(platform::programFolder(), fs::path(testfiles::testProgramFolder));
+    EXPECT_EQ(platform::programFolderIfKnown(), fs::path(testfiles::testProgramFolder));
 }
 
 TEST(ProgramFolder, AnUnreadableLinkStopsWithItsReason) {

@@ -1,4 +1,5 @@
 // Runs the tool the build uses for the icon theme, at every size that is installed.
+#include "cmake/testenv/testfiles.h"
 #include "platform/runtime/tests/namedcase.h"
 
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace testfiles = brellix::testfiles;
+
 namespace {
 
 struct Result {
@@ -20,7 +23,7 @@ struct Result {
 
 Result run(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral(APPICON_TOOL), arguments);
+    process.start(QString::fromUtf8(testfiles::appiconTool), arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), process.readAllStandardError().toStdString()};

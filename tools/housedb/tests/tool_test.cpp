@@ -1,3 +1,4 @@
+#include "cmake/testenv/testfiles.h"
 #include "platform/jet/tests/jetpages.h"
 #include "tools/housedb/jetwriter.h"
 #include "tools/housedb/tests/mdbtools.h"
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+namespace testfiles = brellix::testfiles;
+
 namespace housedb {
 namespace {
 
@@ -27,7 +30,7 @@ const std::string Header =
 class HousedbTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        mTool = HOUSEDB_TOOL;
+        mTool = testfiles::housedbTool;
         ASSERT_TRUE(std::filesystem::exists(mTool)) << mTool;
         ASSERT_TRUE(test::onPath("mdb-export"))
             << "mdb-export is not on PATH; it comes with the Debian package mdbtools";
@@ -492,7 +495,8 @@ TEST_F(HousedbTool, HelpNamesEveryColumnOfTheTable) {
     ASSERT_NE(at, std::string::npos) << result.out;
     for (const Column& column : housesTable().columns) {
         // The counter the tool fills in itself is named last, as one that may be added.
-        const std::size_t found = result.out.find(column.name, column.type == ColumnType::AutoNumber ? 0 : at);
+        const std::size_t found =
+            result.out.find(column.name, column.type == ColumnType::AutoNumber ? 0 : at);
         EXPECT_NE(found, std::string::npos) << column.name << " missing or out of order in\n" << result.out;
         if (found != std::string::npos && column.type != ColumnType::AutoNumber)
             at = found;
@@ -516,7 +520,7 @@ class HousedbToolReadsLibreOffice : public HousedbTool, public ::testing::WithPa
 // The same five houses saved from Calc in four locales, formatted and not: each gives the sheet's values
 // back through mdb-export, with only the column Calc had besides the houses' warned about.
 TEST_P(HousedbToolReadsLibreOffice, TheSheetsValuesComeBackThroughMdbExport) {
-    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const std::filesystem::path sheet = std::filesystem::path(testfiles::housedbFixtures) / GetParam().file;
     const auto result = run(quoted(mTool) + " create " + quoted(mDir / "out.mdb") + " " + quoted(sheet));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "wrote " + (mDir / "out.mdb").string() + ": table Houses, 5 rows, 1 warning\n");
@@ -558,7 +562,7 @@ class HousedbToolToldWrongAboutASheet : public HousedbTool,
 
 // Told the wrong separator or decimal mark, create refuses and says what the file looks like instead.
 TEST_P(HousedbToolToldWrongAboutASheet, RefusesAndSaysHowToMendIt) {
-    const std::filesystem::path sheet = std::filesystem::path(HOUSEDB_FIXTURES) / GetParam().file;
+    const std::filesystem::path sheet = std::filesystem::path(testfiles::housedbFixtures) / GetParam().file;
     const auto result = run(quoted(mTool) + " create " + GetParam().options + " " + quoted(mDir / "out.mdb") +
                             " " + quoted(sheet));
     EXPECT_EQ(result.status, 1);

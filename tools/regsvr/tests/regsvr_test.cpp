@@ -1,4 +1,5 @@
 #include "brellixversion.h"
+#include "cmake/testenv/testfiles.h"
 #include "platform/com/registry.h"
 #include "platform/runtime/tests/namedcase.h"
 
@@ -14,9 +15,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
+
+namespace testfiles = brellix::testfiles;
 
 using platform::com::Guid;
 using platform::com::Registry;
@@ -41,7 +45,7 @@ Outcome regsvr(const QString& dataHome, const QStringList& arguments, const QStr
     if (!destdir.isEmpty())
         environment.insert("DESTDIR", destdir);
     process.setProcessEnvironment(environment);
-    process.start(REGSVR_FILE, arguments);
+    process.start(testfiles::regsvrTool, arguments);
     EXPECT_TRUE(process.waitForFinished(-1));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
@@ -55,15 +59,17 @@ protected:
 };
 
 TEST_F(RegsvrTest, RegistersAndUnregistersAndSaysSo) {
-    const Outcome registered = regsvr(mHome.path(), {TALLY_FILE});
+    const Outcome registered = regsvr(mHome.path(), {testfiles::tallyComponent});
     EXPECT_EQ(registered.exitCode, 0) << registered.err;
-    EXPECT_EQ(registered.out, "Registered Comtally.tally from " TALLY_FILE "\n");
+    EXPECT_EQ(registered.out,
+              "Registered Comtally.tally from " + std::string(testfiles::tallyComponent) + "\n");
     ASSERT_TRUE(registry().findClass(kTallyClass));
-    EXPECT_EQ(registry().findClass(kTallyClass)->file, TALLY_FILE);
+    EXPECT_EQ(registry().findClass(kTallyClass)->file, testfiles::tallyComponent);
 
-    const Outcome unregistered = regsvr(mHome.path(), {"-u", TALLY_FILE});
+    const Outcome unregistered = regsvr(mHome.path(), {"-u", testfiles::tallyComponent});
     EXPECT_EQ(unregistered.exitCode, 0) << unregistered.err;
-    EXPECT_EQ(unregistered.out, "Unregistered Comtally.tally of " TALLY_FILE "\n");
+    EXPECT_EQ(unregistered.out,
+              "Unregistered Comtally.tally of " + std::string(testfiles::tallyComponent) + "\n");
     EXPECT_FALSE(registry().findClass(kTallyClass));
     EXPECT_TRUE(registry().typeLibraries().empty());
 }
@@ -71,7 +77,7 @@ TEST_F(RegsvrTest, RegistersAndUnregistersAndSaysSo) {
 struct Failure : platform::testing::NamedCase {
     QStringList arguments;
     int exitCode;
-    const char* message;
+    std::string message;
 };
 
 class RegsvrFailure : public RegsvrTest, public testing::WithParamInterface<Failure> {};
@@ -96,14 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {"/nonexistent/Pennatrix.ocx"},
                 1,
                 "The component file /nonexistent/Pennatrix.ocx does not exist"},
-        Failure{"noComponent", {NOEXPORTS_FILE}, 1, "lacks the export DllRegisterServer"},
+        Failure{"noComponent", {testfiles::noExportsLibrary}, 1, "lacks the export DllRegisterServer"},
         Failure{"notLoadable", {"@text"}, 1, "Fake.ocx cannot be loaded"},
         Failure{"noFile", {}, 2, "usage: brellix-regsvr [--system] [-u] FILE"},
-        Failure{"badOption", {"-x", TALLY_FILE}, 2, "usage:"},
-        Failure{"tooMany", {"-u", TALLY_FILE, TALLY_FILE}, 2, "usage: brellix-regsvr [--system] [-u] FILE"},
-        Failure{"systemTwice", {"--system", "--system", TALLY_FILE}, 2, "usage:"},
-        Failure{
-            "neverRegistered", {"-u", TALLY_FILE}, 1, "no class of " TALLY_FILE " is registered (registry "},
+        Failure{"badOption", {"-x", testfiles::tallyComponent}, 2, "usage:"},
+        Failure{"tooMany",
+                {"-u", testfiles::tallyComponent, testfiles::tallyComponent},
+                2,
+                "usage: brellix-regsvr [--system] [-u] FILE"},
+        Failure{"systemTwice", {"--system", "--system", testfiles::tallyComponent}, 2, "usage:"},
+        Failure{"neverRegistered",
+                {"-u", testfiles::tallyComponent},
+                1,
+                "no class of " + std::string(testfiles::tallyComponent) + " is registered (registry "},
         Failure{"systemMissing",
                 {"--system", "/nonexistent/lib/brellix/Pennatrix.ocx"},
                 1,
@@ -111,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
     platform::testing::caseName);
 
 TEST_F(RegsvrTest, UnregisteringTwiceSaysTheSecondTimeThatNothingIsRegistered) {
-    ASSERT_EQ(regsvr(mHome.path(), {TALLY_FILE}).exitCode, 0);
-    ASSERT_EQ(regsvr(mHome.path(), {"-u", TALLY_FILE}).exitCode, 0);
-    const Outcome again = regsvr(mHome.path(), {"-u", TALLY_FILE});
+    ASSERT_EQ(regsvr(mHome.path(), {testfiles::tallyComponent}).exitCode, 0);
+    ASSERT_EQ(regsvr(mHome.path(), {"-u", testfiles::tallyComponent}).exitCode, 0);
+    const Outcome again = regsvr(mHome.path(), {"-u", testfiles::tallyComponent});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_THAT(again.err, HasSubstr("nothing to unregister"));
     EXPECT_TRUE(again.out.empty()) << again.out;
@@ -142,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegsvrTest, ARegistryThatCannotBeWrittenIsReportedInWords) {
     // A plain file where the registry's folder belongs.
     std::ofstream(mHome.path().toStdString() + "/brellix") << "";
-    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    const Outcome outcome = regsvr(mHome.path(), {testfiles::tallyComponent});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "brellix-regsvr: Cannot write the component registry " +
                                mHome.path().toStdString() + "/brellix/registry: its folder " +
@@ -152,7 +163,7 @@ TEST_F(RegsvrTest, ARegistryThatCannotBeWrittenIsReportedInWords) {
 TEST_F(RegsvrTest, ADamagedRegistryIsNamedWithHowToMendIt) {
     std::filesystem::create_directories(mHome.path().toStdString() + "/brellix");
     std::ofstream(mHome.path().toStdString() + "/brellix/registry") << "{ damaged";
-    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    const Outcome outcome = regsvr(mHome.path(), {testfiles::tallyComponent});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_THAT(outcome.err, HasSubstr("The component registry " + mHome.path().toStdString() +
                                        "/brellix/registry is damaged ("));
@@ -166,7 +177,7 @@ TEST_F(RegsvrTest, ALockHeldByAnotherProcessIsReportedAndGivenUp) {
     const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    const Outcome outcome = regsvr(mHome.path(), {TALLY_FILE});
+    const Outcome outcome = regsvr(mHome.path(), {testfiles::tallyComponent});
     ::close(held);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_THAT(outcome.err, HasSubstr("brellix-regsvr: waiting for the registry's lock file " + lockFile +
@@ -185,7 +196,7 @@ TEST_F(RegsvrTest, WithoutHomeOrDataHomeRefusesAndLeavesTheCurrentFolderAlone) {
     environment.insert("XDG_DATA_HOME", "relative/data");
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(mHome.path());
-    process.start(REGSVR_FILE, {TALLY_FILE});
+    process.start(testfiles::regsvrTool, {testfiles::tallyComponent});
     ASSERT_TRUE(process.waitForFinished(-1));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_THAT(
@@ -198,7 +209,7 @@ TEST_F(RegsvrTest, WithoutHomeOrDataHomeRefusesAndLeavesTheCurrentFolderAlone) {
 // Registrations started at the same moment into one registry: none may be lost, round after round.
 TEST_F(RegsvrTest, ConcurrentRegistrationsAreAllKept) {
     const std::string appDir = std::getenv("BRELLIX_APP_DIR");
-    const QStringList files = {TALLY_FILE, QString::fromStdString(appDir + "/Pennatrix.ocx"),
+    const QStringList files = {testfiles::tallyComponent, QString::fromStdString(appDir + "/Pennatrix.ocx"),
                                QString::fromStdString(appDir + "/Tallowmark.ocx")};
     for (int round = 0; round < 16; ++round) {
         const QTemporaryDir home;
@@ -208,7 +219,7 @@ TEST_F(RegsvrTest, ConcurrentRegistrationsAreAllKept) {
         for (const QString& file : files) {
             runs.push_back(std::make_unique<QProcess>());
             runs.back()->setProcessEnvironment(environment);
-            runs.back()->start(REGSVR_FILE, {file});
+            runs.back()->start(testfiles::regsvrTool, {file});
         }
         for (const auto& run : runs) {
             ASSERT_TRUE(run->waitForFinished(-1));
@@ -228,7 +239,7 @@ protected:
     // The component in an installation's program folder, which holds the program.
     void stage(const std::filesystem::path& file) const {
         std::filesystem::create_directories(file.parent_path());
-        std::filesystem::copy_file(TALLY_FILE, file);
+        std::filesystem::copy_file(testfiles::tallyComponent, file);
         std::ofstream(file.parent_path() / "brellix") << "the program";
     }
     QString stagePath() const { return mStage.path(); }
@@ -298,7 +309,7 @@ class RegsvrOutsideAnInstallation : public RegsvrSystemTest, public testing::Wit
 TEST_P(RegsvrOutsideAnInstallation, IsRefusedAndWritesNothing) {
     const std::filesystem::path file = staged(GetParam().folder) / "Comtally.ocx";
     std::filesystem::create_directories(file.parent_path());
-    std::filesystem::copy_file(TALLY_FILE, file);
+    std::filesystem::copy_file(testfiles::tallyComponent, file);
     if (GetParam().withProgram)
         std::ofstream(file.parent_path() / "brellix") << "the program";
     const Outcome outcome = regsvr(mHome.path(), {"--system", QString::fromStdString(file.string())});
@@ -336,7 +347,7 @@ TEST_F(RegsvrSystemTest, ConcurrentRegistrationsAreAllKept) {
     std::ofstream(folder / "brellix") << "the program";
     QStringList files;
     for (const std::filesystem::path file :
-         {std::filesystem::path(TALLY_FILE), std::filesystem::path(appDir) / "Pennatrix.ocx",
+         {std::filesystem::path(testfiles::tallyComponent), std::filesystem::path(appDir) / "Pennatrix.ocx",
           std::filesystem::path(appDir) / "Tallowmark.ocx"}) {
         std::filesystem::copy_file(file, folder / file.filename());
         files << QString::fromStdString((folder / file.filename()).string());
@@ -347,7 +358,7 @@ TEST_F(RegsvrSystemTest, ConcurrentRegistrationsAreAllKept) {
         std::vector<std::unique_ptr<QProcess>> runs;
         for (const QString& file : files) {
             runs.push_back(std::make_unique<QProcess>());
-            runs.back()->start(REGSVR_FILE, {"--system", file});
+            runs.back()->start(testfiles::regsvrTool, {"--system", file});
         }
         for (const auto& run : runs) {
             ASSERT_TRUE(run->waitForFinished(-1));
