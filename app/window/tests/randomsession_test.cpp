@@ -144,19 +144,29 @@ struct FilterState {
     }
 };
 
-double expectedSize(const FrmMain& f, const House& h) {
-    int checked = 0;
-    double sum = 0;
-    const double lotTerm = h.lotSize == "T" ? 1 : h.lotSize == "S" ? 2 : 3;
-    const double terms[] = {double(h.bedrooms), double(h.fullBaths), double(h.halfBaths), lotTerm,
-                            double(h.floorArea) / 1000};
-    for (int j = 0; j < 5; ++j)
-        if (f.chkSize(j).value() == 1) {
-            ++checked;
-            sum += terms[j];
-        }
-    return checked == 0 ? 1.0 : sum * (1.0 / 4 / checked);
-}
+// The size the rules give a house under the Show boxes as they are; read once for all houses.
+struct SizeRule {
+    bool counts[5];
+
+    explicit SizeRule(const FrmMain& f) {
+        for (int j = 0; j < 5; ++j)
+            counts[j] = f.chkSize(j).value() == 1;
+    }
+
+    double of(const House& h) const {
+        int checked = 0;
+        double sum = 0;
+        const double lotTerm = h.lotSize == "T" ? 1 : h.lotSize == "S" ? 2 : 3;
+        const double terms[] = {double(h.bedrooms), double(h.fullBaths), double(h.halfBaths), lotTerm,
+                                double(h.floorArea) / 1000};
+        for (int j = 0; j < 5; ++j)
+            if (counts[j]) {
+                ++checked;
+                sum += terms[j];
+            }
+        return checked == 0 ? 1.0 : sum * (1.0 / 4 / checked);
+    }
+};
 
 std::string currencyText(std::int64_t ticks) {
     std::string text = std::to_string(ticks / 10000);
@@ -474,6 +484,7 @@ private:
 
     void checkHouses() {
         const FilterState filters(form());
+        const SizeRule sizes(form());
         const int level = form().sliderLevel->value();
         ASSERT_EQ(form().houseCount(), int(mHomes.size()));
         int wrong = 0;
@@ -484,7 +495,7 @@ private:
             shown += expected;
             const bool onMap = form().houseSymbol(i).isVisible();
             const bool inMagnifier = form().zoomSymbol(i).isVisible();
-            const double size = expectedSize(form(), h.row);
+            const double size = sizes.of(h.row);
             const double mapSize = glyph::HouseSymbolRef(form().houseSymbol(i).dispatch()).symbolSize();
             const double zoomSize = glyph::HouseSymbolRef(form().zoomSymbol(i).dispatch()).symbolSize();
             const QPointF corner(form().zoomSymbol(i).left(), form().zoomSymbol(i).top());
