@@ -39,24 +39,14 @@ CsvReader::CsvReader(std::istream& in, char separator, std::int64_t maxInputByte
     }
 }
 
-int CsvReader::get() {
-    const int c = mIn->sbumpc();
-    if (c == std::char_traits<char>::eof())
-        return EOF;
-    if (++mInputBytes > mMaxInputBytes)
+void CsvReader::throwTooLong() const {
+    if (mInputBytes > mMaxInputBytes)
         throw CsvSyntaxError(mLine, "the file goes on past " + sizeText(mMaxInputBytes) +
                                         ", more than any table of houses Brellix can load; "
                                         "reading stopped here");
-    if (mInputBytes - mRecordStart > MaxRecordBytes)
-        throw CsvSyntaxError(mRecordLine, "a row longer than " + sizeText(MaxRecordBytes) +
-                                              ", more than any house needs: this is no CSV table "
-                                              "of houses");
-    if (c == '\n' && !mAfterCr)
-        ++mLine;
-    if (c == '\r')
-        ++mLine;
-    mAfterCr = c == '\r';
-    return c;
+    throw CsvSyntaxError(mRecordLine, "a row longer than " + sizeText(MaxRecordBytes) +
+                                          ", more than any house needs: this is no CSV table "
+                                          "of houses");
 }
 
 int CsvReader::peek() {
@@ -64,9 +54,7 @@ int CsvReader::peek() {
     return c == std::char_traits<char>::eof() ? EOF : c;
 }
 
-bool CsvReader::isSeparator(int c) {
-    if (!mFinding)
-        return c == mSeparator;
+bool CsvReader::isCandidateSeparator(int c) {
     if (c == EOF ||
         std::string_view(SeparatorCandidates).find(static_cast<char>(c)) == std::string_view::npos)
         return false;
@@ -105,10 +93,17 @@ void CsvReader::readQuoted(CsvField& field) {
             "text after the closing quote of a field; quote the whole field, doubling every quote inside it");
 }
 
+// The caller's fields are reused from record to record, their texts keeping what they allocated.
 void CsvReader::startField(std::vector<CsvField>& fields) {
     ++mFieldCount;
-    if (fields.size() < MaxFields) {
+    if (mFieldsKept < fields.size()) {
+        mField = &fields[mFieldsKept++];
+        mField->text.clear();
+        mField->quoted = false;
+        mField->cut = false;
+    } else if (mFieldsKept < MaxFields) {
         mField = &fields.emplace_back();
+        ++mFieldsKept;
     } else {
         mDropped = CsvField{};
         mField = &mDropped;
@@ -116,9 +111,11 @@ void CsvReader::startField(std::vector<CsvField>& fields) {
 }
 
 bool CsvReader::next(std::vector<CsvField>& fields) {
-    fields.clear();
+    if (fields.size() > MaxFields)
+        fields.resize(MaxFields);
     fields.reserve(MaxFields); // never reallocated while mField points into it
     mFieldCount = 0;
+    mFieldsKept = 0;
     if (mFinding && mRecordLine > 0) {
         mFinding = false;
         if (!mFound.empty())
@@ -128,19 +125,21 @@ bool CsvReader::next(std::vector<CsvField>& fields) {
         throw CsvSyntaxError(1,
                              "the file is UTF-16 text (a spreadsheet's \"Unicode\" character set); save it "
                              "with the character set UTF-8");
-    if (peek() == EOF)
+    if (peek() == EOF) {
+        fields.clear();
         return false;
+    }
     mRecordLine = mLine;
     mRecordStart = mInputBytes;
     startField(fields);
     for (;;) {
         const int c = get();
         if (c == EOF || c == '\n')
-            return true;
+            return endRecord(fields);
         if (c == '\r') {
             if (peek() == '\n')
                 get();
-            return true;
+            return endRecord(fields);
         }
         CsvField& field = *mField;
         if (isSeparator(c)) {

@@ -64,12 +64,31 @@ public:
     const std::string& separatorsOfFirstRecord() const { return mFound; }
 
 private:
-    int get();
+    // Every byte of the input passes here: the checks that throw are kept out of line.
+    int get() {
+        const int c = mIn->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return EOF;
+        if (++mInputBytes > mMaxInputBytes || mInputBytes - mRecordStart > MaxRecordBytes)
+            throwTooLong();
+        if (c == '\n' && !mAfterCr)
+            ++mLine;
+        if (c == '\r')
+            ++mLine;
+        mAfterCr = c == '\r';
+        return c;
+    }
+    [[noreturn]] void throwTooLong() const;
     int peek();
-    bool isSeparator(int c);
+    bool isSeparator(int c) { return mFinding ? isCandidateSeparator(c) : c == mSeparator; }
+    bool isCandidateSeparator(int c);
     void append(CsvField& field, int c);
     void readQuoted(CsvField& field);
     void startField(std::vector<CsvField>& fields);
+    bool endRecord(std::vector<CsvField>& fields) {
+        fields.resize(mFieldsKept);
+        return true;
+    }
 
     std::streambuf* mIn;
     char mSeparator;
@@ -83,7 +102,8 @@ private:
     std::int64_t mLine = 1;
     std::int64_t mRecordLine = 0;
     std::size_t mFieldCount = 0;
-    CsvField mDropped; // where the fields past MaxFields are read into and forgotten
+    std::size_t mFieldsKept = 0; // of the caller's fields, those this record has filled so far
+    CsvField mDropped;           // where the fields past MaxFields are read into and forgotten
     CsvField* mField = nullptr;
 };
 

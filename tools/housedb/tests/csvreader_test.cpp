@@ -123,6 +123,53 @@ TEST(CsvReader, KeepsTheStartOfAHugeFieldAndCountsEveryField) {
     EXPECT_EQ(fields[0].text, "next");
 }
 
+// The reader refills the caller's fields from record to record: nothing of a record may show in the
+// next, whatever the shapes of the two (more or fewer fields, quoted, cut short, past MaxFields).
+TEST(CsvReader, ARecordReadIntoTheLastOnesFieldsIsTheRecordAlone) {
+    const std::string huge(CsvReader::MaxFieldBytes + 1, 'x');
+    std::string many;
+    for (std::size_t i = 0; i < CsvReader::MaxFields + 3; ++i)
+        many += "m,";
+    const std::string input = "\"q\",\"\"," + huge + ",d\n" + "a\n" + ",,\n" + huge + ",\"\"\n" + many +
+                              "\n" + "\"last\"\n" + "e\n";
+    const auto read = [&input](bool reuse) {
+        std::istringstream in(input);
+        CsvReader reader(in);
+        std::vector<std::vector<CsvField>> records;
+        std::vector<std::size_t> counts;
+        std::vector<CsvField> fields;
+        for (;;) {
+            if (!reuse)
+                fields = {};
+            if (!reader.next(fields))
+                return std::pair(records, counts);
+            records.push_back(fields);
+            counts.push_back(reader.recordFieldCount());
+        }
+    };
+    const auto [alone, aloneCounts] = read(false);
+    const auto [reused, reusedCounts] = read(true);
+    ASSERT_EQ(alone.size(), 7u);
+    ASSERT_EQ(reused.size(), alone.size());
+    EXPECT_EQ(reusedCounts, aloneCounts);
+    for (std::size_t r = 0; r < alone.size(); ++r) {
+        ASSERT_EQ(reused[r].size(), alone[r].size()) << "record " << r;
+        for (std::size_t f = 0; f < alone[r].size(); ++f) {
+            EXPECT_EQ(reused[r][f].text, alone[r][f].text) << "record " << r << ", field " << f;
+            EXPECT_EQ(reused[r][f].quoted, alone[r][f].quoted) << "record " << r << ", field " << f;
+            EXPECT_EQ(reused[r][f].cut, alone[r][f].cut) << "record " << r << ", field " << f;
+        }
+    }
+    // What the records are, so that the comparison above compares something.
+    EXPECT_TRUE(alone[0][0].quoted && alone[0][1].quoted && alone[0][2].cut);
+    EXPECT_EQ(alone[1].size(), 1u);
+    EXPECT_FALSE(alone[1][0].quoted || alone[1][0].cut);
+    EXPECT_EQ(alone[4].size(), CsvReader::MaxFields);
+    EXPECT_EQ(aloneCounts[4], CsvReader::MaxFields + 4);
+    EXPECT_TRUE(alone[5][0].quoted);
+    EXPECT_FALSE(alone[6][0].quoted);
+}
+
 TEST(CsvReader, FindingTheSeparatorTellsEveryKindTheFirstRecordHeld) {
     std::istringstream in("X;Y,Z\tW;V\n1;2\n");
     CsvReader reader(in, CsvReader::FindSeparator);
