@@ -82,7 +82,8 @@ template <class... Interfaces> using ComObject = ComObjectBase<true, Interfaces.
 
 // For objects of one thread only: each of the tens of thousands of glyphs takes several references
 // as it is made and placed.
-template <class... Interfaces> class OneThreadComObject : public ComObjectCore<true, Threads::One, Interfaces...> {
+template <class... Interfaces>
+class OneThreadComObject : public ComObjectCore<true, Threads::One, Interfaces...> {
 protected:
     OneThreadComObject() = default;
 };

@@ -111,7 +111,8 @@ void refuseOversized(const std::string& path, const QSize& size) {
 // An image over room in the size and depth the header tells, for the decoder to write into; null when
 // the header does not tell them or they do not fit.
 QImage imageOver(uchar* room, std::size_t roomBytes, const QSize& size, QImage::Format format) {
-    if (!size.isValid() || size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+    if (!size.isValid() || size.isEmpty() || format <= QImage::Format_Invalid ||
+        format >= QImage::NImageFormats)
         return QImage();
     const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
     const qsizetype bytesPerLine = ((qsizetype(size.width()) * bitsPerPixel + 31) >> 5) << 2;

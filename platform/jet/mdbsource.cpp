@@ -42,7 +42,8 @@ std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& pa
     // houses): twice the file holds them without the stream being copied as it grows.
     std::error_code unknown;
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
-    const std::size_t expectedBytes = unknown ? 0 : std::size_t(std::min<std::uintmax_t>(fileBytes, SIZE_MAX / 2)) * 2;
+    const std::size_t expectedBytes =
+        unknown ? 0 : std::size_t(std::min<std::uintmax_t>(fileBytes, SIZE_MAX / 2)) * 2;
     std::string bytes = readInChildProcess(
         path, [&](int fd) { readTable(fd, path, table, maxRecords); }, {}, expectedBytes);
     std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));

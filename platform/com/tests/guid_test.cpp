@@ -64,7 +64,9 @@ TEST_P(GuidDigit, ChangedAloneMakesAnotherIdentifier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDigit, GuidDigit, testing::Range(0, 32),
-                         [](const testing::TestParamInfo<int>& info) { return "Digit" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Digit" + std::to_string(info.param);
+                         });
 
 struct BadForm : platform::testing::NamedCase {
     const char* text;

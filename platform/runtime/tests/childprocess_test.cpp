@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <cstddef>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
