@@ -23,11 +23,12 @@ class HouseSymbolClass;
 
 // The house glyph: a windowless control that draws its shape, shade and size into its container's
 // painter and raises DetailsRequested on a left press. It costs no widget, so a container can host
-// tens of thousands of them.
+// tens of thousands of them. Like its container, it lives on one thread (its storage is that
+// thread's too), so its references are counted without atomic instructions.
 class HouseSymbol final
-    : public platform::com::ComObject<platform::com::IDispatch, platform::com::IWindowlessControl,
-                                      platform::com::IWindowlessCoverage,
-                                      platform::com::IConnectionPointContainer> {
+    : public platform::com::OneThreadComObject<platform::com::IDispatch, platform::com::IWindowlessControl,
+                                               platform::com::IWindowlessCoverage,
+                                               platform::com::IConnectionPointContainer> {
 public:
     static constexpr Guid clsid = kHouseSymbolClsid;
     // Creates glyphs and writes a property of many at once.

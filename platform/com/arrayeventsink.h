@@ -17,8 +17,9 @@ class TypeInfo;
 // the events of many instances (IEventColumns), this receiver is that one sink, and an event arrives
 // with the index as its first argument; otherwise each element's source is advised a sink of its own
 // that holds only the index and this receiver. A handler that throws is answered with
-// HResult::Exception, as EventSink answers it.
-class ArrayEventSink final : public ComObject<IDispatch> {
+// HResult::Exception, as EventSink answers it. It lives on the thread of the array it serves, whose
+// every element holds a reference to it: its references are counted without atomic instructions.
+class ArrayEventSink final : public OneThreadComObject<IDispatch> {
 public:
     using Handler = std::function<void(std::int16_t index, DispId id, std::span<DispArg> args)>;
 

@@ -6,18 +6,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace platform::com {
+
+// Which threads may hold references to an object: any, counted with atomic instructions; or the one
+// thread that makes, uses and releases it (COM's single-threaded apartment, ATL's single-thread
+// model), counted without a locked instruction per reference.
+enum class Threads { Any, One };
 
 // Reference counting and interface query for an object that implements the given interfaces.
 // The first interface stands for IUnknown. A derived class that answers for further identifiers
 // (e.g. its dual interface under its own identifier) overrides queryOther.
 // Counted objects keep their component file in use (ModuleState) while they live.
-template <bool Counted, class... Interfaces> class ComObjectBase : public Interfaces... {
+template <bool Counted, Threads threads, class... Interfaces> class ComObjectCore : public Interfaces... {
 public:
-    ComObjectBase(const ComObjectBase&) = delete;
-    ComObjectBase& operator=(const ComObjectBase&) = delete;
+    ComObjectCore(const ComObjectCore&) = delete;
+    ComObjectCore& operator=(const ComObjectCore&) = delete;
 
     HResult queryInterface(const Guid& iid, void** object) override {
         if (!object)
@@ -46,11 +52,11 @@ public:
     }
 
 protected:
-    ComObjectBase() {
+    ComObjectCore() {
         if constexpr (Counted)
             ModuleState::instance().objectCreated();
     }
-    virtual ~ComObjectBase() {
+    virtual ~ComObjectCore() {
         if constexpr (Counted)
             ModuleState::instance().objectDestroyed();
     }
@@ -62,10 +68,25 @@ private:
     template <class T, class...> struct FirstOf { using type = T; };
     using First = typename FirstOf<Interfaces...>::type;
 
-    std::atomic<std::uint32_t> mRefs{0};
+    std::conditional_t<threads == Threads::Any, std::atomic<std::uint32_t>, std::uint32_t> mRefs{0};
+};
+
+// Classes of their own rather than aliases, so that a derived class can name its base by them.
+template <bool Counted, class... Interfaces>
+class ComObjectBase : public ComObjectCore<Counted, Threads::Any, Interfaces...> {
+protected:
+    ComObjectBase() = default;
 };
 
 template <class... Interfaces> using ComObject = ComObjectBase<true, Interfaces...>;
+
+// For objects of one thread only: each of the tens of thousands of glyphs takes several references
+// as it is made and placed.
+template <class... Interfaces>
+class OneThreadComObject : public ComObjectCore<true, Threads::One, Interfaces...> {
+protected:
+    OneThreadComObject() = default;
+};
 
 // Creates an object whose first reference the returned pointer owns.
 template <class T, class... Args> ComPtr<T> makeComObject(Args&&... args) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::controls {
 namespace {
@@ -107,7 +108,20 @@ void refuseOversized(const std::string& path, const QSize& size) {
             std::to_string(maxPicturePixels * 4 >> 20) + " MB, for instance 4096 x 2048); scale it down");
 }
 
-QImage decode(const std::string& path, int fd, int reply) {
+// An image over room in the size and depth the header tells, for the decoder to write into; null when
+// the header does not tell them or they do not fit.
+QImage imageOver(uchar* room, std::size_t roomBytes, const QSize& size, QImage::Format format) {
+    if (!size.isValid() || size.isEmpty() || format <= QImage::Format_Invalid ||
+        format >= QImage::NImageFormats)
+        return QImage();
+    const qsizetype bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = ((qsizetype(size.width()) * bitsPerPixel + 31) >> 5) << 2;
+    if (bytesPerLine <= 0 || std::size_t(bytesPerLine) * std::size_t(size.height()) > roomBytes)
+        return QImage();
+    return QImage(room, size.width(), size.height(), bytesPerLine, format);
+}
+
+QImage decode(const std::string& path, int fd, int reply, uchar* room, std::size_t roomBytes) {
     // The name stays with the file so that the reader takes its suffix as the first guess of the format.
     QFile file(QString::fromStdString(path));
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -118,10 +132,13 @@ QImage decode(const std::string& path, int fd, int reply) {
     // at the depth the picture is decoded to first (8 bytes a pixel for 16 bits a channel).
     const int headerBytesPerPixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8;
     reader.setAllocationLimit(int(maxPicturePixels * std::max(4, headerBytesPerPixel) >> 20));
-    QImage picture;
+    // A decoder writes into an image of the size and format it decodes to instead of making one, so the
+    // pixels are written once, where the parent takes them.
+    QImage picture = imageOver(room, roomBytes, reader.size(), reader.imageFormat());
     {
         const DecoderWarnings warnings(path, reply);
-        picture = reader.read();
+        if (!reader.read(&picture))
+            picture = QImage();
     }
     // The decoders are plugins, loaded when first asked for: without a file to spare, none loads,
     // and every picture would seem to be of a format nobody reads.
@@ -157,7 +174,32 @@ public:
     bool isMapped() const { return mData != MAP_FAILED; }
     uchar* data() const { return static_cast<uchar*>(mData); }
 
+    // The first bytes of the pixels as an image's own memory, unmapped with its last copy; the rest of
+    // the room is given back now.
+    QImage adopt(int width, int height, qsizetype bytesPerLine, QImage::Format format) {
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        const std::size_t kept = (std::size_t(bytesPerLine) * std::size_t(height) + page - 1) / page * page;
+        if (kept < pixelRoom)
+            munmap(data() + kept, pixelRoom - kept);
+        void* const mapped = std::exchange(mData, MAP_FAILED);
+        auto* region = new Region{mapped, kept};
+        QImage image(static_cast<uchar*>(mapped), width, height, bytesPerLine, format, &unmap, region);
+        if (image.isNull())
+            unmap(region);
+        return image;
+    }
+
 private:
+    struct Region {
+        void* start;
+        std::size_t bytes;
+    };
+    static void unmap(void* info) {
+        const auto* region = static_cast<Region*>(info);
+        munmap(region->start, region->bytes);
+        delete region;
+    }
+
     void* mData;
 };
 
@@ -168,10 +210,11 @@ namespace {
 // whose threads a forked child does not have.
 void decodeInChild(const std::string& path, int fd, int reply, const SharedPixels& pixels) {
     try {
-        const QImage picture = decode(path, fd, reply);
+        const QImage picture = decode(path, fd, reply, pixels.data(), pixelRoom);
         if (std::size_t(picture.sizeInBytes()) > pixelRoom)
             invalidPicture(path, "it decodes to more than " + QString::number(pixelRoom >> 20) + " MB");
-        std::memcpy(pixels.data(), picture.constBits(), std::size_t(picture.sizeInBytes()));
+        if (picture.constBits() != pixels.data())
+            std::memcpy(pixels.data(), picture.constBits(), std::size_t(picture.sizeInBytes()));
         std::string record(1, pictureRecord);
         for (const qsizetype value : {qsizetype(picture.format()), qsizetype(picture.width()),
                                       qsizetype(picture.height()), picture.bytesPerLine()})
@@ -208,7 +251,7 @@ QString childEnd(const ChildOutcome& outcome) {
 }
 
 // The picture, read from pixels as the child's record says, or the refusal the child sent.
-QImage received(const std::string& path, const std::string& bytes, const SharedPixels& pixels) {
+QImage received(const std::string& path, const std::string& bytes, SharedPixels& pixels) {
     std::size_t at = 1;
     if (!bytes.empty() && bytes[0] == refusalRecord) {
         const auto kind = ErrorKind(take<std::int32_t>(bytes, at));
@@ -225,10 +268,14 @@ QImage received(const std::string& path, const std::string& bytes, const SharedP
                       width * height <= maxPicturePixels && bytesPerLine > 0 &&
                       std::size_t(bytesPerLine) * std::size_t(height) <= pixelRoom && colourCount >= 0 &&
                       colourCount <= 256 && bytes.size() == at + colourBytes;
-    // A view of the shared pixels: what the parent keeps is the converted copy.
-    QImage view =
-        sane ? QImage(pixels.data(), int(width), int(height), qsizetype(bytesPerLine), QImage::Format(format))
-             : QImage();
+    // Pixels already at 32-bit RGB become the picture itself; any others are a view, and the parent
+    // keeps the converted copy.
+    const auto pixelFormat = QImage::Format(format);
+    QImage view;
+    if (sane && pixelFormat == QImage::Format_RGB32)
+        view = pixels.adopt(int(width), int(height), qsizetype(bytesPerLine), pixelFormat);
+    else if (sane)
+        view = QImage(pixels.data(), int(width), int(height), qsizetype(bytesPerLine), pixelFormat);
     if (view.isNull())
         invalidPicture(path, "its decoder gave no picture");
     if (colourCount > 0) {
@@ -236,8 +283,7 @@ QImage received(const std::string& path, const std::string& bytes, const SharedP
         std::memcpy(colours.data(), bytes.data() + at, colourBytes);
         view.setColorTable(colours);
     }
-    // convertToFormat hands back the view itself when nothing needs converting.
-    return view.format() == QImage::Format_RGB32 ? view.copy() : view.convertToFormat(QImage::Format_RGB32);
+    return view.format() == QImage::Format_RGB32 ? view : view.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace

@@ -39,8 +39,8 @@ std::string describeEnd(const ChildOutcome& outcome, const ChildLimits& limits) 
 } // namespace
 
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
-                               const ChildLimits& limits) {
-    ChildOutcome outcome = runInChildProcess(produce, limits);
+                               const ChildLimits& limits, std::size_t expectedBytes) {
+    ChildOutcome outcome = runInChildProcess(produce, limits, expectedBytes);
     if (outcome.end == End::Finished)
         return std::move(outcome.output);
     if ((outcome.end == End::NoPipe || outcome.end == End::NoProcess) && isFileLimit(outcome.detail))

@@ -17,9 +17,10 @@ using ChildLimits = platform::ChildLimits;
 // saying "the database <path> is damaged: ...", with what the child printed on standard error.
 // produce reports its own failures in what it writes; an exception escaping it counts as a failure.
 // The child is killed when the thread that called this ends (for the program's main thread: when the
-// program ends, killed or not), so an interrupted program leaves no reader behind.
+// program ends, killed or not), so an interrupted program leaves no reader behind. expectedBytes: how
+// much the child is likely to write, made room for at once.
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
-                               const ChildLimits& limits = {});
+                               const ChildLimits& limits = {}, std::size_t expectedBytes = 0);
 
 using platform::writeAll;
 

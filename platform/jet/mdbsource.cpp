@@ -4,6 +4,9 @@
 #include "platform/jet/jetfile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::jet {
 namespace {
@@ -35,7 +38,14 @@ void readTable(int fd, const std::string& path, const std::string& table, std::s
 std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path, const std::string& table,
                                                            std::size_t maxRecords) {
     checkJetFile(path);
-    std::string bytes = readInChildProcess(path, [&](int fd) { readTable(fd, path, table, maxRecords); });
+    // A table's rows take about as many bytes in the stream as in the file (52 against 47 a row for the
+    // houses): twice the file holds them without the stream being copied as it grows.
+    std::error_code unknown;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
+    const std::size_t expectedBytes =
+        unknown ? 0 : std::size_t(std::min<std::uintmax_t>(fileBytes, SIZE_MAX / 2)) * 2;
+    std::string bytes = readInChildProcess(
+        path, [&](int fd) { readTable(fd, path, table, maxRecords); }, {}, expectedBytes);
     std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
     source->mStream.header(source->mTableName, source->mColumns, source->mExpectedRows);
     source->mPlaces.resize(source->mColumns.size());

@@ -1,5 +1,6 @@
 #include "platform/runtime/childprocess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -228,13 +229,19 @@ RunningChild::~RunningChild() {
         std::fclose(mChatter);
 }
 
-ChildOutcome RunningChild::finish() {
+ChildOutcome RunningChild::finish(std::size_t expectedBytes) {
     if (mPid <= 0)
         return std::move(mOutcome);
     ChildOutcome& outcome = mOutcome;
     const pid_t pid = std::exchange(mPid, -1);
     const int readEnd = std::exchange(mRead, -1);
     std::string& output = outcome.output;
+    // Room not written takes no memory: only what the child writes is touched. Room refused is no
+    // failure; the output then grows as it comes.
+    try {
+        output.reserve(std::min(expectedBytes, mLimits.memoryBytes));
+    } catch (const std::bad_alloc&) {
+    }
     bool stopped = true;
     char buffer[1 << 16];
     Clock::time_point lastProgress = Clock::now();
@@ -290,8 +297,9 @@ ChildOutcome RunningChild::finish() {
     return std::move(outcome);
 }
 
-ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits) {
-    return startChildProcess(produce, limits).finish();
+ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits,
+                               std::size_t expectedBytes) {
+    return startChildProcess(produce, limits).finish(expectedBytes);
 }
 
 } // namespace platform

@@ -55,8 +55,9 @@ public:
     ~RunningChild();
 
     // Reads what the child writes until it ends, then returns every byte and how it ended, as
-    // runInChildProcess does (its silence counted from this call). Once.
-    ChildOutcome finish();
+    // runInChildProcess does (its silence counted from this call). Once. expectedBytes: room made for
+    // the output before the first byte, so that a large output is not copied at every doubling.
+    ChildOutcome finish(std::size_t expectedBytes = 0);
 
 private:
     friend RunningChild startChildProcess(const std::function<void(int fd)>& produce,
@@ -76,7 +77,8 @@ private:
 // the child down. An exception escaping produce counts as a failure. The child is killed when the
 // thread that called this ends (for the program's main thread: when the program ends, killed or not),
 // so an interrupted program leaves no child behind.
-ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits = {});
+ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits = {},
+                               std::size_t expectedBytes = 0);
 
 // Writes all of bytes to fd, as the child does; false when the reading end is gone.
 bool writeAll(int fd, const std::string& bytes);

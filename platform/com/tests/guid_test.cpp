@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <compare>
+#include <string>
+
 using platform::com::Guid;
 
 namespace {
@@ -40,6 +43,30 @@ TEST(Guid, FieldsLandInTheirPlaces) {
     EXPECT_EQ(guid.data3, 0xDEF0);
     EXPECT_EQ(guid.data4, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
+
+// Identifiers that differ in any one of the text's 32 digits are different, and equality agrees with
+// the order.
+class GuidDigit : public testing::TestWithParam<int> {};
+
+TEST_P(GuidDigit, ChangedAloneMakesAnotherIdentifier) {
+    const std::string text = "{12345678-9ABC-DEF0-0102-030405060708}";
+    std::string changed = text;
+    int digit = -1;
+    for (char& c : changed)
+        if (c != '{' && c != '}' && c != '-' && ++digit == GetParam())
+            c = c == 'F' ? '0' : 'F';
+    const Guid guid = *Guid::parse(text);
+    const Guid other = *Guid::parse(changed);
+    EXPECT_FALSE(guid == other) << changed;
+    EXPECT_TRUE(guid != other) << changed;
+    EXPECT_NE(guid <=> other, std::strong_ordering::equal) << changed;
+    EXPECT_TRUE(other == *Guid::parse(changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDigit, GuidDigit, testing::Range(0, 32),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Digit" + std::to_string(info.param);
+                         });
 
 struct BadForm : platform::testing::NamedCase {
     const char* text;

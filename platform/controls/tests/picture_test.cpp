@@ -190,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SoundPicture,
     testing::Values(SoundCase{"BaselineJpeg", QImage::Format_RGB32, "jpeg", 640, 702},
                     SoundCase{"ProgressiveJpeg", QImage::Format_RGB32, "jpeg", 640, 702, true},
+                    SoundCase{"GrayJpeg", QImage::Format_Grayscale8, "jpeg", 333, 101},
                     SoundCase{"Png", QImage::Format_ARGB32, "png", 333, 101},
                     SoundCase{"Bmp", QImage::Format_RGB888, "bmp", 64, 48},
                     SoundCase{"Ppm", QImage::Format_Indexed8, "ppm", 50, 70},

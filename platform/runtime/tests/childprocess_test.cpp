@@ -1,9 +1,11 @@
 #include "platform/runtime/childprocess.h"
+#include "platform/runtime/tests/namedcase.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -66,5 +68,37 @@ TEST(StartChildProcess, AnUnfinishedChildEndsWithItsHandle) {
     EXPECT_EQ(kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
 }
+
+// The room made before the first byte changes nothing in what comes back: less than the child writes,
+// as much, far more, more than the child may take, and an output that passes several pipe-fulls.
+struct RoomCase : platform::testing::NamedCase {
+    std::size_t written;
+    std::size_t room;
+};
+
+using OutputRoom = testing::TestWithParam<RoomCase>;
+
+TEST_P(OutputRoom, EveryByteComesBackInOrder) {
+    const RoomCase& c = GetParam();
+    std::string sent(c.written, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = char((i * 131 + i / 251) & 0xff);
+    platform::ChildLimits limits;
+    limits.memoryBytes = std::size_t{64} << 20;
+    const ChildOutcome outcome =
+        platform::runInChildProcess([&](int fd) { writeAll(fd, sent); }, limits, c.room);
+    EXPECT_EQ(outcome.end, ChildOutcome::End::Finished);
+    ASSERT_EQ(outcome.output.size(), sent.size());
+    EXPECT_TRUE(outcome.output == sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutputRoom,
+                         testing::Values(RoomCase{{"NoRoom"}, 300000, 0},
+                                         RoomCase{{"LessThanWritten"}, 300000, 1000},
+                                         RoomCase{{"AsMuchAsWritten"}, 300000, 300000},
+                                         RoomCase{{"FarMore"}, 300000, std::size_t{8} << 20},
+                                         RoomCase{{"MoreThanTheLimit"}, 300000, std::size_t{1} << 40},
+                                         RoomCase{{"NothingWritten"}, 0, 4096}),
+                         platform::testing::caseName);
 
 } // namespace
