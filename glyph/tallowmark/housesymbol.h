@@ -81,6 +81,18 @@ public:
         mSymbolSize = size;
         propertyChanged(looks);
     }
+    // The same, except that the site is not told: the index of where the new look paints in
+    // looks.areas(), or IAreaColumns::kUnchanged when the look stays.
+    std::uint32_t setSymbolSizeForArea(double size, LookTable& looks) {
+        if (sameSize(size, mSymbolSize))
+            return platform::com::IAreaColumns::kUnchanged;
+        mSymbolSize = size;
+        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+        if (entry.look == mLook)
+            return platform::com::IAreaColumns::kUnchanged;
+        mLook = entry.look;
+        return entry.index;
+    }
 
 protected:
     void* queryOther(const Guid& iid) override;
