@@ -10,6 +10,7 @@
 
 #include <QSize>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -88,7 +89,8 @@ public:
             return platform::com::IAreaColumns::kUnchanged;
         mSymbolSize = size;
         const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-        if (entry.look == mLook)
+        // Compared as one word: the look's members one by one take four comparisons.
+        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
             return platform::com::IAreaColumns::kUnchanged;
         mLook = entry.look;
         return entry.index;

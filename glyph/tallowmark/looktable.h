@@ -61,7 +61,12 @@ public:
     };
     Numbered numberedOf(std::int16_t symbolType, std::int16_t priceLevel, double symbolSize, QSize box) {
         const Slot& slot = slotFor(symbolType, symbolSize, box);
-        return {shaded(slot.look, priceLevel), slot.index};
+        // The shade written into the look's eight bytes at once: the slot's look has shade 0.
+        static_assert(offsetof(GlyphLook, shade) == 2);
+        const std::uint64_t shade = std::uint64_t(std::uint16_t(shadeOfLevel(priceLevel)));
+        const auto bits = std::bit_cast<std::uint64_t>(slot.look) |
+                          shade << (std::endian::native == std::endian::little ? 16 : 32);
+        return {std::bit_cast<GlyphLook>(bits), slot.index};
     }
 
 private:
