@@ -338,10 +338,12 @@ void SiteTable::lookChanged(Id id) {
 
 void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
     // An area for another box than the one the site has now is of no use: ask when painting.
-    if (mPlaces[id].coverage && box == mBoxes[id].size())
-        setOwnArea(id, painted, opaque);
-    else
+    if (mPlaces[id].coverage && box == mBoxes[id].size()) {
+        makeRoomForAreas(1);
+        mAreaOf[id] = keptArea({painted, opaque});
+    } else {
         forgetArea(id);
+    }
     if (isVisible(id))
         requestRepaint();
 }
@@ -349,16 +351,12 @@ void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect&
 void SiteTable::areasChanged(Id firstId, std::span<const std::uint32_t> areas,
                              const com::PaintedAreaTable& table) {
     if (table.id != mAreaSource) {
-        // Another class's numbers: what this table learnt of the last one's stays in the sites that use
-        // it, and is let go of when every site forgets its area, once the areas outgrow the sites.
-        if (mAreas.size() > 2 * mAreaOf.size() + table.areas.size() + 4096) {
-            std::fill(mAreaOf.begin(), mAreaOf.end(), 0);
-            mAreas.resize(1);
-            mFreeAreas.clear();
-        }
+        // Another class's numbers: what this table learnt of the last one's stays in the sites using it.
         mAreaSource = table.id;
         mAreaOfIndex.clear();
     }
+    // Each of the class's areas is kept here once at most, so this is room enough for the whole call.
+    makeRoomForAreas(table.areas.size());
     if (mAreaOfIndex.size() < table.areas.size())
         mAreaOfIndex.resize(table.areas.size(), 0);
     bool shows = false;
@@ -370,47 +368,51 @@ void SiteTable::areasChanged(Id firstId, std::span<const std::uint32_t> areas,
         // Once one shows, the rest need not be asked.
         if (!shows)
             shows = isVisible(id);
-        std::uint32_t& area = mAreaOf[id];
-        releaseOwnArea(area);
         // A site without coverage is never asked for its area, so taking one does no harm.
         if (index >= table.areas.size() || table.areas[index].box != mBoxes[id].size()) [[unlikely]] {
-            area = 0;
+            mAreaOf[id] = 0;
             continue;
         }
-        std::uint32_t& shared = mAreaOfIndex[index];
-        if (shared == 0) [[unlikely]]
-            shared = newArea({table.areas[index].painted, table.areas[index].opaque});
-        area = shared;
+        std::uint32_t& kept = mAreaOfIndex[index];
+        if (kept == 0) [[unlikely]]
+            kept = keptArea({table.areas[index].painted, table.areas[index].opaque});
+        mAreaOf[id] = kept;
     }
     if (shows)
         requestRepaint();
 }
 
-std::uint32_t SiteTable::newArea(const SiteArea& area) {
-    if (mFreeAreas.empty()) {
-        mAreas.push_back(area);
-        return std::uint32_t(mAreas.size() - 1);
-    }
-    const std::uint32_t index = mFreeAreas.back();
-    mFreeAreas.pop_back();
-    mAreas[index] = area;
-    return index;
+std::size_t SiteTable::SiteAreaHash::operator()(const SiteArea& area) const noexcept {
+    std::uint64_t h = 0;
+    for (const int value :
+         {area.painted.left(), area.painted.top(), area.painted.right(), area.painted.bottom(),
+          area.opaque.left(), area.opaque.top(), area.opaque.right(), area.opaque.bottom()})
+        h = (h ^ std::uint32_t(value)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h ^ h >> 29);
 }
 
-void SiteTable::setOwnArea(Id id, const QRect& painted, const QRect& opaque) {
-    std::uint32_t& area = mAreaOf[id];
-    if (area & kOwnArea)
-        mAreas[area & ~kOwnArea] = {painted, opaque};
-    else
-        area = newArea({painted, opaque}) | kOwnArea;
+std::uint32_t SiteTable::keptArea(const SiteArea& area) {
+    const auto [place, added] = mAreaPlaces.try_emplace(area, std::uint32_t(mAreas.size()));
+    if (added)
+        mAreas.push_back(area);
+    return place->second;
+}
+
+void SiteTable::makeRoomForAreas(std::size_t count) {
+    if (mAreas.size() + count <= kMaxAreas)
+        return;
+    std::fill(mAreaOf.begin(), mAreaOf.end(), 0);
+    mAreas.resize(1);
+    mAreaPlaces.clear();
+    mAreaOfIndex.clear();
 }
 
 std::uint32_t SiteTable::askArea(Id id, QSize box) {
     QRect painted;
     QRect opaque;
     mPlaces[id].coverage->paintedArea(box, painted, opaque);
-    setOwnArea(id, painted, opaque);
-    return mAreaOf[id];
+    makeRoomForAreas(1);
+    return mAreaOf[id] = keptArea({painted, opaque});
 }
 
 WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::com {
@@ -152,14 +153,17 @@ public:
     // kAskAgain, an index the table does not hold or an area for another box size than its own. One
     // repaint is asked if any of them is visible.
     void areasChanged(Id firstId, std::span<const std::uint32_t> areas, const com::PaintedAreaTable& table);
+    // Distinct areas kept before every site lets go of its own and is asked again at the next paint:
+    // only controls with ever new areas get there.
+    static constexpr std::size_t kMaxAreas = std::size_t(1) << 18;
     // Where a site with coverage paints in its box, as last told or asked; false while it is unknown
     // and would be asked at the next paint that meets the site.
     bool knownArea(Id id, QRect& painted, QRect& opaque) const {
         const std::uint32_t area = mAreaOf[id];
         if (area == 0 || !mPlaces[id].coverage)
             return false;
-        painted = mAreas[area & ~kOwnArea].painted;
-        opaque = mAreas[area & ~kOwnArea].opaque;
+        painted = mAreas[area].painted;
+        opaque = mAreas[area].opaque;
         return true;
     }
 
@@ -179,14 +183,17 @@ private:
         com::IWindowlessControl* control = nullptr;
     };
     // Where a site with coverage paints: the pixels it touches and those it covers opaque, relative to
-    // its box. An area is either one site's own or shared by every site whose class gave the same
-    // numbered area: tens of thousands of glyphs paint a few hundred looks.
+    // its box. Each distinct area is kept once, for every site that paints it: tens of thousands of
+    // glyphs paint a few hundred looks.
     struct SiteArea {
         QRect painted;
         QRect opaque;
+
+        friend bool operator==(const SiteArea&, const SiteArea&) = default;
     };
-    // In a site's entry of mAreaOf: the area is its own.
-    static constexpr std::uint32_t kOwnArea = 0x80000000u;
+    struct SiteAreaHash {
+        std::size_t operator()(const SiteArea& area) const noexcept;
+    };
 
     // Once until the next paint: a pass over every site asks once, not once a site.
     void requestRepaint() {
@@ -208,21 +215,15 @@ private:
     // The site's area, asked of its control when not known.
     const SiteArea& areaOf(Id id, QSize box) {
         const std::uint32_t area = mAreaOf[id];
-        return mAreas[(area != 0 ? area : askArea(id, box)) & ~kOwnArea];
+        return mAreas[area != 0 ? area : askArea(id, box)];
     }
     std::uint32_t askArea(Id id, QSize box);
-    void setOwnArea(Id id, const QRect& painted, const QRect& opaque);
-    // The site's own area, if it has one, back to the free ones.
-    void releaseOwnArea(std::uint32_t area) {
-        if (area & kOwnArea)
-            mFreeAreas.push_back(area & ~kOwnArea);
-    }
     // Unknown until asked.
-    void forgetArea(Id id) {
-        releaseOwnArea(mAreaOf[id]);
-        mAreaOf[id] = 0;
-    }
-    std::uint32_t newArea(const SiteArea& area);
+    void forgetArea(Id id) { mAreaOf[id] = 0; }
+    // The area's place in mAreas, kept there if new; room for it is the caller's to make.
+    std::uint32_t keptArea(const SiteArea& area);
+    // Room for that many new areas: past kMaxAreas every site forgets its area.
+    void makeRoomForAreas(std::size_t count);
     void placeBox(Id id);
     void leaveHole(Id id);
     // The run's shared shift: whether a site is in the run, whether every site of the run stands on
@@ -270,11 +271,11 @@ private:
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
     std::vector<std::size_t> mSlots; // where each id stands in mOrder
-    // Each site's area in mAreas, with kOwnArea where it is the site's own, 0 while unknown; dense, since a
+    // Each site's area in mAreas, 0 while unknown; dense, since a
     // change of size or look for every site writes it for every site.
     std::vector<std::uint32_t> mAreaOf;
     std::vector<SiteArea> mAreas{SiteArea{}}; // the first stands for unknown
-    std::vector<std::uint32_t> mFreeAreas;
+    std::unordered_map<SiteArea, std::uint32_t, SiteAreaHash> mAreaPlaces;
     // The shared area that each index of the class table last given stands for here, 0 while none.
     std::uint64_t mAreaSource = 0;
     std::vector<std::uint32_t> mAreaOfIndex;

@@ -413,6 +413,26 @@ TEST_F(SiteTableTest, AnIndexOfAnotherTableIsThatTablesArea) {
     EXPECT_EQ(painted, QRect(2, 2, 6, 6));
 }
 
+// A control telling ever new areas fills the table's areas: then every site forgets its own and is asked
+// again, and none is left holding another's.
+TEST_F(SiteTableTest, MoreDistinctAreasThanTheTableKeepsAreLetGoOfAndAskedAgain) {
+    auto* steady = new CoverGlyph(true);
+    WindowlessSite* kept = add(steady, {0, 0, 10, 10});
+    WindowlessSite* restless = add(new CoverGlyph(false), {20, 0, 10, 10});
+    kept->invalidateArea(QSize(10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10)); // what it would answer
+    QRect painted, opaque;
+    for (std::size_t k = 0; k <= SiteTable::kMaxAreas; ++k)
+        restless->invalidateArea(QSize(10, 10), QRect(int(k % 1000), int(k / 1000), 1, 1), QRect());
+    ASSERT_TRUE(table.knownArea(restless->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(int(SiteTable::kMaxAreas % 1000), int(SiteTable::kMaxAreas / 1000), 1, 1));
+    EXPECT_FALSE(table.knownArea(kept->id(), painted, opaque)) << "let go of, not left pointing elsewhere";
+    shown(QRect(0, 0, 40, 10), true);
+    EXPECT_EQ(steady->asked, 1);
+    ASSERT_TRUE(table.knownArea(kept->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(0, 0, 10, 10));
+    EXPECT_EQ(opaque, QRect(0, 0, 10, 10));
+}
+
 // A site whose control tells nothing of its coverage hides nothing behind it, whatever a column says.
 TEST_F(SiteTableTest, ASiteWithoutCoverageIgnoresAColumnOfAreas) {
     auto* under = new CoverGlyph(true);
