@@ -271,12 +271,12 @@ private:
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
     std::vector<std::size_t> mSlots; // where each id stands in mOrder
-    // Each site's area in mAreas, 0 while unknown; dense, since a
-    // change of size or look for every site writes it for every site.
+    // Each site's area in mAreas, 0 while unknown; dense, since a change of size or look for every site
+    // writes it for every site.
     std::vector<std::uint32_t> mAreaOf;
     std::vector<SiteArea> mAreas{SiteArea{}}; // the first stands for unknown
     std::unordered_map<SiteArea, std::uint32_t, SiteAreaHash> mAreaPlaces;
-    // The shared area that each index of the class table last given stands for here, 0 while none.
+    // The kept area that each index of the class table last given stands for here, 0 while none.
     std::uint64_t mAreaSource = 0;
     std::vector<std::uint32_t> mAreaOfIndex;
     // Sites made one after another lie one after another.
