@@ -2,6 +2,7 @@
 
 #include "app/query/sizerules.h"
 #include "app/window/frmmain.h"
+#include "glyph/housesymbolids.h"
 
 #include <algorithm>
 #include <array>
@@ -28,20 +29,23 @@ void updateSymbolSizes(FrmMain& form) {
         boxes[std::size_t(j)] = form.chkSize(j).value() == pc::CheckBox::kChecked;
     const SizeRule rule = sizeRuleOf(boxes);
     const int count = form.houseCount();
-    const HouseFilterColumns& houses = form.data.filterFields;
     // One column of sizes for both glyphs of each house: a glyph returns the size last set, so the
     // magnifier glyph takes the map glyph's value without a read.
     std::array<double, kChunk> sizes;
     std::array<platform::com::IDispatch*, kChunk> glyphs;
     for (int first = 1; first <= count; first += kChunk) {
         const int n = std::min(kChunk, count - first + 1);
-        for (int k = 0; k < n; ++k)
-            sizes[std::size_t(k)] = symbolSizeOf(houses, std::size_t(first + k), rule);
-        const std::span<const double> column(sizes.data(), std::size_t(n));
-        gatherGlyphs(form.houseSymbol, first, n, glyphs);
-        form.glyphFactory.setSymbolSizes({glyphs.data(), std::size_t(n)}, column);
-        gatherGlyphs(form.zoomSymbol, first, n, glyphs);
-        form.glyphFactory.setSymbolSizes({glyphs.data(), std::size_t(n)}, column);
+        const std::span<double> column(sizes.data(), std::size_t(n));
+        symbolSizesOf(form.data.filterFields, std::size_t(first), column, rule);
+        for (const pc::SiteArray* array : {&form.houseSymbol, &form.zoomSymbol}) {
+            platform::com::ExceptionInfo error;
+            if (platform::com::succeeded(
+                    array->putDoublesRun(glyph::kDispIdSymbolSize, first, column, &error)))
+                continue;
+            // Not one run the class writes, or refused: each put on its own says which glyph and why.
+            gatherGlyphs(*array, first, n, glyphs);
+            form.glyphFactory.setSymbolSizes({glyphs.data(), std::size_t(n)}, column);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QSize>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -81,6 +82,19 @@ public:
             return;
         mSymbolSize = size;
         propertyChanged(looks);
+    }
+    // The same, except that the site is not told: the index of where the new look paints in
+    // looks.areas(), or IAreaColumns::kUnchanged when the look stays.
+    std::uint32_t setSymbolSizeForArea(double size, LookTable& looks) {
+        if (sameSize(size, mSymbolSize))
+            return platform::com::IAreaColumns::kUnchanged;
+        mSymbolSize = size;
+        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+        // Compared as one word: the look's members one by one take four comparisons.
+        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
+            return platform::com::IAreaColumns::kUnchanged;
+        mLook = entry.look;
+        return entry.index;
     }
 
 protected:

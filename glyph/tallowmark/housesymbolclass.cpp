@@ -2,6 +2,7 @@
 
 #include "glyph/tallowmark/housesymbol.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 
@@ -67,6 +68,27 @@ HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> inst
         if (!instance || instance->typeInfo() != glyphType)
             return HResult::InvalidArg;
         static_cast<HouseSymbol*>(instance)->setSymbolSize(values[k], mLooks);
+    }
+    return HResult::Ok;
+}
+
+HResult HouseSymbolClass::putDoublesForAreas(DispId id, std::span<IDispatch* const> instances,
+                                             std::span<const double> values, std::span<std::uint32_t> areas,
+                                             ExceptionInfo* error) {
+    if (instances.size() != values.size() || instances.size() != areas.size())
+        return HResult::InvalidArg;
+    if (id != kDispIdSymbolSize) {
+        // Only sizes come as a column of areas; the others tell each site, and the container learns
+        // nothing more from the column.
+        std::fill(areas.begin(), areas.end(), kUnchanged);
+        return putEach(id, instances, values, mLooks, error);
+    }
+    const TypeInfo* glyphType = HouseSymbol::classTypeInfo();
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        IDispatch* instance = instances[k];
+        if (!instance || instance->typeInfo() != glyphType)
+            return HResult::InvalidArg;
+        areas[k] = static_cast<HouseSymbol*>(instance)->setSymbolSizeForArea(values[k], mLooks);
     }
     return HResult::Ok;
 }

@@ -4,6 +4,7 @@
 #include "glyph/housesymbolfactory.h"
 #include "glyph/housesymbolids.h"
 #include "glyph/housesymbolref.h"
+#include "platform/com/areacolumns.h"
 #include "platform/com/classfactory.h"
 #include "platform/com/componentloader.h"
 #include "platform/com/connectionpoint.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -547,6 +549,99 @@ TEST_F(HouseSymbolTest, AColumnOfSizesLeavesEachGlyphAsItsOwnPutWould) {
     unhost({&byColumn, &byPut});
 }
 
+ComPtr<IAreaColumns> areaColumnsOf(const ComponentModule& module) {
+    ComPtr<IAreaColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    EXPECT_EQ(module.getClassObject(&clsid, &IAreaColumns::iid, columns.putVoid()), HResult::Ok);
+    return columns;
+}
+
+// The same glyphs and passes as above, written as columns of areas: every glyph reads back its size, no
+// site is told, and each index stands for what the glyph's own put would have told its site, in the
+// map's box and the magnifier's; a size that changes no look gives kUnchanged.
+TEST_F(HouseSymbolTest, AColumnOfSizesForAreasNumbersWhatEachPutWouldTell) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const ComPtr<IAreaColumns> columns = areaColumnsOf(module());
+    ASSERT_TRUE(columns);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> passes = {{0.5, 0.51, 0, -1, nan, 1e300, 2.25},
+                                                     {0.51, 0.5, 2.25, 2.25, -0.0, 0.25, 1},
+                                                     {0.51, 0.5, 2.25, 2.25, -0.0, 0.25, 1}};
+    std::vector<std::unique_ptr<HostedGlyph>> byColumn, byPut;
+    for (const std::int16_t type : {0, 1, 2, 5})
+        for (const std::int16_t level : {0, 3, 12})
+            for (const QSize box : {QSize(33, 41), QSize(495, 615)})
+                for (std::size_t k = 0; k < passes[0].size(); ++k) {
+                    byColumn.push_back(hostedGlyph(factory, type, level, box));
+                    byPut.push_back(hostedGlyph(factory, type, level, box));
+                }
+    std::vector<PaintedArea> numbered;
+    for (const std::vector<double>& pass : passes) {
+        std::vector<IDispatch*> glyphs;
+        std::vector<double> sizes;
+        std::vector<int> toldBefore;
+        for (std::size_t g = 0; g < byColumn.size(); ++g) {
+            glyphs.push_back(byColumn[g]->glyph.dispatch.get());
+            sizes.push_back(pass[g % pass.size()]);
+            toldBefore.push_back(byPut[g]->site.invalidations);
+            HouseSymbolRef(byPut[g]->glyph.dispatch.get()).setSymbolSize(sizes.back());
+        }
+        std::vector<std::uint32_t> areas(glyphs.size(), 12345);
+        ASSERT_EQ(columns->putDoublesForAreas(ids::kDispIdSymbolSize, glyphs, sizes, areas, nullptr),
+                  HResult::Ok);
+        const PaintedAreaTable table = columns->areaTable();
+        // What an index stands for stays while the class object lives.
+        ASSERT_GE(table.areas.size(), numbered.size());
+        EXPECT_TRUE(std::equal(numbered.begin(), numbered.end(), table.areas.begin()));
+        numbered.assign(table.areas.begin(), table.areas.end());
+        for (std::size_t g = 0; g < byColumn.size(); ++g) {
+            SCOPED_TRACE("glyph " + std::to_string(g) + ", size " + std::to_string(sizes[g]));
+            const HostedGlyph& put = *byPut[g];
+            EXPECT_TRUE(sameBits(HouseSymbolRef(glyphs[g]).symbolSize(), sizes[g]));
+            EXPECT_EQ(byColumn[g]->site.invalidations, 0);
+            if (put.site.invalidations == toldBefore[g]) {
+                EXPECT_EQ(areas[g], IAreaColumns::kUnchanged);
+                continue;
+            }
+            ASSERT_LT(areas[g], table.areas.size());
+            EXPECT_TRUE(
+                (table.areas[areas[g]] == PaintedArea{put.site.box, put.site.painted, put.site.opaque}));
+        }
+    }
+    // Far fewer areas than glyphs: glyphs that paint alike share an index.
+    EXPECT_LT(numbered.size(), byColumn.size() / 2);
+    unhost({&byColumn, &byPut});
+}
+
+// A put on one glyph after a column tells its own site as before; another class object numbers on its own.
+TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnOfAreasTellsItsSite) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const ComPtr<IAreaColumns> columns = areaColumnsOf(module());
+    ASSERT_TRUE(columns);
+    const auto first = hostedGlyph(factory, 0, 1, QSize(33, 41));
+    const auto second = hostedGlyph(factory, 2, 1, QSize(33, 41));
+    IDispatch* const glyphs[] = {first->glyph.dispatch.get(), second->glyph.dispatch.get()};
+    std::uint32_t areas[2];
+    ASSERT_EQ(columns->putDoublesForAreas(ids::kDispIdSymbolSize, glyphs, std::vector<double>{0.5, 0.5},
+                                          areas, nullptr),
+              HResult::Ok);
+    HouseSymbolRef(glyphs[1]).setSymbolSize(0.75);
+    EXPECT_EQ(first->site.invalidations, 0);
+    ASSERT_EQ(second->site.invalidations, 1);
+    QRect painted, opaque;
+    second->glyph.dispatch.as<IWindowlessCoverage>()->paintedArea(QSize(33, 41), painted, opaque);
+    EXPECT_EQ(second->site.box, QSize(33, 41));
+    EXPECT_EQ(second->site.painted, painted);
+    EXPECT_EQ(second->site.opaque, opaque);
+    EXPECT_EQ(HouseSymbolRef(glyphs[0]).symbolSize(), 0.5);
+
+    const ComPtr<IAreaColumns> another = areaColumnsOf(module());
+    ASSERT_TRUE(another);
+    EXPECT_NE(another->areaTable().id, columns->areaTable().id);
+    first->glyph.control->setSite(nullptr);
+    second->glyph.control->setSite(nullptr);
+}
+
 // A column write of 16-bit values, or one value for every glyph, against the same puts made one by
 // one: what each glyph reads back, what it tells its site, and the result of the first put that fails.
 struct ColumnCase : platform::testing::NamedCase {
@@ -750,6 +845,36 @@ TEST_F(HouseSymbolTest, AColumnWithAnObjectOfAnotherClassIsWrittenPutByPut) {
         << "the glyph before the refusal is written";
     EXPECT_EQ(HouseSymbolRef(b.dispatch.get()).symbolSize(), 0.75) << "the glyph after it is not";
     EXPECT_THROW(factory.setSymbolSizes(refused, std::vector<double>{1}), platform::RuntimeError);
+}
+
+// Refused where the column meets an object of another class, the glyphs before it written; a property
+// other than the size tells each site itself and leaves nothing to take from the column.
+TEST_F(HouseSymbolTest, AColumnOfAreasRefusesAnotherClassAndLeavesOtherPropertiesToTheSites) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    const ComPtr<IAreaColumns> columns = areaColumnsOf(module());
+    ASSERT_TRUE(columns);
+    const auto glyph = hostedGlyph(factory, 0, 0, QSize(33, 41));
+    const auto after = hostedGlyph(factory, 0, 0, QSize(33, 41));
+    const ComPtr<OtherObject> other = makeComObject<OtherObject>(HResult::Ok);
+    IDispatch* const mixed[] = {glyph->glyph.dispatch.get(), other.get(), after->glyph.dispatch.get()};
+    std::uint32_t areas[3];
+    EXPECT_EQ(columns->putDoublesForAreas(ids::kDispIdSymbolSize, mixed, std::vector<double>{0.5, 0.5, 0.5},
+                                          areas, nullptr),
+              HResult::InvalidArg);
+    EXPECT_EQ(HouseSymbolRef(mixed[0]).symbolSize(), 0.5);
+    EXPECT_EQ(HouseSymbolRef(mixed[2]).symbolSize(), 1.0);
+    EXPECT_TRUE(other->puts.empty());
+
+    IDispatch* const glyphs[] = {glyph->glyph.dispatch.get()};
+    std::uint32_t level[1] = {12345};
+    EXPECT_EQ(
+        columns->putDoublesForAreas(ids::kDispIdPriceLevel, glyphs, std::vector<double>{3}, level, nullptr),
+        HResult::Ok);
+    EXPECT_EQ(HouseSymbolRef(glyphs[0]).priceLevel(), 3);
+    EXPECT_EQ(level[0], IAreaColumns::kUnchanged);
+    EXPECT_EQ(glyph->site.invalidations, 1) << "the new shade told by the glyph itself";
+    glyph->glyph.control->setSite(nullptr);
+    after->glyph.control->setSite(nullptr);
 }
 
 TEST(HouseSymbolRefTest, AMissingGlyphIsAnObjectRequiredError) {

@@ -1,5 +1,6 @@
 #include "platform/controls/sitearray.h"
 
+#include "platform/com/areacolumns.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/typeinfo.h"
@@ -82,6 +83,35 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
 void SiteArray::dispatches(int first, std::span<com::IDispatch*> into) const {
     for (std::size_t k = 0; k < into.size(); ++k)
         into[k] = (*this)(first + int(k)).dispatch();
+}
+
+com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
+                                      com::ExceptionInfo* error) const {
+    if (!mColumns || first < 1 || std::size_t(first) + values.size() > mRunEnd)
+        return com::HResult::NotImplemented;
+    const com::ComPtr<com::IAreaColumns> columns = mColumns.as<com::IAreaColumns>();
+    if (!columns)
+        return com::HResult::NotImplemented;
+    // On the stack, so that the elements' pointers and their areas of a chunk stay in the cache.
+    constexpr std::size_t kChunk = 512;
+    std::array<com::IDispatch*, kChunk> instances;
+    std::array<std::uint32_t, kChunk> areas;
+    for (std::size_t done = 0; done < values.size(); done += kChunk) {
+        const std::size_t n = std::min(kChunk, values.size() - done);
+        const std::size_t element = std::size_t(first) + done;
+        for (std::size_t k = 0; k < n; ++k)
+            instances[k] = mElements[element + k]->dispatch();
+        const com::HResult hr = columns->putDoublesForAreas(
+            id, {instances.data(), n}, values.subspan(done, n), {areas.data(), n}, error);
+        if (com::failed(hr)) {
+            // Which were written is not told: every element of the chunk is asked again.
+            for (std::size_t k = 0; k < n; ++k)
+                mTable->lookChanged(mIds[element + k]);
+            return hr;
+        }
+        mTable->areasChanged(mIds[element], {areas.data(), n}, columns->areaTable());
+    }
+    return com::HResult::Ok;
 }
 
 WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {

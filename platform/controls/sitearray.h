@@ -98,6 +98,14 @@ public:
     // The dispatch of elements first .. first + into.size() - 1, each loaded, for writing a column of
     // them. Throws like operator() at an element that is not loaded.
     void dispatches(int first, std::span<com::IDispatch*> into) const;
+    // Property id of elements first .. first + values.size() - 1 := values[k], as each put would leave
+    // them, in one call of their class per 512, which numbers where each element now paints
+    // (IAreaColumns): the container takes a column of areas and asks one repaint, no site is told one
+    // by one. NotImplemented, with nothing written, where the class writes no such columns or the
+    // elements are not one run of loaded elements; otherwise the class's result, the elements before
+    // a failure written and the chunk's elements asked where they paint at the next paint.
+    com::HResult putDoublesRun(com::DispId id, int first, std::span<const double> values,
+                               com::ExceptionInfo* error) const;
     // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
     void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.

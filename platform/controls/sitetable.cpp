@@ -115,7 +115,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         mPlaces.emplace_back();
         mBoxes.emplace_back();
         mExtents.emplace_back();
-        mAreaKnown.push_back(0);
+        mAreaOf.push_back(0);
         mSlots.push_back(0);
     } else {
         id = mFreeIds.back();
@@ -132,7 +132,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         // The site's reference on the control keeps this interface alive.
         place.coverage->release();
     }
-    mAreaKnown[id] = 0;
+    mAreaOf[id] = 0;
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
     mGrid.current = false;
@@ -150,6 +150,7 @@ void SiteTable::remove(Id id) {
     }
     leaveHole(id);
     mPlaces[id] = {};
+    forgetArea(id);
     mFreeIds.push_back(id);
     mGrid.current = false;
     if (isVisible(id))
@@ -200,7 +201,7 @@ void SiteTable::placeBox(Id id) {
     const QRect moved = pixelBox(mFrame.toWidget(mExtents[id].rect()));
     // The area is relative to the box: a move keeps it.
     if (moved.size() != box.size())
-        mAreaKnown[id] = 0;
+        forgetArea(id);
     box = moved;
 }
 
@@ -330,22 +331,88 @@ void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size
 }
 
 void SiteTable::lookChanged(Id id) {
-    mAreaKnown[id] = 0;
+    forgetArea(id);
     if (isVisible(id))
         requestRepaint();
 }
 
 void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
-    Place& place = mPlaces[id];
     // An area for another box than the one the site has now is of no use: ask when painting.
-    const bool fits = place.coverage && box == mBoxes[id].size();
-    if (fits) {
-        place.painted = painted;
-        place.opaque = opaque;
+    if (mPlaces[id].coverage && box == mBoxes[id].size()) {
+        makeRoomForAreas(1);
+        mAreaOf[id] = keptArea({painted, opaque});
+    } else {
+        forgetArea(id);
     }
-    mAreaKnown[id] = fits;
     if (isVisible(id))
         requestRepaint();
+}
+
+void SiteTable::areasChanged(Id firstId, std::span<const std::uint32_t> areas,
+                             const com::PaintedAreaTable& table) {
+    if (table.id != mAreaSource) {
+        // Another class's numbers: what this table learnt of the last one's stays in the sites using it.
+        mAreaSource = table.id;
+        mAreaOfIndex.clear();
+    }
+    // Each of the class's areas is kept here once at most, so this is room enough for the whole call.
+    makeRoomForAreas(table.areas.size());
+    if (mAreaOfIndex.size() < table.areas.size())
+        mAreaOfIndex.resize(table.areas.size(), 0);
+    bool shows = false;
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+        const std::uint32_t index = areas[k];
+        if (index == com::IAreaColumns::kUnchanged)
+            continue;
+        const Id id = Id(firstId + k);
+        // Once one shows, the rest need not be asked.
+        if (!shows)
+            shows = isVisible(id);
+        // A site without coverage is never asked for its area, so taking one does no harm.
+        if (index >= table.areas.size() || table.areas[index].box != mBoxes[id].size()) [[unlikely]] {
+            mAreaOf[id] = 0;
+            continue;
+        }
+        std::uint32_t& kept = mAreaOfIndex[index];
+        if (kept == 0) [[unlikely]]
+            kept = keptArea({table.areas[index].painted, table.areas[index].opaque});
+        mAreaOf[id] = kept;
+    }
+    if (shows)
+        requestRepaint();
+}
+
+std::size_t SiteTable::SiteAreaHash::operator()(const SiteArea& area) const noexcept {
+    std::uint64_t h = 0;
+    for (const int value :
+         {area.painted.left(), area.painted.top(), area.painted.right(), area.painted.bottom(),
+          area.opaque.left(), area.opaque.top(), area.opaque.right(), area.opaque.bottom()})
+        h = (h ^ std::uint32_t(value)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h ^ h >> 29);
+}
+
+std::uint32_t SiteTable::keptArea(const SiteArea& area) {
+    const auto [place, added] = mAreaPlaces.try_emplace(area, std::uint32_t(mAreas.size()));
+    if (added)
+        mAreas.push_back(area);
+    return place->second;
+}
+
+void SiteTable::makeRoomForAreas(std::size_t count) {
+    if (mAreas.size() + count <= kMaxAreas)
+        return;
+    std::fill(mAreaOf.begin(), mAreaOf.end(), 0);
+    mAreas.resize(1);
+    mAreaPlaces.clear();
+    mAreaOfIndex.clear();
+}
+
+std::uint32_t SiteTable::askArea(Id id, QSize box) {
+    QRect painted;
+    QRect opaque;
+    mPlaces[id].coverage->paintedArea(box, painted, opaque);
+    makeRoomForAreas(1);
+    return mAreaOf[id] = keptArea({painted, opaque});
 }
 
 WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
@@ -532,13 +599,10 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
         const QRect box = this->box(id);
         Place& place = mPlaces[id];
         if (place.coverage) {
-            if (!mAreaKnown[id]) {
-                place.coverage->paintedArea(box.size(), place.painted, place.opaque);
-                mAreaKnown[id] = 1;
-            }
-            if (mCoverage.covers(place.painted.translated(box.topLeft())))
+            const SiteArea& area = areaOf(id, box.size());
+            if (mCoverage.covers(area.painted.translated(box.topLeft())))
                 continue;
-            mCoverage.claim(place.opaque.translated(box.topLeft()));
+            mCoverage.claim(area.opaque.translated(box.topLeft()));
         }
         mShown.push_back({place.control, box});
     }

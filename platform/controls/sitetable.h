@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/areacolumns.h"
 #include "platform/controls/coveragemask.h"
 #include "platform/controls/units.h"
 #include "platform/runtime/objectpool.h"
@@ -12,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::com {
@@ -144,6 +147,25 @@ public:
     void lookChanged(Id id);
     // The same from a control that says at once where it paints in a box of that size.
     void areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque);
+    // The same for the sites firstId .. firstId + areas.size() - 1 at once, from their class, which
+    // numbered where each now paints in table (IAreaColumns::putDoublesForAreas): a site keeps what
+    // it knows for kUnchanged, takes its area from the table, or is asked at the next paint for
+    // kAskAgain, an index the table does not hold or an area for another box size than its own. One
+    // repaint is asked if any of them is visible.
+    void areasChanged(Id firstId, std::span<const std::uint32_t> areas, const com::PaintedAreaTable& table);
+    // Distinct areas kept before every site lets go of its own and is asked again at the next paint:
+    // only controls with ever new areas get there.
+    static constexpr std::size_t kMaxAreas = std::size_t(1) << 18;
+    // Where a site with coverage paints in its box, as last told or asked; false while it is unknown
+    // and would be asked at the next paint that meets the site.
+    bool knownArea(Id id, QRect& painted, QRect& opaque) const {
+        const std::uint32_t area = mAreaOf[id];
+        if (area == 0 || !mPlaces[id].coverage)
+            return false;
+        painted = mAreas[area].painted;
+        opaque = mAreas[area].opaque;
+        return true;
+    }
 
     // The visible sites that touch exposed, front to back. With cullCovered, a site whose every painted
     // pixel lies under opaque pixels of sites in front of it is left out: it would not change the picture.
@@ -156,13 +178,21 @@ private:
         WindowlessSite* site = nullptr; // null: a hole left by a removed or raised site
         Id id = 0;
     };
-    // Where a site paints, from its coverage interface when it has one: the pixels it touches and those
-    // it covers opaque, relative to its box.
     struct Place {
-        QRect painted;
-        QRect opaque;
         com::IWindowlessCoverage* coverage = nullptr;
         com::IWindowlessControl* control = nullptr;
+    };
+    // Where a site with coverage paints: the pixels it touches and those it covers opaque, relative to
+    // its box. Each distinct area is kept once, for every site that paints it: tens of thousands of
+    // glyphs paint a few hundred looks.
+    struct SiteArea {
+        QRect painted;
+        QRect opaque;
+
+        friend bool operator==(const SiteArea&, const SiteArea&) = default;
+    };
+    struct SiteAreaHash {
+        std::size_t operator()(const SiteArea& area) const noexcept;
     };
 
     // Once until the next paint: a pass over every site asks once, not once a site.
@@ -182,6 +212,18 @@ private:
             mFollower->stopFollowing();
     }
     void stopFollowing();
+    // The site's area, asked of its control when not known.
+    const SiteArea& areaOf(Id id, QSize box) {
+        const std::uint32_t area = mAreaOf[id];
+        return mAreas[area != 0 ? area : askArea(id, box)];
+    }
+    std::uint32_t askArea(Id id, QSize box);
+    // Unknown until asked.
+    void forgetArea(Id id) { mAreaOf[id] = 0; }
+    // The area's place in mAreas, kept there if new; room for it is the caller's to make.
+    std::uint32_t keptArea(const SiteArea& area);
+    // Room for that many new areas: past kMaxAreas every site forgets its area.
+    void makeRoomForAreas(std::size_t count);
     void placeBox(Id id);
     void leaveHole(Id id);
     // The run's shared shift: whether a site is in the run, whether every site of the run stands on
@@ -229,9 +271,14 @@ private:
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
     std::vector<std::size_t> mSlots; // where each id stands in mOrder
-    // Whether painted and opaque are current; dense, since a change of size or look for every site
-    // clears it for every site.
-    std::vector<std::uint8_t> mAreaKnown;
+    // Each site's area in mAreas, 0 while unknown; dense, since a change of size or look for every site
+    // writes it for every site.
+    std::vector<std::uint32_t> mAreaOf;
+    std::vector<SiteArea> mAreas{SiteArea{}}; // the first stands for unknown
+    std::unordered_map<SiteArea, std::uint32_t, SiteAreaHash> mAreaPlaces;
+    // The kept area that each index of the class table last given stands for here, 0 while none.
+    std::uint64_t mAreaSource = 0;
+    std::vector<std::uint32_t> mAreaOfIndex;
     // Sites made one after another lie one after another.
     ObjectPool mSiteMemory;
     // Painting: the slots that show in the exposed area front to back, what is drawn, and the pixels

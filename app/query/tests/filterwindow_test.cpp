@@ -322,7 +322,7 @@ TEST(MapDescription, CountsTheHousesOutOfSightApart) {
 }
 
 // More houses than one call of the glyph class sizes, in a count that leaves a part of a call at the end:
-// every glyph of both arrays gets its own house's size.
+// every glyph of both arrays gets its own house's size, and its container where the glyph now paints.
 TEST(SymbolSizesOfManyHouses, EveryGlyphPairGetsItsHousesSize) {
     std::vector<House> houses;
     for (int i = 1; i <= 1100; ++i)
@@ -334,6 +334,23 @@ TEST(SymbolSizesOfManyHouses, EveryGlyphPairGetsItsHousesSize) {
     folder.writeMap();
     folder.writeHouses(houses);
     auto form = testing::openWindow(folder);
+    // Where the container holds that a glyph paints, wherever it holds it, is what the glyph answers.
+    const auto expectAreas = [&](const pc::SiteArray& glyphs) {
+        int known = 0;
+        for (int i = 1; i <= int(houses.size()); ++i) {
+            const pc::WindowlessSite& site = glyphs(i);
+            QRect held, heldOpaque, painted, opaque;
+            if (!site.table().knownArea(site.id(), held, heldOpaque))
+                continue;
+            ++known;
+            const auto coverage = platform::com::ComPtr<platform::com::IWindowlessControl>(site.control())
+                                      .as<platform::com::IWindowlessCoverage>();
+            coverage->paintedArea(site.pixelRect().size(), painted, opaque);
+            ASSERT_EQ(held, painted) << glyphs.name() << "(" << i << ")";
+            ASSERT_EQ(heldOpaque, opaque) << glyphs.name() << "(" << i << ")";
+        }
+        EXPECT_GT(known, 0) << glyphs.name();
+    };
     const auto expectSizes = [&](auto sizeOf) {
         for (int i = 1; i <= int(houses.size()); ++i) {
             ASSERT_EQ(glyph::HouseSymbolRef(form->houseSymbol(i).dispatch()).symbolSize(), sizeOf(i))
@@ -341,6 +358,8 @@ TEST(SymbolSizesOfManyHouses, EveryGlyphPairGetsItsHousesSize) {
             ASSERT_EQ(glyph::HouseSymbolRef(form->zoomSymbol(i).dispatch()).symbolSize(), sizeOf(i))
                 << "house " << i;
         }
+        expectAreas(form->houseSymbol);
+        expectAreas(form->zoomSymbol);
     };
     expectSizes([](int i) { return (i % 7) / 4.0; }); // Bedrooms alone, as loaded
     form->chkSize(1).click();

@@ -232,6 +232,113 @@ private:
     bool mRefuse;
 };
 
+// A class object that writes a column of sizes through each instance's put and numbers where each
+// now paints as its size's whole part; it records the chunks it was handed and may refuse an instance.
+class AreaColumnsOfTestGlyphs final : public platform::com::IPropertyColumns,
+                                      public platform::com::IAreaColumns {
+public:
+    platform::com::HResult queryInterface(const platform::com::Guid& iid, void** object) override {
+        if (iid != platform::com::IAreaColumns::iid)
+            return platform::com::HResult::NoInterface;
+        *object = static_cast<platform::com::IAreaColumns*>(this);
+        return platform::com::HResult::Ok;
+    }
+    std::uint32_t addRef() override { return 2; }
+    std::uint32_t release() override { return 1; }
+    platform::com::HResult putDoubles(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                      std::span<const double>, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult putInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<const std::int16_t>, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult putSame(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                   const platform::Variant&, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult putDoublesForAreas(platform::com::DispId id,
+                                              std::span<platform::com::IDispatch* const> instances,
+                                              std::span<const double> values, std::span<std::uint32_t> areas,
+                                              platform::com::ExceptionInfo* error) override {
+        chunks.push_back(instances.size());
+        for (std::size_t k = 0; k < instances.size(); ++k) {
+            if (instances[k] == refused)
+                return platform::com::HResult::TypeMismatch;
+            std::array<platform::com::DispArg, 1> arg{
+                platform::com::DispArg{platform::Variant(values[k]), false}};
+            const platform::com::HResult hr =
+                instances[k]->invoke(id, platform::com::InvokeKind::PropertyPut, arg, nullptr, error);
+            if (platform::com::failed(hr))
+                return hr;
+            areas[k] = std::uint32_t(values[k]);
+        }
+        return platform::com::HResult::Ok;
+    }
+    platform::com::PaintedAreaTable areaTable() const override { return {42, mAreas}; }
+
+    std::vector<std::size_t> chunks;
+    platform::com::IDispatch* refused = nullptr;
+
+private:
+    std::vector<platform::com::PaintedArea> mAreas{{QSize(33, 41), QRect(0, 0, 33, 41), QRect(0, 0, 33, 41)}};
+};
+
+// A column of 1,100 sizes reaches every element of the run in chunks the class can keep on the stack, with
+// one repaint for all; a range that is not one run of loaded elements, or a class without such columns,
+// writes nothing and leaves the caller to put each value; a refusal is the class's own result.
+TEST(Sites, SiteArrayPutsAColumnOfDoublesThroughTheClassAndItsTable) {
+    int repaints = 0;
+    SiteTable table([&repaints] { ++repaints; });
+    auto* zero = new TestGlyph(Qt::red);
+    AreaColumnsOfTestGlyphs columns;
+    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)),
+                      newGlyph, &columns);
+    zero->release();
+    symbols.loadRun(1, 1100);
+    for (int i = 1; i <= 1100; ++i)
+        symbols(i).setVisible(true);
+    const auto sizeOf = [&symbols](int i) {
+        return static_cast<const TestGlyph*>(symbols(i).control())->value(TestGlyph::kSize);
+    };
+    std::vector<double> sizes(1100);
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        sizes[k] = double(k % 3) / 4;
+    table.repainted();
+    repaints = 0;
+    EXPECT_EQ(symbols.putDoublesRun(TestGlyph::kSize, 1, sizes, nullptr), platform::com::HResult::Ok);
+    EXPECT_EQ(columns.chunks, (std::vector<std::size_t>{512, 512, 76}));
+    EXPECT_EQ(repaints, 1);
+    for (int i = 1; i <= 1100; ++i)
+        ASSERT_EQ(sizeOf(i), platform::Variant(double((i - 1) % 3) / 4)) << "element " << i;
+    EXPECT_EQ(sizeOf(0), platform::Variant(1.0)) << "element 0 is no part of the run";
+
+    columns.chunks.clear();
+    const std::vector<double> ones(10, 1.0);
+    for (const int first : {0, 1095, -3})
+        EXPECT_EQ(symbols.putDoublesRun(TestGlyph::kSize, first, ones, nullptr),
+                  platform::com::HResult::NotImplemented)
+            << "first " << first;
+    auto* plain = new TestGlyph(Qt::blue);
+    SiteArray without("zoomSymbol", WindowlessSite::create(table, plain, plain, QRectF(0, 0, 9, 9)),
+                      newGlyph);
+    plain->release();
+    without.loadRun(1, 10);
+    EXPECT_EQ(without.putDoublesRun(TestGlyph::kSize, 1, ones, nullptr),
+              platform::com::HResult::NotImplemented);
+    EXPECT_TRUE(columns.chunks.empty());
+    EXPECT_EQ(sizeOf(1096), platform::Variant(double(1095 % 3) / 4));
+
+    columns.refused = symbols(600).dispatch();
+    EXPECT_EQ(symbols.putDoublesRun(TestGlyph::kSize, 1, std::vector<double>(1100, 2.0), nullptr),
+              platform::com::HResult::TypeMismatch);
+    EXPECT_EQ(sizeOf(599), platform::Variant(2.0));
+    EXPECT_EQ(sizeOf(600), platform::Variant(double(599 % 3) / 4));
+    EXPECT_EQ(sizeOf(1000), platform::Variant(double(999 % 3) / 4)) << "nothing after the refusal";
+    for (WindowlessSite* site : table.backToFront())
+        site->destroy();
+}
+
 struct LoadRunCase : platform::testing::NamedCase {
     enum class Columns { None, Taken, Refused } columns;
     bool placed;

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -235,6 +235,218 @@ TEST_F(SiteTableTest, AnAreaToldForAnotherBoxSizeIsAskedAgain) {
     site->invalidateArea(QSize(12, 12), QRect(0, 0, 12, 12), QRect(0, 0, 12, 12));
     shown(QRect(0, 0, 20, 20), true);
     EXPECT_EQ(glyph->asked, 2) << "an area for another size is of no use";
+}
+
+// Where a class numbered its looks' areas, as IAreaColumns gives them: in boxes of 10 x 10 a small
+// middle, the whole box, and one for a box of another size.
+const std::vector<platform::com::PaintedArea> kClassAreas = {
+    {QSize(10, 10), QRect(2, 2, 6, 6), QRect(3, 3, 4, 4)},
+    {QSize(10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10)},
+    {QSize(12, 12), QRect(0, 0, 12, 12), QRect(0, 0, 12, 12)},
+};
+constexpr std::uint32_t kUnchanged = platform::com::IAreaColumns::kUnchanged;
+constexpr std::uint32_t kAskAgain = platform::com::IAreaColumns::kAskAgain;
+
+struct AreaColumnCase : platform::testing::NamedCase {
+    enum class Before { Unknown, Told, Asked } before;
+    bool visible;
+    std::uint32_t given;
+    bool known; // and then painted, opaque
+    QRect painted;
+    QRect opaque;
+    bool repaint;
+    int askedAtPaint;
+};
+
+class SiteTableAreaColumn : public TableFixture, public testing::WithParamInterface<AreaColumnCase> {};
+
+// The middle of three sites of 10 x 10 takes an area from a column (the others are unchanged): what the
+// table then holds, whether it asks for a repaint, and whether the next paint asks the control.
+TEST_P(SiteTableAreaColumn, HoldsWhatTheColumnSays) {
+    const AreaColumnCase& c = GetParam();
+    std::vector<CoverGlyph*> glyphs;
+    std::vector<WindowlessSite*> sites;
+    for (int k = 0; k < 3; ++k) {
+        glyphs.push_back(new CoverGlyph(true));
+        sites.push_back(add(glyphs.back(), {20.0 * k, 0, 10, 10}));
+    }
+    const QRect told(1, 1, 8, 8);
+    if (c.before == AreaColumnCase::Before::Told)
+        sites[1]->invalidateArea(QSize(10, 10), told, told);
+    if (c.before == AreaColumnCase::Before::Asked)
+        shown(QRect(0, 0, 60, 10), true);
+    sites[1]->setVisible(c.visible);
+    const int askedBefore = glyphs[1]->asked;
+    paint();
+    const std::uint32_t column[] = {kUnchanged, c.given, kUnchanged};
+    table.areasChanged(sites[0]->id(), column, {7, kClassAreas});
+    EXPECT_EQ(repaints, c.repaint ? 1 : 0);
+    QRect painted, opaque;
+    ASSERT_EQ(table.knownArea(sites[1]->id(), painted, opaque), c.known);
+    if (c.known) {
+        EXPECT_EQ(painted, c.painted);
+        EXPECT_EQ(opaque, c.opaque);
+    }
+    sites[1]->setVisible(true);
+    shown(QRect(0, 0, 60, 10), true);
+    EXPECT_EQ(glyphs[1]->asked - askedBefore, c.askedAtPaint);
+    for (int k : {0, 2})
+        EXPECT_EQ(table.knownArea(sites[std::size_t(k)]->id(), painted, opaque), true)
+            << "asked by the paint";
+}
+
+using Before = AreaColumnCase::Before;
+INSTANTIATE_TEST_SUITE_P(
+    Table, SiteTableAreaColumn,
+    testing::Values(
+        AreaColumnCase{{"AnIndexGivesItsArea"},
+                       Before::Unknown,
+                       true,
+                       0,
+                       true,
+                       QRect(2, 2, 6, 6),
+                       QRect(3, 3, 4, 4),
+                       true,
+                       0},
+        AreaColumnCase{{"AnIndexReplacesAnAreaTold"},
+                       Before::Told,
+                       true,
+                       1,
+                       true,
+                       QRect(0, 0, 10, 10),
+                       QRect(0, 0, 10, 10),
+                       true,
+                       0},
+        AreaColumnCase{{"AnIndexReplacesAnAreaAsked"},
+                       Before::Asked,
+                       true,
+                       0,
+                       true,
+                       QRect(2, 2, 6, 6),
+                       QRect(3, 3, 4, 4),
+                       true,
+                       0},
+        AreaColumnCase{{"UnchangedKeepsAnAreaTold"},
+                       Before::Told,
+                       true,
+                       kUnchanged,
+                       true,
+                       QRect(1, 1, 8, 8),
+                       QRect(1, 1, 8, 8),
+                       false,
+                       0},
+        AreaColumnCase{{"UnchangedLeavesAnUnknownAreaToThePaint"},
+                       Before::Unknown,
+                       true,
+                       kUnchanged,
+                       false,
+                       {},
+                       {},
+                       false,
+                       1},
+        AreaColumnCase{{"AskAgainForgetsAnAreaTold"}, Before::Told, true, kAskAgain, false, {}, {}, true, 1},
+        AreaColumnCase{{"AnIndexBeyondTheTableIsAsked"}, Before::Asked, true, 3, false, {}, {}, true, 1},
+        AreaColumnCase{{"AnAreaForAnotherBoxSizeIsAsked"}, Before::Told, true, 2, false, {}, {}, true, 1},
+        AreaColumnCase{{"AHiddenSiteTakesItsAreaWithoutARepaint"},
+                       Before::Unknown,
+                       false,
+                       0,
+                       true,
+                       QRect(2, 2, 6, 6),
+                       QRect(3, 3, 4, 4),
+                       false,
+                       0}),
+    platform::testing::caseName);
+
+// Many sites share one numbered area, yet each stays its own: an area told to one changes that one alone,
+// and the paint culls by what each holds without asking any control.
+TEST_F(SiteTableTest, SitesSharingANumberedAreaEachKeepTheirOwn) {
+    std::vector<CoverGlyph*> lids;
+    std::vector<WindowlessSite*> sites;
+    auto* under = new CoverGlyph(true);
+    add(under, {2, 2, 6, 6});
+    for (int k = 0; k < 3; ++k) {
+        lids.push_back(new CoverGlyph(true));
+        sites.push_back(add(lids.back(), {0, 0, 10, 10})); // each over `under`
+    }
+    const std::uint32_t middles[] = {0, 0, 0};
+    table.areasChanged(sites[0]->id(), middles, {7, kClassAreas});
+    // A middle of 4 x 4 opaque at (3, 3) hides none of `under`'s 6 x 6 at (2, 2).
+    EXPECT_EQ(shown(QRect(0, 0, 10, 10), true).size(), std::size_t(4));
+    sites[1]->invalidateArea(QSize(10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10));
+    using Controls = std::vector<platform::com::IWindowlessControl*>;
+    EXPECT_EQ(shown(QRect(0, 0, 10, 10), true), (Controls{lids[2], lids[1]}))
+        << "the middle lid's whole box hides the lid behind it and `under`";
+    QRect painted, opaque;
+    for (std::size_t k : {0u, 2u}) {
+        ASSERT_TRUE(table.knownArea(sites[k]->id(), painted, opaque));
+        EXPECT_EQ(opaque, QRect(3, 3, 4, 4)) << "site " << k;
+    }
+    ASSERT_TRUE(table.knownArea(sites[1]->id(), painted, opaque));
+    EXPECT_EQ(opaque, QRect(0, 0, 10, 10));
+    // A column gives the told one the shared area again; the others move to another shared area.
+    const std::uint32_t again[] = {1, 0, kUnchanged};
+    table.areasChanged(sites[0]->id(), again, {7, kClassAreas});
+    const QRect expected[] = {QRect(0, 0, 10, 10), QRect(3, 3, 4, 4), QRect(3, 3, 4, 4)};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_TRUE(table.knownArea(sites[k]->id(), painted, opaque));
+        EXPECT_EQ(opaque, expected[k]) << "site " << k;
+    }
+    for (const CoverGlyph* lid : lids)
+        EXPECT_EQ(lid->asked, 0);
+    EXPECT_EQ(under->asked, 1);
+}
+
+// The same index in another class's table is another area: the table does not take the first's for it.
+TEST_F(SiteTableTest, AnIndexOfAnotherTableIsThatTablesArea) {
+    WindowlessSite* site = add(new CoverGlyph(true), {0, 0, 10, 10});
+    const std::uint32_t first[] = {0};
+    table.areasChanged(site->id(), first, {7, kClassAreas});
+    const std::vector<platform::com::PaintedArea> other = {{QSize(10, 10), QRect(5, 5, 5, 5), QRect()}};
+    table.areasChanged(site->id(), first, {8, other});
+    QRect painted, opaque;
+    ASSERT_TRUE(table.knownArea(site->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(5, 5, 5, 5));
+    EXPECT_EQ(opaque, QRect());
+    table.areasChanged(site->id(), first, {7, kClassAreas});
+    ASSERT_TRUE(table.knownArea(site->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(2, 2, 6, 6));
+}
+
+// A control telling ever new areas fills the table's areas: then every site forgets its own and is asked
+// again, and none is left holding another's.
+TEST_F(SiteTableTest, MoreDistinctAreasThanTheTableKeepsAreLetGoOfAndAskedAgain) {
+    auto* steady = new CoverGlyph(true);
+    WindowlessSite* kept = add(steady, {0, 0, 10, 10});
+    WindowlessSite* restless = add(new CoverGlyph(false), {20, 0, 10, 10});
+    kept->invalidateArea(QSize(10, 10), QRect(0, 0, 10, 10), QRect(0, 0, 10, 10)); // what it would answer
+    QRect painted, opaque;
+    for (std::size_t k = 0; k <= SiteTable::kMaxAreas; ++k)
+        restless->invalidateArea(QSize(10, 10), QRect(int(k % 1000), int(k / 1000), 1, 1), QRect());
+    ASSERT_TRUE(table.knownArea(restless->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(int(SiteTable::kMaxAreas % 1000), int(SiteTable::kMaxAreas / 1000), 1, 1));
+    EXPECT_FALSE(table.knownArea(kept->id(), painted, opaque)) << "let go of, not left pointing elsewhere";
+    shown(QRect(0, 0, 40, 10), true);
+    EXPECT_EQ(steady->asked, 1);
+    ASSERT_TRUE(table.knownArea(kept->id(), painted, opaque));
+    EXPECT_EQ(painted, QRect(0, 0, 10, 10));
+    EXPECT_EQ(opaque, QRect(0, 0, 10, 10));
+}
+
+// A site whose control tells nothing of its coverage hides nothing behind it, whatever a column says.
+TEST_F(SiteTableTest, ASiteWithoutCoverageIgnoresAColumnOfAreas) {
+    auto* under = new CoverGlyph(true);
+    add(under, {0, 0, 10, 10});
+    auto* plainGlyph = new TestGlyph(Qt::red);
+    WindowlessSite* plain = add(plainGlyph, {0, 0, 10, 10});
+    paint();
+    const std::uint32_t whole[] = {1};
+    table.areasChanged(plain->id(), whole, {7, kClassAreas});
+    EXPECT_EQ(repaints, 1);
+    QRect painted, opaque;
+    EXPECT_FALSE(table.knownArea(plain->id(), painted, opaque));
+    using Controls = std::vector<platform::com::IWindowlessControl*>;
+    EXPECT_EQ(shown(QRect(0, 0, 10, 10), true), (Controls{plainGlyph, under}));
 }
 
 // Extents stay as set; boxes follow the unit and the margin.
@@ -686,7 +898,8 @@ TEST_F(CrowdFollowingTest, APaintOfPartShowsTheFlagsOfTheRunItFollows) {
     std::vector<WindowlessSite*> sites, leaderSites;
     for (std::size_t n = 0; n < count; ++n) {
         sites.push_back(add(QRectF(double(n * 37 % 1300), double(n * 53 % 1400), 12, 12)));
-        leaderSites.push_back(WindowlessSite::create(leader, new TestGlyph(Qt::blue), nullptr, QRectF(0, 0, 1, 1)));
+        leaderSites.push_back(
+            WindowlessSite::create(leader, new TestGlyph(Qt::blue), nullptr, QRectF(0, 0, 1, 1)));
         leaderSites.back()->control()->release();
     }
     std::uint8_t* run = leader.runVisible(leaderSites.front()->id());
