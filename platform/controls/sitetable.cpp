@@ -37,8 +37,10 @@ bool wholeStep(double step) {
 
 } // namespace
 
-SiteTable::SiteTable(std::function<void()> requestRepaint)
+SiteTable::SiteTable(std::function<void()> requestRepaint,
+                     std::function<bool(const QRect&)> requestPartRepaint)
     : mRequestRepaint(std::move(requestRepaint))
+    , mRequestPartRepaint(std::move(requestPartRepaint))
     , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
 
 SiteTable::~SiteTable() {
@@ -112,6 +114,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     Id id = Id(mVisible.size());
     if (mFreeIds.empty()) {
         mVisible.push_back(1);
+        mReported.append(1);
         mPlaces.emplace_back();
         mBoxes.emplace_back();
         mExtents.emplace_back();
@@ -122,6 +125,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         mFreeIds.pop_back();
         ownVisible();
         mVisible[id] = 1;
+        mReported.set(id, 1);
     }
     Place& place = mPlaces[id];
     place = {};
@@ -205,6 +209,10 @@ void SiteTable::placeBox(Id id) {
 }
 
 void SiteTable::setExtent(Id id, const SiteExtent& extent) {
+    // Where it painted, then where it paints: its look is the same in both.
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, true);
     if (inMovedRun(id)) {
         SiteExtent stored = extent;
         stored.left -= mRunShift.x;
@@ -221,8 +229,8 @@ void SiteTable::setExtent(Id id, const SiteExtent& extent) {
         mExtents[id] = extent;
     }
     placeBox(id);
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 void SiteTable::moveRunBy(Id firstId, std::size_t count, double dx, double dy) {
@@ -313,7 +321,7 @@ void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size
         flag = now;
     }
     if (changed)
-        requestRepaint();
+        repaintChangedFlags();
 }
 
 void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count) {
@@ -326,16 +334,23 @@ void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size
         flags[k] = now;
     }
     if (changed)
-        requestRepaint();
+        repaintChangedFlags();
 }
 
+// Where the old look painted is known only if the table still holds it; the new look is asked.
 void SiteTable::lookChanged(Id id) {
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, false);
     mAreaKnown[id] = 0;
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, false);
     Place& place = mPlaces[id];
     // An area for another box than the one the site has now is of no use: ask when painting.
     const bool fits = place.coverage && box == mBoxes[id].size();
@@ -344,8 +359,8 @@ void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect&
         place.opaque = opaque;
     }
     mAreaKnown[id] = fits;
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 WindowlessSite* SiteTable::topmostAt(const QPointF& widgetPixels) const {
@@ -402,12 +417,21 @@ void SiteTable::measureGrid() {
     grid.placed = false;
     grid.deferred = true;
     QRect bounds;
+    long long sides = 0;
+    long long boxes = 0;
     for (const Slot& slot : mOrder)
-        if (slot.site && ordinary(mBoxes[slot.id]))
-            bounds |= mBoxes[slot.id];
+        if (slot.site && ordinary(mBoxes[slot.id])) {
+            const QRect& box = mBoxes[slot.id];
+            bounds |= box;
+            sides += std::max(box.width(), box.height());
+            ++boxes;
+        }
     grid.bounds = bounds;
     const int side = std::max(bounds.width(), bounds.height());
-    grid.cellWidth = grid.cellHeight = std::max(8, (side + kGridCells - 1) / kGridCells);
+    // Cells of at least a third of a box's usual side, so that a usual box lies in a few cells and a
+    // small area asked, one site's pixels, finds few ids.
+    const int usual = boxes == 0 ? 0 : int((sides + boxes - 1) / boxes);
+    grid.cellWidth = grid.cellHeight = std::max({8, (side + kGridCells - 1) / kGridCells, (usual + 2) / 3});
     grid.columns = bounds.isEmpty() ? 0 : (bounds.width() + grid.cellWidth - 1) / grid.cellWidth;
     grid.rows = bounds.isEmpty() ? 0 : (bounds.height() + grid.cellHeight - 1) / grid.cellHeight;
 }

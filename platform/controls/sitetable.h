@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/coveragemask.h"
+#include "platform/controls/reportedflags.h"
 #include "platform/controls/units.h"
 #include "platform/runtime/objectpool.h"
 
@@ -51,10 +52,14 @@ public:
         QRect box;
     };
 
-    explicit SiteTable(std::function<void()> requestRepaint);
+    // requestRepaint asks for the whole client area; requestPartRepaint, when given, for the pixels
+    // of one site whose Visible, box or look changed (before or after the change), and answers false
+    // where the container would rather repaint the whole.
+    explicit SiteTable(std::function<void()> requestRepaint,
+                       std::function<bool(const QRect&)> requestPartRepaint = {});
     ~SiteTable();
     // The container painted: the next change asks for a repaint again.
-    void repainted() { mRepaintAsked = false; }
+    void repainted();
     SiteTable(const SiteTable&) = delete;
     SiteTable& operator=(const SiteTable&) = delete;
 
@@ -111,7 +116,8 @@ public:
             return;
         ownVisible();
         mVisible[id] = visible;
-        requestRepaint();
+        mReported.set(id, visible);
+        repaintSite(id, true);
     }
     // setVisible(ids[k], visible[k] != 0) for k from 0 to count - 1.
     void setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count);
@@ -128,7 +134,7 @@ public:
     void runVisibleWritten(bool changed) {
         if (!changed)
             return;
-        requestRepaint();
+        repaintChangedFlags();
         if (mFollower)
             mFollower->requestRepaint();
     }
@@ -182,6 +188,15 @@ private:
             mFollower->stopFollowing();
     }
     void stopFollowing();
+    // The pixels a site paints changed or it showed or hid: asks for them alone where the container
+    // takes parts and the site says where it paints, else for the whole. mayAsk: the control's
+    // answer for its box now is where it painted (its look did not change since), should the table
+    // not know.
+    void repaintSite(Id id, bool mayAsk);
+    bool paintedRect(Id id, bool mayAsk, QRect& rect);
+    // After flags were written without being compared: a repaint of each site whose flag differs from
+    // the one last reported.
+    void repaintChangedFlags();
     void placeBox(Id id);
     void leaveHole(Id id);
     // The run's shared shift: whether a site is in the run, whether every site of the run stands on
@@ -201,6 +216,7 @@ private:
     void placeGrid();
 
     std::function<void()> mRequestRepaint;
+    std::function<bool(const QRect&)> mRequestPartRepaint;
     bool mRepaintAsked = false;
     UnitFrame mFrame;
     std::vector<Slot> mOrder; // back to front
@@ -209,6 +225,9 @@ private:
     // By id, dense, so that passes over every site stream a few bytes each; the boxes apart from the
     // rest, since every paint tests them all.
     std::vector<std::uint8_t> mVisible;
+    // Whether each site showed as far as the container was told: all of them when the whole was
+    // asked, at the paint; else each one as its repaint was asked.
+    ReportedFlags mReported;
     SiteTable* mLeader = nullptr;
     Id mFollowFirst = 0;
     Id mFollowCount = 0;

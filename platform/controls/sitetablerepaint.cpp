@@ -1,0 +1,52 @@
+#include "platform/controls/sitetable.h"
+
+#include "platform/com/controlhosting.h"
+
+namespace platform::controls {
+
+void SiteTable::repainted() {
+    // After a whole repaint, what the container shows is every flag as it is now.
+    if (mRepaintAsked) {
+        mReported.assign(mVisible.data());
+        if (mFollowCount != 0)
+            for (Id k = 0; k < mFollowCount; ++k)
+                mReported.set(mFollowFirst + k, mLeader->mVisible[mLeaderFirst + k]);
+    }
+    mRepaintAsked = false;
+}
+
+bool SiteTable::paintedRect(Id id, bool mayAsk, QRect& rect) {
+    Place& place = mPlaces[id];
+    if (!place.coverage)
+        return false;
+    if (!mAreaKnown[id]) {
+        if (!mayAsk)
+            return false;
+        place.coverage->paintedArea(mBoxes[id].size(), place.painted, place.opaque);
+        mAreaKnown[id] = 1;
+    }
+    rect = place.painted.translated(box(id).topLeft());
+    return true;
+}
+
+void SiteTable::repaintSite(Id id, bool mayAsk) {
+    if (mRepaintAsked)
+        return;
+    QRect painted;
+    if (!mRequestPartRepaint || !paintedRect(id, mayAsk, painted) || !mRequestPartRepaint(painted))
+        requestRepaint();
+}
+
+void SiteTable::repaintChangedFlags() {
+    if (mRepaintAsked)
+        return;
+    mReported.takeChanges(mVisible.data(), [this](std::size_t index) {
+        const Id id = Id(index);
+        // A removed site's flag shows nothing.
+        if (mPlaces[id].control)
+            repaintSite(id, true);
+        return !mRepaintAsked;
+    });
+}
+
+} // namespace platform::controls
