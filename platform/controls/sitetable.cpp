@@ -357,6 +357,7 @@ void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect&
     if (fits) {
         place.painted = painted;
         place.opaque = opaque;
+        noteReach(painted, box);
     }
     mAreaKnown[id] = fits;
     if (shows)
@@ -541,7 +542,7 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
 }
 
 const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect& exposed, bool cullCovered) {
-    collectCandidates(exposed);
+    collectCandidates(mReach > 0 ? exposed.adjusted(-mReach, -mReach, mReach, mReach) : exposed);
     mShown.clear();
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
@@ -559,6 +560,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
             if (!mAreaKnown[id]) {
                 place.coverage->paintedArea(box.size(), place.painted, place.opaque);
                 mAreaKnown[id] = 1;
+                noteReach(place.painted, box.size());
             }
             if (mCoverage.covers(place.painted.translated(box.topLeft())))
                 continue;

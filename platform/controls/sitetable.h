@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSize>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -194,6 +195,11 @@ private:
     // not know.
     void repaintSite(Id id, bool mayAsk);
     bool paintedRect(Id id, bool mayAsk, QRect& rect);
+    // A painted area now known: how far past its box it reaches.
+    void noteReach(const QRect& painted, QSize box) {
+        mReach = std::max({mReach, -painted.left(), -painted.top(), painted.right() + 1 - box.width(),
+                           painted.bottom() + 1 - box.height()});
+    }
     // After flags were written without being compared: a repaint of each site whose flag differs from
     // the one last reported.
     void repaintChangedFlags();
@@ -251,6 +257,9 @@ private:
     // Whether painted and opaque are current; dense, since a change of size or look for every site
     // clears it for every site.
     std::vector<std::uint8_t> mAreaKnown;
+    // The farthest any painted area known so far reaches past its box: a paint of a small part looks
+    // for the sites whose box lies that much around it.
+    int mReach = 0;
     // Sites made one after another lie one after another.
     ObjectPool mSiteMemory;
     // Painting: the slots that show in the exposed area front to back, what is drawn, and the pixels

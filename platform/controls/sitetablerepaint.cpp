@@ -24,6 +24,7 @@ bool SiteTable::paintedRect(Id id, bool mayAsk, QRect& rect) {
             return false;
         place.coverage->paintedArea(mBoxes[id].size(), place.painted, place.opaque);
         mAreaKnown[id] = 1;
+        noteReach(place.painted, mBoxes[id].size());
     }
     rect = place.painted.translated(box(id).topLeft());
     return true;
