@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"ClaimPastTheFarEdge", {{180, 30, 100, 100}}, QRect(190, 35, 20, 10), true}),
     platform::testing::caseName);
 
+// The box as it would look with every visible glyph of pile drawn back to front, clipped to its
+// client area, wherever its box lies: a glyph whose box is outside may reach in.
+QImage everyGlyphDrawn(const std::vector<PileMember>& pile) {
+    auto empty = pileBox();
+    QImage image = empty->grab().toImage();
+    QPainter painter(&image);
+    painter.setClipRect(empty->clientRect());
+    for (const PileMember& member : pile)
+        if (member.site->isVisible())
+            member.glyph->draw(painter, QRectF(member.site->pixelRect()));
+    return image;
+}
+
 // Leaving out glyphs hidden under opaque ones in front must not change a single pixel.
 TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     int drawsAll = 0, drawsCulled = 0;
@@ -210,7 +223,7 @@ TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     for (int round = 0; round < 3; ++round) {
         stirPile(plainPile);
         stirPile(culledPile);
-        EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage()) << "round " << round;
+        EXPECT_EQ(culled->grab().toImage(), everyGlyphDrawn(culledPile)) << "round " << round;
     }
 }
 
