@@ -542,7 +542,8 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
 }
 
 const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect& exposed, bool cullCovered) {
-    collectCandidates(mReach > 0 ? exposed.adjusted(-mReach, -mReach, mReach, mReach) : exposed);
+    const int reach = mReach;
+    collectCandidates(reach > 0 ? exposed.adjusted(-reach, -reach, reach, reach) : exposed);
     mShown.clear();
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
@@ -568,6 +569,10 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
         }
         mShown.push_back({place.control, box});
     }
+    // An area learnt here reaches farther than the sites were looked for: look again, so that a
+    // paint never depends on what earlier paints learnt.
+    if (mReach > reach)
+        return shownFrontToBack(exposed, cullCovered);
     return mShown;
 }
 

@@ -215,9 +215,11 @@ TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     auto culled = pileBox();
     const std::vector<PileMember> plainPile = buildPile(*plain, false, &drawsAll);
     const std::vector<PileMember> culledPile = buildPile(*culled, true, &drawsCulled);
-    EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage());
+    const QImage first = culled->grab().toImage();
+    plain->grab();
     EXPECT_GT(drawsCulled, 0);
     EXPECT_LT(drawsCulled, drawsAll) << "the pile is deep enough that some glyphs are wholly covered";
+    EXPECT_EQ(first, everyGlyphDrawn(culledPile));
 
     // Areas kept from the first paint, handed over or asked again must still be the right ones.
     for (int round = 0; round < 3; ++round) {
@@ -235,7 +237,8 @@ std::unique_ptr<SiteArray> loadedGlyphArray(PictureBox& box, int count) {
         return WindowlessInstance{glyph, glyph};
     };
     auto* first = new TestGlyph(Qt::gray);
-    auto array = std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    auto array =
+        std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
     first->release();
     for (int i = 1; i <= count; ++i)
         array->load(i);
