@@ -17,6 +17,27 @@ public:
     // Takes every flag from flags, which holds size() of them.
     void assign(const std::uint8_t* flags) { std::memcpy(mFlags.data(), flags, mFlags.size()); }
 
+    // How many flags of flags (size() of them) differ from the copy, counting no further than limit + 1.
+    std::size_t countChanges(const std::uint8_t* flags, std::size_t limit) const {
+        const std::size_t count = mFlags.size();
+        const std::uint8_t* copy = mFlags.data();
+        std::size_t changes = 0;
+        for (std::size_t k = 0; k < count && changes <= limit;) {
+            if (k + 8 <= count) {
+                std::uint64_t now, was;
+                std::memcpy(&now, flags + k, 8);
+                std::memcpy(&was, copy + k, 8);
+                if (now == was) {
+                    k += 8;
+                    continue;
+                }
+            }
+            changes += flags[k] != copy[k] ? 1 : 0;
+            ++k;
+        }
+        return changes;
+    }
+
     // Calls changed(index) for each flag of flags (size() of them) that differs from the copy, in
     // order, taking it into the copy first. Stops when changed returns false, the later flags left as
     // they were; returns whether it went through.

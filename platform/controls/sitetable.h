@@ -61,6 +61,8 @@ public:
     ~SiteTable();
     // The container painted: the next change asks for a repaint again.
     void repainted();
+    // Beyond this many sites whose Visible a pass changed, the whole is asked rather than their parts.
+    static constexpr std::size_t kMostSitesInParts = 128;
     SiteTable(const SiteTable&) = delete;
     SiteTable& operator=(const SiteTable&) = delete;
 

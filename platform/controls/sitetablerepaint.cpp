@@ -41,6 +41,10 @@ void SiteTable::repaintSite(Id id, bool mayAsk) {
 void SiteTable::repaintChangedFlags() {
     if (mRepaintAsked)
         return;
+    // Counted first: where many changed, the whole is asked without a part asked in vain.
+    if (!mRequestPartRepaint ||
+        mReported.countChanges(mVisible.data(), kMostSitesInParts) > kMostSitesInParts)
+        return requestRepaint();
     mReported.takeChanges(mVisible.data(), [this](std::size_t index) {
         const Id id = Id(index);
         // A removed site's flag shows nothing.
