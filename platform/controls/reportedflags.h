@@ -16,6 +16,10 @@ public:
     void set(std::size_t index, std::uint8_t flag) { mFlags[index] = flag; }
     // Takes every flag from flags, which holds size() of them.
     void assign(const std::uint8_t* flags) { std::memcpy(mFlags.data(), flags, mFlags.size()); }
+    // Takes count flags from flags in place of those from first on.
+    void assign(std::size_t first, const std::uint8_t* flags, std::size_t count) {
+        std::memcpy(mFlags.data() + first, flags, count);
+    }
 
     // How many flags of flags (size() of them) differ from the copy, counting no further than limit + 1.
     std::size_t countChanges(const std::uint8_t* flags, std::size_t limit) const {

@@ -518,7 +518,14 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
     }
     std::vector<std::uint32_t>& found = mGridFound;
     found.clear();
+    if (mGridMet.size() < mSlots.size() || ++mGridLookup == 0) {
+        mGridMet.assign(mSlots.size(), 0);
+        mGridLookup = 1;
+    }
     const auto test = [this, &exposed, &runExposed, &found](Id id) {
+        if (mGridMet[id] == mGridLookup)
+            return;
+        mGridMet[id] = mGridLookup;
         const std::size_t slot = mSlots[id];
         const QRect& area = inMovedRun(id) ? runExposed : exposed;
         if (mOrder[slot].site && isVisible(id) && overlaps(mBoxes[id], area))
@@ -533,9 +540,8 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
             }
     for (Id id : grid.everywhere)
         test(id);
-    // Front to back, each once: a box across cells was found in each of them.
+    // Front to back.
     std::sort(found.begin(), found.end(), std::greater<>());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     std::copy(found.begin(), found.end(), mCandidates.begin());
     mCandidateCount = found.size();
     return true;

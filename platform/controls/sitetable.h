@@ -287,6 +287,9 @@ private:
         std::vector<Id> everywhere;
     } mGrid;
     std::vector<std::uint32_t> mGridFound;
+    // By id: the look-up that last met the site, so that a box across cells is tested once.
+    std::vector<std::uint8_t> mGridMet;
+    std::uint8_t mGridLookup = 0;
 };
 
 } // namespace platform::controls

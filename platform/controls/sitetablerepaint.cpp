@@ -9,8 +9,7 @@ void SiteTable::repainted() {
     if (mRepaintAsked) {
         mReported.assign(mVisible.data());
         if (mFollowCount != 0)
-            for (Id k = 0; k < mFollowCount; ++k)
-                mReported.set(mFollowFirst + k, mLeader->mVisible[mLeaderFirst + k]);
+            mReported.assign(mFollowFirst, mLeader->mVisible.data() + mLeaderFirst, mFollowCount);
     }
     mRepaintAsked = false;
 }
