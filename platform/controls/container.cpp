@@ -27,7 +27,7 @@ int buttonBits(Qt::MouseButtons buttons) {
 
 Container::Container(QWidget* parent)
     : QWidget(parent)
-    , mSites([this] { markDirty(); }) {
+    , mSites([this] { markDirty(); }, [this](const QRect& part) { return repaintPart(part); }) {
     setMouseTracking(true);
     // paintBackground fills every exposed pixel itself: Qt need not fill them first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,6 +88,16 @@ void Container::markDirty() {
     update();
 }
 
+// A change of parts keeps the layer: only the parts are painted into it again, and only they are
+// flushed to the screen.
+bool Container::repaintPart(const QRect& part) {
+    if (mChangedSincePaint || ++mPartsSincePaint > KeptLayer::kMostStale)
+        return false;
+    mLayer.markStale(part);
+    update(part);
+    return true;
+}
+
 void Container::attachGraphical(GraphicalControl* control) {
     mGraphicals.push_back(control);
     markDirty();
@@ -121,12 +131,14 @@ void Container::paintEvent(QPaintEvent* event) {
     mRepaintPending = false;
     mSites.repainted();
     const bool changed = std::exchange(mChangedSincePaint, false);
+    const bool partsChanged = std::exchange(mPartsSincePaint, 0) != 0;
     QPainter painter(this);
     const QRect exposed = event->rect();
     if (!changed && fillsOpaque() && !clientRect().isEmpty() && KeptLayer::copiesExactly(painter)) {
-        paintFromLayer(painter, exposed);
+        paintFromLayer(painter, exposed, partsChanged);
     } else {
-        mLayer.drop();
+        if (changed)
+            mLayer.drop();
         paintBackground(painter, exposed);
         paintClient(painter, clientRect() & exposed);
     }
@@ -146,17 +158,21 @@ void Container::paintClient(QPainter& painter, const QRect& part) {
 }
 
 // The layer holds the background under opaque children too, so that it stays current when they move.
-void Container::paintFromLayer(QPainter& painter, const QRect& exposed) {
+// A paint after parts changed makes a layer it lacks whole, so that the next parts find it.
+void Container::paintFromLayer(QPainter& painter, const QRect& exposed, bool partsChanged) {
     const QRect client = clientRect();
     const QRegion open = outsideOpaqueChildren(exposed);
     const QRegion edge = open - client;
     if (!edge.isEmpty())
         fillBackground(painter, edge);
-    mLayer.show(painter, client, open & client, [this](QPainter& layer, const QRect& part) {
-        initPainter(&layer);
-        fillBackground(layer, QRegion(part));
-        paintClient(layer, part);
-    });
+    mLayer.show(
+        painter, client, open & client,
+        [this](QPainter& layer, const QRect& part) {
+            initPainter(&layer);
+            fillBackground(layer, QRegion(part));
+            paintClient(layer, part);
+        },
+        partsChanged);
 }
 
 void Container::changeEvent(QEvent* event) {

@@ -97,14 +97,19 @@ private:
     void placeChildWidgets();
     // The graphical controls and the sites, clipped to part of the client area.
     void paintClient(QPainter& painter, const QRect& part);
-    void paintFromLayer(QPainter& painter, const QRect& exposed);
+    void paintFromLayer(QPainter& painter, const QRect& exposed, bool partsChanged);
+    // The pixels of one site changed: they alone are painted again, unless the whole is due.
+    bool repaintPart(const QRect& part);
     void paintSites(QPainter& painter, const QRect& exposed);
     bool routePressToSite(QMouseEvent* event, int button);
 
     bool mRepaintPending = false;
-    // A paint that follows a change draws in place: only a second paint with nothing changed in
-    // between, such as a magnifier dragged over the map, makes the layer and the copies pay.
+    // A paint that follows a change of more than some sites draws in place: only a later paint, with
+    // nothing or only some sites' pixels changed in between, such as a magnifier dragged over the map
+    // or a price thumb moved a step, makes the layer and the copies pay.
     bool mChangedSincePaint = true;
+    // Parts asked since the paint; beyond KeptLayer::kMostStale the whole is cheaper.
+    std::size_t mPartsSincePaint = 0;
     KeptLayer mLayer;
     int mCapturedButtons = 0;
     std::vector<GraphicalControl*> mGraphicals;

@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <vector>
 
 namespace platform::controls {
 
@@ -23,19 +24,28 @@ public:
     static bool copiesExactly(const QPainter& painter);
 
     // Nothing in the layer is current any more; its memory is kept for the next paint.
-    void drop() { mCurrent = QRegion(); }
-    bool holds(const QRect& part) const { return mCurrent.contains(part); }
+    void drop() {
+        mCurrent = QRegion();
+        mStale.clear();
+    }
+    // A part of what the layer holds is out of date: the next show paints it again, however little
+    // of it is shown. Parts beyond kMostStale drop the layer instead.
+    void markStale(const QRect& part);
+    static constexpr std::size_t kMostStale = 256;
 
-    // Copies area (inside client) onto target, painting first what of it the layer does not hold yet
-    // with paint, clipped to the part, with target's render hints. A layer of another client rectangle
-    // or other render hints is painted afresh.
-    void show(QPainter& target, const QRect& client, const QRegion& area, const Paint& paint);
+    // Copies area (inside client) onto target, painting first the stale parts and what of area the
+    // layer does not hold yet, or with whole all of client, with paint, clipped to each part, with
+    // target's render hints. A layer of another client rectangle or other render hints is painted
+    // afresh.
+    void show(QPainter& target, const QRect& client, const QRegion& area, const Paint& paint,
+              bool whole = false);
 
 private:
     QImage mImage;
     QPoint mOrigin;
     QPainter::RenderHints mHints;
     QRegion mCurrent; // widget pixels
+    std::vector<QRect> mStale;
 };
 
 } // namespace platform::controls

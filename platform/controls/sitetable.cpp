@@ -37,8 +37,10 @@ bool wholeStep(double step) {
 
 } // namespace
 
-SiteTable::SiteTable(std::function<void()> requestRepaint)
+SiteTable::SiteTable(std::function<void()> requestRepaint,
+                     std::function<bool(const QRect&)> requestPartRepaint)
     : mRequestRepaint(std::move(requestRepaint))
+    , mRequestPartRepaint(std::move(requestPartRepaint))
     , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
 
 SiteTable::~SiteTable() {
@@ -112,6 +114,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     Id id = Id(mVisible.size());
     if (mFreeIds.empty()) {
         mVisible.push_back(1);
+        mReported.append(1);
         mPlaces.emplace_back();
         mBoxes.emplace_back();
         mExtents.emplace_back();
@@ -122,6 +125,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         mFreeIds.pop_back();
         ownVisible();
         mVisible[id] = 1;
+        mReported.set(id, 1);
     }
     Place& place = mPlaces[id];
     place = {};
@@ -206,6 +210,10 @@ void SiteTable::placeBox(Id id) {
 }
 
 void SiteTable::setExtent(Id id, const SiteExtent& extent) {
+    // Where it painted, then where it paints: its look is the same in both.
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, true);
     if (inMovedRun(id)) {
         SiteExtent stored = extent;
         stored.left -= mRunShift.x;
@@ -222,8 +230,8 @@ void SiteTable::setExtent(Id id, const SiteExtent& extent) {
         mExtents[id] = extent;
     }
     placeBox(id);
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 void SiteTable::moveRunBy(Id firstId, std::size_t count, double dx, double dy) {
@@ -314,7 +322,7 @@ void SiteTable::setVisible(const Id* ids, const std::uint8_t* visible, std::size
         flag = now;
     }
     if (changed)
-        requestRepaint();
+        repaintChangedFlags();
 }
 
 void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size_t count) {
@@ -327,25 +335,33 @@ void SiteTable::setRunVisible(Id firstId, const std::uint8_t* visible, std::size
         flags[k] = now;
     }
     if (changed)
-        requestRepaint();
+        repaintChangedFlags();
 }
 
+// Where the old look painted is known only if the table still holds it; the new look is asked.
 void SiteTable::lookChanged(Id id) {
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, false);
     forgetArea(id);
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 void SiteTable::areaChanged(Id id, QSize box, const QRect& painted, const QRect& opaque) {
+    const bool shows = isVisible(id);
+    if (shows)
+        repaintSite(id, false);
     // An area for another box than the one the site has now is of no use: ask when painting.
     if (mPlaces[id].coverage && box == mBoxes[id].size()) {
         makeRoomForAreas(1);
         mAreaOf[id] = keptArea({painted, opaque});
+        noteReach(painted, box);
     } else {
         forgetArea(id);
     }
-    if (isVisible(id))
-        requestRepaint();
+    if (shows)
+        repaintSite(id, true);
 }
 
 void SiteTable::areasChanged(Id firstId, std::span<const std::uint32_t> areas,
@@ -374,8 +390,10 @@ void SiteTable::areasChanged(Id firstId, std::span<const std::uint32_t> areas,
             continue;
         }
         std::uint32_t& kept = mAreaOfIndex[index];
-        if (kept == 0) [[unlikely]]
+        if (kept == 0) [[unlikely]] {
             kept = keptArea({table.areas[index].painted, table.areas[index].opaque});
+            noteReach(table.areas[index].painted, table.areas[index].box);
+        }
         mAreaOf[id] = kept;
     }
     if (shows)
@@ -411,6 +429,7 @@ std::uint32_t SiteTable::askArea(Id id, QSize box) {
     QRect painted;
     QRect opaque;
     mPlaces[id].coverage->paintedArea(box, painted, opaque);
+    noteReach(painted, box);
     makeRoomForAreas(1);
     return mAreaOf[id] = keptArea({painted, opaque});
 }
@@ -469,12 +488,21 @@ void SiteTable::measureGrid() {
     grid.placed = false;
     grid.deferred = true;
     QRect bounds;
+    long long sides = 0;
+    long long boxes = 0;
     for (const Slot& slot : mOrder)
-        if (slot.site && ordinary(mBoxes[slot.id]))
-            bounds |= mBoxes[slot.id];
+        if (slot.site && ordinary(mBoxes[slot.id])) {
+            const QRect& box = mBoxes[slot.id];
+            bounds |= box;
+            sides += std::max(box.width(), box.height());
+            ++boxes;
+        }
     grid.bounds = bounds;
     const int side = std::max(bounds.width(), bounds.height());
-    grid.cellWidth = grid.cellHeight = std::max(8, (side + kGridCells - 1) / kGridCells);
+    // Cells of at least a third of a box's usual side, so that a usual box lies in a few cells and a
+    // small area asked, one site's pixels, finds few ids.
+    const int usual = boxes == 0 ? 0 : int((sides + boxes - 1) / boxes);
+    grid.cellWidth = grid.cellHeight = std::max({8, (side + kGridCells - 1) / kGridCells, (usual + 2) / 3});
     grid.columns = bounds.isEmpty() ? 0 : (bounds.width() + grid.cellWidth - 1) / grid.cellWidth;
     grid.rows = bounds.isEmpty() ? 0 : (bounds.height() + grid.cellHeight - 1) / grid.cellHeight;
 }
@@ -560,7 +588,14 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
     }
     std::vector<std::uint32_t>& found = mGridFound;
     found.clear();
+    if (mGridMet.size() < mSlots.size() || ++mGridLookup == 0) {
+        mGridMet.assign(mSlots.size(), 0);
+        mGridLookup = 1;
+    }
     const auto test = [this, &exposed, &runExposed, &found](Id id) {
+        if (mGridMet[id] == mGridLookup)
+            return;
+        mGridMet[id] = mGridLookup;
         const std::size_t slot = mSlots[id];
         const QRect& area = inMovedRun(id) ? runExposed : exposed;
         if (mOrder[slot].site && isVisible(id) && overlaps(mBoxes[id], area))
@@ -575,16 +610,16 @@ bool SiteTable::collectFromGrid(const QRect& exposed) {
             }
     for (Id id : grid.everywhere)
         test(id);
-    // Front to back, each once: a box across cells was found in each of them.
+    // Front to back.
     std::sort(found.begin(), found.end(), std::greater<>());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     std::copy(found.begin(), found.end(), mCandidates.begin());
     mCandidateCount = found.size();
     return true;
 }
 
 const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect& exposed, bool cullCovered) {
-    collectCandidates(exposed);
+    const int reach = mReach;
+    collectCandidates(reach > 0 ? exposed.adjusted(-reach, -reach, reach, reach) : exposed);
     mShown.clear();
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
@@ -606,6 +641,10 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
         }
         mShown.push_back({place.control, box});
     }
+    // An area learnt here reaches farther than the sites were looked for: look again, so that a
+    // paint never depends on what earlier paints learnt.
+    if (mReach > reach)
+        return shownFrontToBack(exposed, cullCovered);
     return mShown;
 }
 

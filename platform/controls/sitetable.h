@@ -2,6 +2,7 @@
 
 #include "platform/com/areacolumns.h"
 #include "platform/controls/coveragemask.h"
+#include "platform/controls/reportedflags.h"
 #include "platform/controls/units.h"
 #include "platform/runtime/objectpool.h"
 
@@ -10,6 +11,7 @@
 #include <QRectF>
 #include <QSize>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,10 +56,16 @@ public:
         QRect box;
     };
 
-    explicit SiteTable(std::function<void()> requestRepaint);
+    // requestRepaint asks for the whole client area; requestPartRepaint, when given, for the pixels
+    // of one site whose Visible, box or look changed (before or after the change), and answers false
+    // where the container would rather repaint the whole.
+    explicit SiteTable(std::function<void()> requestRepaint,
+                       std::function<bool(const QRect&)> requestPartRepaint = {});
     ~SiteTable();
     // The container painted: the next change asks for a repaint again.
-    void repainted() { mRepaintAsked = false; }
+    void repainted();
+    // Beyond this many sites whose Visible a pass changed, the whole is asked rather than their parts.
+    static constexpr std::size_t kMostSitesInParts = 128;
     SiteTable(const SiteTable&) = delete;
     SiteTable& operator=(const SiteTable&) = delete;
 
@@ -114,7 +122,8 @@ public:
             return;
         ownVisible();
         mVisible[id] = visible;
-        requestRepaint();
+        mReported.set(id, visible);
+        repaintSite(id, true);
     }
     // setVisible(ids[k], visible[k] != 0) for k from 0 to count - 1.
     void setVisible(const Id* ids, const std::uint8_t* visible, std::size_t count);
@@ -131,7 +140,7 @@ public:
     void runVisibleWritten(bool changed) {
         if (!changed)
             return;
-        requestRepaint();
+        repaintChangedFlags();
         if (mFollower)
             mFollower->requestRepaint();
     }
@@ -224,6 +233,20 @@ private:
     std::uint32_t keptArea(const SiteArea& area);
     // Room for that many new areas: past kMaxAreas every site forgets its area.
     void makeRoomForAreas(std::size_t count);
+    // The pixels a site paints changed or it showed or hid: asks for them alone where the container
+    // takes parts and the site says where it paints, else for the whole. mayAsk: the control's
+    // answer for its box now is where it painted (its look did not change since), should the table
+    // not know.
+    void repaintSite(Id id, bool mayAsk);
+    bool paintedRect(Id id, bool mayAsk, QRect& rect);
+    // A painted area now known: how far past its box it reaches.
+    void noteReach(const QRect& painted, QSize box) {
+        mReach = std::max({mReach, -painted.left(), -painted.top(), painted.right() + 1 - box.width(),
+                           painted.bottom() + 1 - box.height()});
+    }
+    // After flags were written without being compared: a repaint of each site whose flag differs from
+    // the one last reported.
+    void repaintChangedFlags();
     void placeBox(Id id);
     void leaveHole(Id id);
     // The run's shared shift: whether a site is in the run, whether every site of the run stands on
@@ -243,6 +266,7 @@ private:
     void placeGrid();
 
     std::function<void()> mRequestRepaint;
+    std::function<bool(const QRect&)> mRequestPartRepaint;
     bool mRepaintAsked = false;
     UnitFrame mFrame;
     std::vector<Slot> mOrder; // back to front
@@ -251,6 +275,9 @@ private:
     // By id, dense, so that passes over every site stream a few bytes each; the boxes apart from the
     // rest, since every paint tests them all.
     std::vector<std::uint8_t> mVisible;
+    // Whether each site showed as far as the container was told: all of them when the whole was
+    // asked, at the paint; else each one as its repaint was asked.
+    ReportedFlags mReported;
     SiteTable* mLeader = nullptr;
     Id mFollowFirst = 0;
     Id mFollowCount = 0;
@@ -279,6 +306,9 @@ private:
     // The kept area that each index of the class table last given stands for here, 0 while none.
     std::uint64_t mAreaSource = 0;
     std::vector<std::uint32_t> mAreaOfIndex;
+    // The farthest any painted area known so far reaches past its box: a paint of a small part looks
+    // for the sites whose box lies that much around it.
+    int mReach = 0;
     // Sites made one after another lie one after another.
     ObjectPool mSiteMemory;
     // Painting: the slots that show in the exposed area front to back, what is drawn, and the pixels
@@ -304,6 +334,9 @@ private:
         std::vector<Id> everywhere;
     } mGrid;
     std::vector<std::uint32_t> mGridFound;
+    // By id: the look-up that last met the site, so that a box across cells is tested once.
+    std::vector<std::uint8_t> mGridMet;
+    std::uint8_t mGridLookup = 0;
 };
 
 } // namespace platform::controls

@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"ClaimPastTheFarEdge", {{180, 30, 100, 100}}, QRect(190, 35, 20, 10), true}),
     platform::testing::caseName);
 
+// The box as it would look with every visible glyph of pile drawn back to front, clipped to its
+// client area, wherever its box lies: a glyph whose box is outside may reach in.
+QImage everyGlyphDrawn(const std::vector<PileMember>& pile) {
+    auto empty = pileBox();
+    QImage image = empty->grab().toImage();
+    QPainter painter(&image);
+    painter.setClipRect(empty->clientRect());
+    for (const PileMember& member : pile)
+        if (member.site->isVisible())
+            member.glyph->draw(painter, QRectF(member.site->pixelRect()));
+    return image;
+}
+
 // Leaving out glyphs hidden under opaque ones in front must not change a single pixel.
 TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     int drawsAll = 0, drawsCulled = 0;
@@ -202,15 +215,17 @@ TEST(Coverage, PileLooksTheSameWithGlyphsLeftOut) {
     auto culled = pileBox();
     const std::vector<PileMember> plainPile = buildPile(*plain, false, &drawsAll);
     const std::vector<PileMember> culledPile = buildPile(*culled, true, &drawsCulled);
-    EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage());
+    const QImage first = culled->grab().toImage();
+    plain->grab();
     EXPECT_GT(drawsCulled, 0);
     EXPECT_LT(drawsCulled, drawsAll) << "the pile is deep enough that some glyphs are wholly covered";
+    EXPECT_EQ(first, everyGlyphDrawn(culledPile));
 
     // Areas kept from the first paint, handed over or asked again must still be the right ones.
     for (int round = 0; round < 3; ++round) {
         stirPile(plainPile);
         stirPile(culledPile);
-        EXPECT_EQ(culled->grab().toImage(), plain->grab().toImage()) << "round " << round;
+        EXPECT_EQ(culled->grab().toImage(), everyGlyphDrawn(culledPile)) << "round " << round;
     }
 }
 
@@ -222,7 +237,8 @@ std::unique_ptr<SiteArray> loadedGlyphArray(PictureBox& box, int count) {
         return WindowlessInstance{glyph, glyph};
     };
     auto* first = new TestGlyph(Qt::gray);
-    auto array = std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
+    auto array =
+        std::make_unique<SiteArray>("glyph", box.addSite(first, first, QRectF(0, 0, 5, 5)), newGlyph);
     first->release();
     for (int i = 1; i <= count; ++i)
         array->load(i);
