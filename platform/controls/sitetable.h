@@ -237,7 +237,12 @@ private:
     // takes parts and the site says where it paints, else for the whole. mayAsk: the control's
     // answer for its box now is where it painted (its look did not change since), should the table
     // not know.
-    void repaintSite(Id id, bool mayAsk);
+    void repaintSite(Id id, bool mayAsk) {
+        // Once the whole is asked, a pass over every site pays a test per site and no call.
+        if (!mRepaintAsked)
+            askPartOf(id, mayAsk);
+    }
+    void askPartOf(Id id, bool mayAsk);
     bool paintedRect(Id id, bool mayAsk, QRect& rect);
     // A painted area now known: how far past its box it reaches.
     void noteReach(const QRect& painted, QSize box) {

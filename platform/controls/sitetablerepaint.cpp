@@ -27,9 +27,7 @@ bool SiteTable::paintedRect(Id id, bool mayAsk, QRect& rect) {
     return true;
 }
 
-void SiteTable::repaintSite(Id id, bool mayAsk) {
-    if (mRepaintAsked)
-        return;
+void SiteTable::askPartOf(Id id, bool mayAsk) {
     QRect painted;
     if (!mRequestPartRepaint || !paintedRect(id, mayAsk, painted) || !mRequestPartRepaint(painted))
         requestRepaint();

@@ -221,6 +221,7 @@ TEST(PartRepaint, AsksTheScreenForTheChangedPixelsAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.box.get()));
     scene.box->repaint();
     scene.box->repaint();
+    QApplication::processEvents();
     PaintRegions paints(scene.box.get());
     WindowlessSite& site = *scene.sites[14];
     ASSERT_TRUE(site.isVisible());
