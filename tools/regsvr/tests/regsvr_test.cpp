@@ -346,7 +346,7 @@ TEST_F(RegsvrSystemTest, ConcurrentRegistrationsAreAllKept) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "brellix") << "the program";
     QStringList files;
-    for (const std::filesystem::path file :
+    for (const std::filesystem::path& file :
          {std::filesystem::path(testfiles::tallyComponent), std::filesystem::path(appDir) / "Pennatrix.ocx",
           std::filesystem::path(appDir) / "Tallowmark.ocx"}) {
         std::filesystem::copy_file(file, folder / file.filename());
