@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 namespace brellix::testing {
 
@@ -72,6 +73,26 @@ housedb::TableData housesTableOf(const std::vector<House>& houses) {
                               h.lotSize});
     }
     return table;
+}
+
+std::vector<House> randomHouses(unsigned seed, int count, const HouseSpread& spread) {
+    std::mt19937 random(seed);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<House> houses(static_cast<std::size_t>(count));
+    for (House& house : houses) {
+        house.x = between(spread.left, spread.right);
+        house.y = between(spread.top, spread.bottom);
+        house.style = std::string(1, "HCM"[between(0, 2)]);
+        house.askingPrice = std::to_string(between(spread.lowestThousands, spread.highestThousands) * 1000);
+        house.bedrooms = between(1, 7);
+        house.fullBaths = between(1, 5);
+        house.halfBaths = between(0, 3);
+        house.floorArea = between(800, 5000);
+        house.lotSize = std::string(1, "TSL"[between(0, 2)]);
+    }
+    return houses;
 }
 
 void AppFolder::writeHouses(const std::vector<House>& houses) {

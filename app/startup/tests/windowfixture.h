@@ -61,6 +61,14 @@ private:
 
 housedb::TableData housesTableOf(const std::vector<House>& houses);
 
+// count houses drawn from seed, the same every run: at x and y within the given ranges, asking whole
+// thousands of dollars between lowestThousands and highestThousands, every style, size and lot.
+struct HouseSpread {
+    int left, right, top, bottom;
+    int lowestThousands, highestThousands;
+};
+std::vector<House> randomHouses(unsigned seed, int count, const HouseSpread& spread);
+
 // Builds the window, connects its handlers and runs its Load handler on folder. Errors propagate.
 std::unique_ptr<FrmMain> openWindow(const AppFolder& folder);
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 
 namespace brellix {
 namespace {
@@ -116,22 +115,7 @@ TEST_F(RenderTest, EveryPixelOfTheWindowIsPainted) {
 class CrowdedMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::mt19937 random(7);
-        const auto between = [&random](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
-        std::vector<House> houses(400);
-        for (House& house : houses) {
-            house.x = between(150, 560);
-            house.y = between(150, 620);
-            house.style = std::string(1, "HCM"[between(0, 2)]);
-            house.askingPrice = std::to_string(between(60, 560) * 1000);
-            house.bedrooms = between(1, 7);
-            house.fullBaths = between(1, 5);
-            house.halfBaths = between(0, 3);
-            house.floorArea = between(800, 5000);
-            house.lotSize = std::string(1, "TSL"[between(0, 2)]);
-        }
+        const std::vector<House> houses = testing::randomHouses(7, 400, {150, 560, 150, 620, 60, 560});
         folder.writeMap();
         folder.writeHouses(houses);
         form = testing::openWindow(folder);

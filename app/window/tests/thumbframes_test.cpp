@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,22 +18,7 @@ using testing::House;
 
 // Houses all over the map and past its right and bottom edges, every style, price, size and lot.
 std::vector<House> scatteredHouses(int count) {
-    std::mt19937 random(28);
-    const auto between = [&random](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    std::vector<House> houses(static_cast<std::size_t>(count));
-    for (House& house : houses) {
-        house.x = between(0, 639);
-        house.y = between(0, 701);
-        house.style = std::string(1, "HCM"[between(0, 2)]);
-        house.askingPrice = std::to_string(between(0, 500) * 1000);
-        house.bedrooms = between(1, 7);
-        house.fullBaths = between(1, 5);
-        house.halfBaths = between(0, 3);
-        house.floorArea = between(800, 5000);
-        house.lotSize = std::string(1, "TSL"[between(0, 2)]);
-    }
+    std::vector<House> houses = testing::randomHouses(28, count, {0, 639, 0, 701, 0, 500});
     // One glyph reaching past the map's bottom right corner, one past its right edge.
     houses[0].x = 630;
     houses[0].y = 695;

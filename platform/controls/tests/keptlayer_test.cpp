@@ -1,6 +1,7 @@
 #include "platform/controls/image.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/sitearray.h"
+#include "platform/controls/tests/gradientpicture.h"
 #include "platform/controls/tests/testglyph.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/tests/namedcase.h"
@@ -19,15 +20,6 @@ using namespace platform::controls;
 namespace {
 
 constexpr int kGlyphs = 24;
-
-// Every pixel different, so that a part copied from the wrong place shows.
-QImage gradientPicture(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb((7 * x) % 256, (5 * y) % 256, (3 * x + 11 * y) % 256));
-    return picture;
-}
 
 // A map in small: a picture box with a picture smaller than its client area, a stretched image on it,
 // an array of glyphs (every third one translucent, some reaching past the edges) and an opaque child

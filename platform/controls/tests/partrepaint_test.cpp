@@ -2,6 +2,7 @@
 // in the picture and on the screen, and still shows what a fresh paint shows.
 #include "platform/com/comobject.h"
 #include "platform/controls/picturebox.h"
+#include "platform/controls/tests/gradientpicture.h"
 #include "platform/controls/windowlesssite.h"
 #include "platform/runtime/tests/namedcase.h"
 #include "platform/runtime/tests/qtprinters.h"
@@ -69,14 +70,6 @@ private:
 };
 
 constexpr int kGlyphs = 40;
-
-QImage gradientPicture(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb((7 * x) % 256, (5 * y) % 256, (3 * x + 11 * y) % 256));
-    return picture;
-}
 
 // Glyphs over a picture, some reaching past the client area's edges, some boxes wholly outside it
 // with their squares reaching in, an opaque child box over part of them.
