@@ -8,6 +8,9 @@ add_library(brellix_test_environment OBJECT ${CMAKE_BINARY_DIR}/testenv/testenvi
 # Every include names its header by the path from the repository root.
 add_test(NAME IncludeConvention.EveryIncludeNamesItsPathFromTheRoot
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/IncludeConvention.cmake)
+add_test(NAME CheckoutFreeFlags.NoCompileDefinitionNamesTheCheckout
+         COMMAND ${CMAKE_COMMAND} -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
+                 -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/CheckoutFreeFlags.cmake)
 set(BRELLIX_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/testenv/SuiteTests.cmake)
 
 # Precompiled headers: GoogleTest for every test, Qt Widgets and Qt Test besides for the widget tests,
