@@ -8,11 +8,8 @@
 
 #include <QApplication>
 
-#include <exception>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <utility>
 
 int main(int argc, char* argv[]) {
     // Help, version and wrong arguments need no display, so they are answered before Qt starts.
@@ -34,13 +31,6 @@ int main(int argc, char* argv[]) {
         std::cerr << "brellix: cannot open a display: " << *missing << "\n";
         return 1;
     }
-    // The database's child reads the houses while Qt starts and the window is made, on another
-    // processor where there is one. A folder that cannot be found is told by the same call below.
-    std::optional<platform::jet::DataControl> houses;
-    try {
-        houses = brellix::startReadingHouses(brellix::dataFolderFor(commandLine, platform::programFolder));
-    } catch (const std::exception&) {
-    }
     brellix::reportDisplayFailureWhileStarting(true);
     QApplication application(argc, argv);
     brellix::reportDisplayFailureWhileStarting(false);
@@ -54,10 +44,7 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path folder = brellix::dataFolderFor(commandLine, platform::programFolder);
         form = std::make_unique<brellix::FrmMain>();
         brellix::connectHandlers(*form);
-        if (houses)
-            brellix::loadFrmMain(*form, folder, std::move(*houses));
-        else
-            brellix::loadFrmMain(*form, folder);
+        brellix::loadFrmMain(*form, folder);
     });
     form->show();
     brellix::exitWhenShownIfAsked(*form);

@@ -20,7 +20,6 @@
 #include <QPointF>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace brellix {
@@ -113,24 +112,12 @@ void setUpMagnifiedMap(FrmMain& form) {
 
 } // namespace
 
-platform::jet::DataControl startReadingHouses(const std::filesystem::path& applicationFolder) {
-    platform::jet::DataControl houses;
-    useHouseTable(houses, houseConnectionString(applicationFolder));
-    houses.startReading();
-    return houses;
-}
-
 void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder) {
-    loadFrmMain(form, applicationFolder, startReadingHouses(applicationFolder));
-}
-
-void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder,
-                 platform::jet::DataControl houses) {
     form.data = HouseTable{};
     form.setScaleMode(pc::ScaleMode::Pixels);
     // The map decodes in its child while the database is read in another.
     pc::PictureLoad mapLoad((applicationFolder / kMapFile).string());
-    form.adoDB = std::move(houses);
+    useHouseTable(form.adoDB, houseConnectionString(applicationFolder));
     try {
         form.adoDB.recordset();
     } catch (const platform::RuntimeError&) {

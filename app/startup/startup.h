@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/jet/datacontrol.h"
-
 #include <filesystem>
 
 namespace brellix {
@@ -12,14 +10,6 @@ class FrmMain;
 // folder while creating its two glyphs, and puts every control into its initial state.
 // Throws RuntimeError at the first step that fails.
 void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder);
-// The same with the houses' data control that startReadingHouses gave for that folder.
-void loadFrmMain(FrmMain& form, const std::filesystem::path& applicationFolder,
-                 platform::jet::DataControl houses);
-
-// The data control of housedata.mdb in the application folder, its child already reading, so that
-// the rows are read while Qt starts and the window is made. Throws nothing: what fails is raised by
-// loadFrmMain, as without it.
-platform::jet::DataControl startReadingHouses(const std::filesystem::path& applicationFolder);
 
 // The Click handler of Exit: unloads the map glyphs and ends the program.
 void cmdExitClick(FrmMain& form);

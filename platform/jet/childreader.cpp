@@ -40,13 +40,7 @@ std::string describeEnd(const ChildOutcome& outcome, const ChildLimits& limits) 
 
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
                                const ChildLimits& limits, std::size_t expectedBytes) {
-    RunningChild child = startChildProcess(produce, limits);
-    return finishReading(path, child, limits, expectedBytes);
-}
-
-std::string finishReading(const std::string& path, RunningChild& child, const ChildLimits& limits,
-                          std::size_t expectedBytes) {
-    ChildOutcome outcome = child.finish(expectedBytes);
+    ChildOutcome outcome = runInChildProcess(produce, limits, expectedBytes);
     if (outcome.end == End::Finished)
         return std::move(outcome.output);
     if ((outcome.end == End::NoPipe || outcome.end == End::NoProcess) && isFileLimit(outcome.detail))

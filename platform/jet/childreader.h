@@ -22,11 +22,6 @@ using ChildLimits = platform::ChildLimits;
 std::string readInChildProcess(const std::string& path, const std::function<void(int fd)>& produce,
                                const ChildLimits& limits = {}, std::size_t expectedBytes = 0);
 
-// readInChildProcess in two halves: the child started by startChildProcess with these limits, and
-// every byte it wrote taken here, with the same errors.
-std::string finishReading(const std::string& path, RunningChild& child, const ChildLimits& limits = {},
-                          std::size_t expectedBytes = 0);
-
 using platform::writeAll;
 
 } // namespace platform::jet

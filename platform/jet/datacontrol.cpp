@@ -89,20 +89,16 @@ std::string tableOfRecordSource(std::string_view recordSource) {
 }
 
 DataControl::DataControl() = default;
-DataControl::DataControl(DataControl&&) noexcept = default;
-DataControl& DataControl::operator=(DataControl&&) noexcept = default;
 DataControl::~DataControl() = default;
 
 void DataControl::setConnectionString(std::string connectionString) {
     mConnectionString = std::move(connectionString);
     mRecordset.reset();
-    dropReading();
 }
 
 void DataControl::setRecordSource(std::string recordSource) {
     mRecordSource = std::move(recordSource);
     mRecordset.reset();
-    dropReading();
 }
 
 void DataControl::setMaxRecords(std::size_t maxRecords) {
@@ -110,20 +106,12 @@ void DataControl::setMaxRecords(std::size_t maxRecords) {
         return;
     mMaxRecords = maxRecords;
     mRecordset.reset();
-    dropReading();
 }
 
-void DataControl::dropReading() {
-    mReading.reset();
-    mReadingRefused = nullptr;
-}
-
-namespace {
-
-// Throws what recordset() throws for a connection or a record source it cannot run.
-SourceOpening startOpening(const std::string& connectionString, const std::string& recordSource,
-                           std::size_t maxRecords) {
-    const ConnectionString connection = ConnectionString::parse(connectionString);
+Recordset& DataControl::recordset() {
+    if (mRecordset)
+        return *mRecordset;
+    const ConnectionString connection = ConnectionString::parse(mConnectionString);
     if (!equalsIgnoringCase(connection.provider(), ConnectionString::jetProvider))
         throw RuntimeError(
             ErrorKind::ClassNotRegistered,
@@ -132,34 +120,9 @@ SourceOpening startOpening(const std::string& connectionString, const std::strin
     const std::string path = connection.dataSource();
     if (path.empty())
         throw RuntimeError(ErrorKind::InvalidProcedureCall,
-                           "the connection string \"" + connectionString + "\" names no Data Source");
-    const std::string table = tableOfRecordSource(recordSource);
-    return Recordset::Source::start(path, table, maxRecords);
-}
-
-} // namespace
-
-void DataControl::startReading() {
-    mRecordset.reset();
-    dropReading();
-    try {
-        mReading =
-            std::make_unique<SourceOpening>(startOpening(mConnectionString, mRecordSource, mMaxRecords));
-    } catch (const RuntimeError&) {
-        mReadingRefused = std::current_exception();
-    }
-}
-
-Recordset& DataControl::recordset() {
-    if (mRecordset)
-        return *mRecordset;
-    if (mReadingRefused)
-        std::rethrow_exception(std::exchange(mReadingRefused, nullptr));
-    std::unique_ptr<SourceOpening> reading = std::move(mReading);
-    if (!reading)
-        reading =
-            std::make_unique<SourceOpening>(startOpening(mConnectionString, mRecordSource, mMaxRecords));
-    mRecordset.reset(new Recordset(reading->take(), reading->path()));
+                           "the connection string \"" + mConnectionString + "\" names no Data Source");
+    const std::string table = tableOfRecordSource(mRecordSource);
+    mRecordset.reset(new Recordset(Recordset::Source::open(path, table, mMaxRecords), path));
     return *mRecordset;
 }
 

@@ -2,20 +2,15 @@
 
 #include "platform/jet/recordset.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 
 namespace platform::jet {
 
-class SourceOpening;
-
 // The data control: a connection string and a record source, opened into one record set.
 class DataControl {
 public:
     DataControl();
-    DataControl(DataControl&&) noexcept;
-    DataControl& operator=(DataControl&&) noexcept;
     ~DataControl();
 
     void setConnectionString(std::string connectionString);
@@ -32,22 +27,14 @@ public:
     // FileNotFound, BadFileFormat (not a Jet file, damaged, no such table), ClassNotRegistered (another
     // provider), InvalidProcedureCall (malformed connection string or unsupported record source).
     Recordset& recordset();
-    // Starts reading the record set in a child process and returns at once, throwing nothing: the
-    // caller does other work while the child reads, and recordset() then takes the rows, or raises
-    // the error it would have raised without this call. A setter called in between drops it.
-    void startReading();
     // Closes and opens the record set again, from its first row.
     Recordset& refresh();
 
 private:
-    void dropReading();
-
     std::string mConnectionString;
     std::string mRecordSource;
     std::size_t mMaxRecords = 0;
     std::unique_ptr<Recordset> mRecordset;
-    std::unique_ptr<SourceOpening> mReading;
-    std::exception_ptr mReadingRefused;
 };
 
 // The table that "select * from <Table>" names; throws RuntimeError(InvalidProcedureCall) for any

@@ -37,42 +37,19 @@ void readTable(int fd, const std::string& path, const std::string& table, std::s
 
 std::unique_ptr<Recordset::Source> Recordset::Source::open(const std::string& path, const std::string& table,
                                                            std::size_t maxRecords) {
-    return start(path, table, maxRecords).take();
-}
-
-SourceOpening Recordset::Source::start(const std::string& path, const std::string& table,
-                                       std::size_t maxRecords) {
-    SourceOpening opening(path);
-    try {
-        checkJetFile(path);
-    } catch (const RuntimeError&) {
-        opening.mRefused = std::current_exception();
-        return opening;
-    }
+    checkJetFile(path);
     // A table's rows take about as many bytes in the stream as in the file (52 against 47 a row for the
     // houses): twice the file holds them without the stream being copied as it grows.
     std::error_code unknown;
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, unknown);
-    opening.mExpectedBytes = unknown ? 0 : std::size_t(std::min<std::uintmax_t>(fileBytes, SIZE_MAX / 2)) * 2;
-    // Into a file in memory, so that the child reads every row while the caller does other work
-    // before taking them, however many rows a pipe would hold.
-    opening.mChild.emplace(startChildProcess([&](int fd) { readTable(fd, path, table, maxRecords); },
-                                             ChildLimits{}, ChildOutput::MemoryFile));
-    return opening;
-}
-
-std::unique_ptr<Recordset::Source> SourceOpening::take() {
-    if (mRefused)
-        std::rethrow_exception(std::exchange(mRefused, nullptr));
-    if (!mChild)
-        throw RuntimeError(ErrorKind::InvalidProcedureCall, "the rows of " + mPath + " were taken already");
-    std::string bytes = finishReading(mPath, *mChild, ChildLimits{}, mExpectedBytes);
-    mChild.reset();
-    std::unique_ptr<Recordset::Source> source(
-        new Recordset::Source(TableStreamReader(std::move(bytes), mPath)));
+    const std::size_t expectedBytes =
+        unknown ? 0 : std::size_t(std::min<std::uintmax_t>(fileBytes, SIZE_MAX / 2)) * 2;
+    std::string bytes = readInChildProcess(
+        path, [&](int fd) { readTable(fd, path, table, maxRecords); }, {}, expectedBytes);
+    std::unique_ptr<Source> source(new Source(TableStreamReader(std::move(bytes), path)));
     source->mStream.header(source->mTableName, source->mColumns, source->mExpectedRows);
     source->mPlaces.resize(source->mColumns.size());
-    source->mCells.assign(source->mColumns.size(), Recordset::Source::Cell(Variant()));
+    source->mCells.assign(source->mColumns.size(), Cell(Variant()));
     source->mMadeAt.assign(source->mColumns.size(), 0);
     return source;
 }

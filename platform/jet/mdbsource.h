@@ -3,18 +3,13 @@
 #include "platform/jet/mdbtable.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/tablestream.h"
-#include "platform/runtime/childprocess.h"
 
-#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform::jet {
-
-class SourceOpening;
 
 // The rows of a table as a child process read them through mdbtools: a crash or hang of the library
 // on a damaged file ends only the child, and opening the file reports it as damaged.
@@ -25,9 +20,6 @@ struct Recordset::Source {
     // rows (0: every row). Throws RuntimeError.
     static std::unique_ptr<Source> open(const std::string& path, const std::string& table,
                                         std::size_t maxRecords);
-    // open in two halves: the file checked and its child started here, without throwing; the rows
-    // taken by SourceOpening::take, which throws what open would have.
-    static SourceOpening start(const std::string& path, const std::string& table, std::size_t maxRecords);
 
     const std::string& tableName() const { return mTableName; }
     std::size_t columnCount() const { return mColumns.size(); }
@@ -42,7 +34,6 @@ struct Recordset::Source {
     CellBytes bytesOf(std::size_t index) const { return mStream.bytesOf(mPlaces[index]); }
 
 private:
-    friend class SourceOpening;
     explicit Source(TableStreamReader stream)
         : mStream(std::move(stream)) {}
 
@@ -55,24 +46,6 @@ private:
     mutable std::vector<std::size_t> mMadeAt;
     std::size_t mRowNumber = 0;
     std::size_t mExpectedRows = 0;
-};
-
-// A table whose child was started by Source::start. Dropped before take(), it ends the child.
-class SourceOpening {
-public:
-    // The rows, once; throws RuntimeError as Source::open does.
-    std::unique_ptr<Recordset::Source> take();
-    const std::string& path() const { return mPath; }
-
-private:
-    friend struct Recordset::Source;
-    explicit SourceOpening(std::string path)
-        : mPath(std::move(path)) {}
-
-    std::string mPath;
-    std::exception_ptr mRefused; // the file refused before a child was started
-    std::optional<RunningChild> mChild;
-    std::size_t mExpectedBytes = 0;
 };
 
 } // namespace platform::jet

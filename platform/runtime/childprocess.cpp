@@ -8,10 +8,8 @@
 #include <fcntl.h>
 #include <new>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -111,15 +109,7 @@ void installChildFaultHandlers() {
     std::signal(SIGPIPE, SIG_DFL);
 }
 
-// A file one byte larger than memoryBytes is too much output; writing past it fails, and the child's
-// own output stops there whether or not the parent is watching yet.
-void limitFileSize(std::size_t memoryBytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(memoryBytes) + 1, static_cast<rlim_t>(memoryBytes) + 1};
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-[[noreturn]] void runChild(int fd, std::FILE* chatter, pid_t parent, const ChildLimits& limits, bool toFile,
+[[noreturn]] void runChild(int fd, std::FILE* chatter, pid_t parent, const ChildLimits& limits,
                            const std::function<void(int)>& produce) {
     // The child ends with the process that waits for it; a parent already gone before the request took
     // effect is seen here.
@@ -127,8 +117,6 @@ void limitFileSize(std::size_t memoryBytes) {
     if (getppid() != parent)
         _exit(1);
     limitAddressSpace(limits.memoryBytes);
-    if (toFile)
-        limitFileSize(limits.memoryBytes);
     installChildFaultHandlers();
     if (chatter)
         dup2(fileno(chatter), STDERR_FILENO);
@@ -163,11 +151,6 @@ std::string contentsOf(std::FILE* file) {
     return text;
 }
 
-std::size_t fileSize(int fd) {
-    struct stat status {};
-    return fstat(fd, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
-}
-
 // The resident memory of a process, from /proc; 0 when it cannot be read.
 std::size_t residentBytes(pid_t pid) {
     std::FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
@@ -194,21 +177,13 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits,
-                               ChildOutput output) {
+RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits) {
     RunningChild child;
     child.mLimits = limits;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         child.mOutcome.end = ChildOutcome::End::NoPipe;
         child.mOutcome.detail = errno;
-        return child;
-    }
-    if (output == ChildOutput::MemoryFile && (child.mFile = memfd_create("child-output", MFD_CLOEXEC)) < 0) {
-        child.mOutcome.end = ChildOutcome::End::NoPipe;
-        child.mOutcome.detail = errno;
-        close(fds[0]);
-        close(fds[1]);
         return child;
     }
     // What the child prints is kept off the terminal and goes into the outcome instead.
@@ -227,8 +202,7 @@ RunningChild startChildProcess(const std::function<void(int fd)>& produce, const
     }
     if (pid == 0) {
         close(fds[0]);
-        const bool toFile = child.mFile >= 0;
-        runChild(toFile ? child.mFile : fds[1], child.mChatter, parent, limits, toFile, produce);
+        runChild(fds[1], child.mChatter, parent, limits, produce);
     }
     close(fds[1]);
     child.mPid = pid;
@@ -241,15 +215,12 @@ RunningChild::RunningChild(RunningChild&& other) noexcept
     , mLimits(other.mLimits)
     , mPid(std::exchange(other.mPid, -1))
     , mRead(std::exchange(other.mRead, -1))
-    , mFile(std::exchange(other.mFile, -1))
     , mChatter(std::exchange(other.mChatter, nullptr))
     , mMemoryLimit(other.mMemoryLimit) {}
 
 RunningChild::~RunningChild() {
     if (mRead >= 0)
         close(mRead);
-    if (mFile >= 0)
-        close(mFile);
     if (mPid > 0) {
         kill(mPid, SIGKILL);
         waitFor(mPid);
@@ -272,7 +243,6 @@ ChildOutcome RunningChild::finish(std::size_t expectedBytes) {
     } catch (const std::bad_alloc&) {
     }
     bool stopped = true;
-    std::size_t written = 0; // into the memory file
     char buffer[1 << 16];
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
@@ -291,18 +261,12 @@ ChildOutcome RunningChild::finish(std::size_t expectedBytes) {
                 stopped = false;
                 break;
             }
-            if (mFile < 0) {
-                output.append(buffer, static_cast<std::size_t>(n));
-                lastProgress = Clock::now();
-            }
-        }
-        if (mFile >= 0 && fileSize(mFile) != written) {
-            written = fileSize(mFile);
+            output.append(buffer, static_cast<std::size_t>(n));
             lastProgress = Clock::now();
-        }
-        if ((mFile < 0 ? output.size() : written) > mLimits.memoryBytes) {
-            outcome.end = ChildOutcome::End::TooMuchOutput;
-            break;
+            if (output.size() > mLimits.memoryBytes) {
+                outcome.end = ChildOutcome::End::TooMuchOutput;
+                break;
+            }
         }
         if (residentBytes(pid) > mMemoryLimit) {
             outcome.end = ChildOutcome::End::OutOfMemory;
@@ -327,28 +291,10 @@ ChildOutcome RunningChild::finish(std::size_t expectedBytes) {
         } else if (WEXITSTATUS(status) != 0) {
             outcome.end = ChildOutcome::End::Failed;
             outcome.detail = WEXITSTATUS(status);
-        } else if (mFile >= 0 && fileSize(mFile) > mLimits.memoryBytes) {
-            outcome.end = ChildOutcome::End::TooMuchOutput;
-        } else if (mFile >= 0 && !readFile(output)) {
-            outcome.end = ChildOutcome::End::Unheard;
-            outcome.detail = errno;
         }
     }
     outcome.chatter = contentsOf(mChatter);
     return std::move(outcome);
-}
-
-bool RunningChild::readFile(std::string& output) const {
-    output.resize(fileSize(mFile));
-    for (std::size_t done = 0; done < output.size();) {
-        const ssize_t n = pread(mFile, output.data() + done, output.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 ChildOutcome runInChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits,

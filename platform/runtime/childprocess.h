@@ -40,16 +40,11 @@ struct ChildOutcome {
 
 class RunningChild;
 
-// Where what a child writes waits until finish() reads it: in a pipe, where a child that writes more
-// than the pipe holds waits for finish(); or in a file in memory, where it never waits, held to
-// limits.memoryBytes by the kernel (the file's largest size) before finish() watches it.
-enum class ChildOutput { Pipe, MemoryFile };
-
 // Starts produce in a child process, as runInChildProcess does, and returns at once: the caller does
 // other work while the child runs, then calls finish(). Until then the child is held to its address
-// space by the kernel, but its memory and silence are watched only from finish() on.
-RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits = {},
-                               ChildOutput output = ChildOutput::Pipe);
+// space by the kernel, but its memory and silence are watched only from finish() on, and a child that
+// writes more than a pipe holds waits there.
+RunningChild startChildProcess(const std::function<void(int fd)>& produce, const ChildLimits& limits = {});
 
 // A child started by startChildProcess. Destroyed before finish(), it kills the child and waits for
 // its end, so that none is left behind.
@@ -66,16 +61,13 @@ public:
 
 private:
     friend RunningChild startChildProcess(const std::function<void(int fd)>& produce,
-                                          const ChildLimits& limits, ChildOutput output);
-    // The bytes of the memory file, after the child's end.
-    bool readFile(std::string& output) const;
+                                          const ChildLimits& limits);
     RunningChild() = default;
 
     ChildOutcome mOutcome; // how it failed to start, until finish()
     ChildLimits mLimits;
     int mPid = -1;
     int mRead = -1;
-    int mFile = -1; // ChildOutput::MemoryFile: where produce writes; the pipe then only tells its end
     std::FILE* mChatter = nullptr;
     std::size_t mMemoryLimit = 0;
 };

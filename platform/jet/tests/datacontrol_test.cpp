@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <tuple>
 #include <vector>
 
 using platform::Currency;
@@ -44,23 +43,6 @@ RuntimeError errorOf(const std::function<void()>& action) {
     }
     ADD_FAILURE() << "no error raised";
     return RuntimeError(ErrorKind::InvalidProcedureCall, "");
-}
-
-// How a row opens its record set: on first use, or started reading before and taken then.
-enum class Opened { OnFirstUse, StartedBefore };
-
-std::string nameOf(Opened opened) {
-    return opened == Opened::OnFirstUse ? "OnFirstUse" : "StartedBefore";
-}
-
-void PrintTo(Opened opened, std::ostream* out) {
-    *out << nameOf(opened);
-}
-
-Recordset& openAs(Opened opened, DataControl& control) {
-    if (opened == Opened::StartedBefore)
-        control.startReading();
-    return control.recordset();
 }
 
 class SharedData : public testing::Test {
@@ -127,15 +109,11 @@ TEST_F(SharedData, Jet3CellsKeepCurrencyAndNulls) {
     EXPECT_EQ(rs.fields("Address").value(), Variant("Avda. de la Constitución 2222"));
 }
 
-// A table over many pages of a file Access wrote, read page by page to its end, whether opened on
-// first use or started reading before: the figures are mdb-export's for the same table.
-class ManyPageTable : public SharedData, public testing::WithParamInterface<Opened> {};
-
-TEST_P(ManyPageTable, EveryRowInOrder) {
+// A table over many pages of a file Access wrote, read page by page to its end: the figures are
+// mdb-export's for the same table.
+TEST_F(SharedData, EveryRowOfAManyPageTableInOrder) {
     DataControl control;
-    control.setConnectionString(connectionTo(file("nwind.mdb")));
-    control.setRecordSource("select * from [Order Details]");
-    Recordset& rs = openAs(GetParam(), control);
+    Recordset& rs = open(control, file("nwind.mdb"), "[Order Details]");
     int rows = 0;
     int64_t orderIds = 0;
     int64_t quantities = 0;
@@ -152,20 +130,6 @@ TEST_P(ManyPageTable, EveryRowInOrder) {
     EXPECT_EQ(quantities, 51317);
     EXPECT_EQ(lastOrder, 11077);
     EXPECT_EQ(lastProduct, 77);
-}
-
-INSTANTIATE_TEST_SUITE_P(Both, ManyPageTable, testing::Values(Opened::OnFirstUse, Opened::StartedBefore),
-                         [](const auto& info) { return nameOf(info.param); });
-
-// What was started for one record source is dropped when another is set: the record set is the new one's.
-TEST_F(SharedData, ARecordSourceSetAfterStartingIsTheOneRead) {
-    DataControl control;
-    control.setConnectionString(connectionTo(file("nwind.mdb")));
-    control.setRecordSource("select * from Customers");
-    control.startReading();
-    control.setRecordSource("select * from [Order Details]");
-    Recordset& rs = control.recordset();
-    EXPECT_EQ(rs.fields("UnitPrice").value(), Variant(Currency::fromTicks(140000)));
 }
 
 TEST_F(SharedData, UnknownColumnNamesColumnAndTable) {
@@ -222,18 +186,16 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class BadFile : public testing::TestWithParam<std::tuple<BadFileCase, Opened>> {};
+class BadFile : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFile, GivesErrorNamingTheFile) {
-    const auto& [c, opened] = GetParam();
+    const BadFileCase& c = GetParam();
     jettest::TempFolder temp;
     const std::string path = temp.file("housedata.mdb");
     c.make(path);
     DataControl control;
-    control.setConnectionString(connectionTo(path));
-    control.setRecordSource("select * from Houses");
     testing::internal::CaptureStderr();
-    const RuntimeError error = errorOf([&] { openAs(opened, control); });
+    const RuntimeError error = errorOf([&] { open(control, path, "Houses"); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(error.kind(), c.kind) << error.what();
     EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
@@ -244,42 +206,37 @@ const std::string jet4Header = std::string("\0\1\0\0Standard Jet DB\0\1", 21);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadFile,
-    testing::Combine(
-        testing::Values(
-            BadFileCase{"Missing", [](const std::string&) {}, ErrorKind::FileNotFound, "could not find"},
-            BadFileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
-                        ErrorKind::FileNotFound, "is a directory, not a file"},
-            // Opening a named pipe waits for a writer: refused before it is opened, or this case never ends.
-            BadFileCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-                        ErrorKind::FileNotFound, "is a named pipe, not a file"},
-            BadFileCase{"Device",
-                        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
-                        ErrorKind::FileNotFound, "is a device, not a file"},
-            BadFileCase{"SymlinkLoop",
-                        [](const std::string& p) {
-                            std::filesystem::create_symlink(p + ".other", p);
-                            std::filesystem::create_symlink(p, p + ".other");
-                        },
-                        ErrorKind::FileNotFound, "is a symbolic link that leads round in a loop"},
-            BadFileCase{"Empty", [](const std::string& p) { writeBytes(p, ""); }, ErrorKind::BadFileFormat,
-                        "not a Jet database"},
-            BadFileCase{"Text", [](const std::string& p) { writeBytes(p, "Number,X,Y\n1,2,3\n"); },
-                        ErrorKind::BadFileFormat, "not a Jet database"},
-            BadFileCase{"Accdb",
-                        [](const std::string& p) {
-                            writeBytes(p, std::string("\0\1\0\0Standard ACE DB\0\2", 21) +
-                                              std::string(20000, '\0'));
-                        },
-                        ErrorKind::BadFileFormat, "ACCDB"},
-            BadFileCase{"HeaderOnly", [](const std::string& p) { writeBytes(p, jet4Header); },
-                        ErrorKind::BadFileFormat, "too short"},
-            BadFileCase{"ZeroPages",
-                        [](const std::string& p) { writeBytes(p, jet4Header + std::string(20000, '\0')); },
-                        ErrorKind::BadFileFormat, "damaged"}),
-        testing::Values(Opened::OnFirstUse, Opened::StartedBefore)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
-    });
+    testing::Values(
+        BadFileCase{"Missing", [](const std::string&) {}, ErrorKind::FileNotFound, "could not find"},
+        BadFileCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+                    ErrorKind::FileNotFound, "is a directory, not a file"},
+        // Opening a named pipe waits for a writer: refused before it is opened, or this case never ends.
+        BadFileCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                    ErrorKind::FileNotFound, "is a named pipe, not a file"},
+        BadFileCase{"Device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                    ErrorKind::FileNotFound, "is a device, not a file"},
+        BadFileCase{"SymlinkLoop",
+                    [](const std::string& p) {
+                        std::filesystem::create_symlink(p + ".other", p);
+                        std::filesystem::create_symlink(p, p + ".other");
+                    },
+                    ErrorKind::FileNotFound, "is a symbolic link that leads round in a loop"},
+        BadFileCase{"Empty", [](const std::string& p) { writeBytes(p, ""); }, ErrorKind::BadFileFormat,
+                    "not a Jet database"},
+        BadFileCase{"Text", [](const std::string& p) { writeBytes(p, "Number,X,Y\n1,2,3\n"); },
+                    ErrorKind::BadFileFormat, "not a Jet database"},
+        BadFileCase{"Accdb",
+                    [](const std::string& p) {
+                        writeBytes(p,
+                                   std::string("\0\1\0\0Standard ACE DB\0\2", 21) + std::string(20000, '\0'));
+                    },
+                    ErrorKind::BadFileFormat, "ACCDB"},
+        BadFileCase{"HeaderOnly", [](const std::string& p) { writeBytes(p, jet4Header); },
+                    ErrorKind::BadFileFormat, "too short"},
+        BadFileCase{"ZeroPages",
+                    [](const std::string& p) { writeBytes(p, jet4Header + std::string(20000, '\0')); },
+                    ErrorKind::BadFileFormat, "damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SetupCase {
     const char* name;
@@ -288,38 +245,33 @@ struct SetupCase {
     ErrorKind kind;
 };
 
-class DataControlSetup : public SharedData,
-                         public testing::WithParamInterface<std::tuple<SetupCase, Opened>> {};
+class DataControlSetup : public SharedData, public testing::WithParamInterface<SetupCase> {};
 
 TEST_P(DataControlSetup, RejectsWhatItCannotRun) {
-    const auto& [c, opened] = GetParam();
+    const SetupCase& c = GetParam();
     std::string connection = c.connection;
     if (const auto at = connection.find("%s"); at != std::string::npos)
         connection.replace(at, 2, file("nwind.mdb"));
     DataControl control;
     control.setConnectionString(connection);
     control.setRecordSource(c.recordSource);
-    EXPECT_EQ(errorOf([&] { openAs(opened, control); }).kind(), c.kind);
+    EXPECT_EQ(errorOf([&] { control.recordset(); }).kind(), c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DataControlSetup,
-    testing::Combine(
-        testing::Values(SetupCase{"OtherProvider", "Provider=SQLOLEDB;Data Source=%s",
-                                  "select * from Shippers", ErrorKind::ClassNotRegistered},
-                        SetupCase{"NoProvider", "Data Source=%s", "select * from Shippers",
-                                  ErrorKind::ClassNotRegistered},
-                        SetupCase{"NoDataSource", "Provider=Microsoft.Jet.OLEDB.4.0",
-                                  "select * from Shippers", ErrorKind::InvalidProcedureCall},
-                        SetupCase{"Malformed", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%s",
-                                  "select * from Shippers", ErrorKind::InvalidProcedureCall},
-                        SetupCase{"OtherStatement", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s",
-                                  "select CompanyName from Shippers", ErrorKind::InvalidProcedureCall},
-                        SetupCase{"SystemTable", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s",
-                                  "select * from MSysObjects", ErrorKind::BadFileFormat}),
-        testing::Values(Opened::OnFirstUse, Opened::StartedBefore)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
-    });
+    testing::Values(SetupCase{"OtherProvider", "Provider=SQLOLEDB;Data Source=%s", "select * from Shippers",
+                              ErrorKind::ClassNotRegistered},
+                    SetupCase{"NoProvider", "Data Source=%s", "select * from Shippers",
+                              ErrorKind::ClassNotRegistered},
+                    SetupCase{"NoDataSource", "Provider=Microsoft.Jet.OLEDB.4.0", "select * from Shippers",
+                              ErrorKind::InvalidProcedureCall},
+                    SetupCase{"Malformed", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%s",
+                              "select * from Shippers", ErrorKind::InvalidProcedureCall},
+                    SetupCase{"OtherStatement", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s",
+                              "select CompanyName from Shippers", ErrorKind::InvalidProcedureCall},
+                    SetupCase{"SystemTable", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s",
+                              "select * from MSysObjects", ErrorKind::BadFileFormat}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

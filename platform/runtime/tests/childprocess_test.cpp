@@ -8,13 +8,11 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <string>
-#include <tuple>
 #include <unistd.h>
 
 namespace {
 
 using platform::ChildOutcome;
-using platform::ChildOutput;
 using platform::RunningChild;
 using platform::startChildProcess;
 using platform::writeAll;
@@ -78,78 +76,29 @@ struct RoomCase : platform::testing::NamedCase {
     std::size_t room;
 };
 
-std::string numberedBytes(std::size_t count) {
-    std::string bytes(count, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 131 + i / 251) & 0xff);
-    return bytes;
-}
-
-// Each row through a pipe and through a file in memory.
-using OutputRoom = testing::TestWithParam<std::tuple<RoomCase, ChildOutput>>;
+using OutputRoom = testing::TestWithParam<RoomCase>;
 
 TEST_P(OutputRoom, EveryByteComesBackInOrder) {
-    const auto& [c, output] = GetParam();
-    const std::string sent = numberedBytes(c.written);
+    const RoomCase& c = GetParam();
+    std::string sent(c.written, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        sent[i] = char((i * 131 + i / 251) & 0xff);
     platform::ChildLimits limits;
     limits.memoryBytes = std::size_t{64} << 20;
-    RunningChild child = startChildProcess([&](int fd) { writeAll(fd, sent); }, limits, output);
-    const ChildOutcome outcome = child.finish(c.room);
+    const ChildOutcome outcome =
+        platform::runInChildProcess([&](int fd) { writeAll(fd, sent); }, limits, c.room);
     EXPECT_EQ(outcome.end, ChildOutcome::End::Finished);
     ASSERT_EQ(outcome.output.size(), sent.size());
     EXPECT_TRUE(outcome.output == sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OutputRoom,
-    testing::Combine(testing::Values(RoomCase{{"NoRoom"}, 300000, 0},
-                                     RoomCase{{"LessThanWritten"}, 300000, 1000},
-                                     RoomCase{{"AsMuchAsWritten"}, 300000, 300000},
-                                     RoomCase{{"FarMore"}, 300000, std::size_t{8} << 20},
-                                     RoomCase{{"MoreThanTheLimit"}, 300000, std::size_t{1} << 40},
-                                     RoomCase{{"NothingWritten"}, 0, 4096}),
-                     testing::Values(ChildOutput::Pipe, ChildOutput::MemoryFile)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == ChildOutput::Pipe ? "_Pipe" : "_MemoryFile");
-    });
-
-// A child writing into a file in memory goes on without anyone reading, far past what a pipe holds:
-// it tells the test, through a pipe of the test's own, how its writing went before anything is read;
-// past the limit its writing is refused there, before the parent watches, and the outcome says so.
-struct UnreadCase : platform::testing::NamedCase {
-    std::size_t written;
-    char told; // 'w': every byte written, 'r': refused
-    ChildOutcome::End end;
-};
-
-using UnreadOutput = testing::TestWithParam<UnreadCase>;
-
-TEST_P(UnreadOutput, AMemoryFileTakesItAllBeforeFinish) {
-    const UnreadCase& c = GetParam();
-    const std::string sent = numberedBytes(c.written);
-    TestPipe told;
-    platform::ChildLimits limits;
-    limits.memoryBytes = std::size_t{4} << 20;
-    RunningChild child =
-        startChildProcess([&](int fd) { writeAll(told.writeEnd(), writeAll(fd, sent) ? "w" : "r"); }, limits,
-                          ChildOutput::MemoryFile);
-    char how = 0;
-    ASSERT_EQ(read(told.readEnd(), &how, 1), 1);
-    EXPECT_EQ(how, c.told);
-    const ChildOutcome outcome = child.finish();
-    EXPECT_EQ(outcome.end, c.end);
-    if (c.end == ChildOutcome::End::Finished) {
-        EXPECT_TRUE(outcome.output == sent);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnreadOutput,
-    testing::Values(
-        UnreadCase{{"FarMoreThanAPipeHolds"}, std::size_t{3} << 20, 'w', ChildOutcome::End::Finished},
-        UnreadCase{{"AsMuchAsTheLimit"}, std::size_t{4} << 20, 'w', ChildOutcome::End::Finished},
-        UnreadCase{{"PastTheLimit"}, (std::size_t{4} << 20) + 2, 'r', ChildOutcome::End::TooMuchOutput}),
-    platform::testing::caseName);
+INSTANTIATE_TEST_SUITE_P(Table, OutputRoom,
+                         testing::Values(RoomCase{{"NoRoom"}, 300000, 0},
+                                         RoomCase{{"LessThanWritten"}, 300000, 1000},
+                                         RoomCase{{"AsMuchAsWritten"}, 300000, 300000},
+                                         RoomCase{{"FarMore"}, 300000, std::size_t{8} << 20},
+                                         RoomCase{{"MoreThanTheLimit"}, 300000, std::size_t{1} << 40},
+                                         RoomCase{{"NothingWritten"}, 0, 4096}),
+                         platform::testing::caseName);
 
 } // namespace
