@@ -247,6 +247,18 @@ std::size_t payloadSize(VariantType type) {
     return payloadSizes[std::size_t(type)];
 }
 
+// For every tag byte, the size of its value when that size is fixed; kText for text, whose length
+// comes first; kNotFixed for the problem tag and every byte that is no tag.
+constexpr uint8_t kText = 0xfe;
+constexpr uint8_t kNotFixed = 0xff;
+constexpr std::array<uint8_t, 256> fixedSizes = [] {
+    std::array<uint8_t, 256> sizes{};
+    sizes.fill(kNotFixed);
+    for (std::size_t tag = 0; tag < payloadSizes.size(); ++tag)
+        sizes[tag] = static_cast<VariantType>(tag) == VariantType::String ? kText : payloadSizes[tag];
+    return sizes;
+}();
+
 template <typename T> T readAt(const std::string& bytes, std::size_t at) {
     T value;
     std::memcpy(&value, bytes.data() + at, sizeof(T));
@@ -287,8 +299,36 @@ bool TableStreamReader::row(std::vector<CellPlace>& cells) {
     if (record == ErrorRecord)
         rethrow();
     expect(record == RowRecord);
-    for (CellPlace& place : cells)
-        placeCell(place);
+    // A value of a fixed size or a text, every cell but a problem, is placed here with the checks
+    // placeCell makes of it.
+    const char* const bytes = mBytes.data();
+    const std::size_t end = mBytes.size();
+    std::size_t at = mAt; // kept apart from mAt, which the places could otherwise alias
+    for (CellPlace& place : cells) {
+        const uint8_t kind = at < end ? fixedSizes[uint8_t(bytes[at])] : kNotFixed;
+        std::size_t from = at + 1;
+        std::size_t size = kind;
+        bool whole = kind != kNotFixed;
+        if (kind == kText) {
+            uint32_t length = 0;
+            whole = end - from >= sizeof length;
+            if (whole)
+                std::memcpy(&length, bytes + from, sizeof length);
+            from += sizeof length;
+            size = length;
+        }
+        if (whole && end - from >= size) {
+            place.tag = uint8_t(bytes[at]);
+            place.at = from;
+            place.size = size;
+            at = from + size;
+        } else {
+            mAt = at;
+            placeCell(place);
+            at = mAt;
+        }
+    }
+    mAt = at;
     return true;
 }
 
