@@ -51,7 +51,9 @@ struct StoreAsRead {
     bool operator()(std::string HouseRecord::*field) const {
         if (cell.type != platform::VariantType::String)
             return false;
-        (house.*field).assign(cell.bytes);
+        // Made and moved in: a code of a letter is then built inline, where assign takes the general
+        // replace of a string's part.
+        house.*field = std::string(cell.bytes);
         return true;
     }
 
