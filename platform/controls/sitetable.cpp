@@ -41,7 +41,7 @@ SiteTable::SiteTable(std::function<void()> requestRepaint,
                      std::function<bool(const QRect&)> requestPartRepaint)
     : mRequestRepaint(std::move(requestRepaint))
     , mRequestPartRepaint(std::move(requestPartRepaint))
-    , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
+    , mSiteMemory(kSiteObjectSize, kSitesPerBlock, kSiteObjectAlignment) {}
 
 SiteTable::~SiteTable() {
     ownVisible();

@@ -76,8 +76,10 @@ public:
     void setClientMargin(int pixels);
 
     // Memory for one site object, which is made in it before add and released after remove;
-    // windowlesssite.cpp checks that a site fits. Sized to the site: a window holds tens of thousands.
+    // windowlesssite.cpp checks that a site fits. Sized and aligned to the site, with nothing between
+    // two: a window holds tens of thousands.
     static constexpr std::size_t kSiteObjectSize = 40;
+    static constexpr std::size_t kSiteObjectAlignment = alignof(void*);
     void* allocateSite() { return mSiteMemory.allocate(); }
     void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
 

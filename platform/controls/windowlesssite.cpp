@@ -7,7 +7,7 @@
 namespace platform::controls {
 
 static_assert(sizeof(WindowlessSite) <= SiteTable::kSiteObjectSize &&
-                  alignof(WindowlessSite) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                  alignof(WindowlessSite) <= SiteTable::kSiteObjectAlignment,
               "a site fits the table's memory for one");
 
 WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl* control,
