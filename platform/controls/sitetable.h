@@ -78,7 +78,7 @@ public:
     // Memory for one site object, which is made in it before add and released after remove;
     // windowlesssite.cpp checks that a site fits. Sized and aligned to the site, with nothing between
     // two: a window holds tens of thousands.
-    static constexpr std::size_t kSiteObjectSize = 40;
+    static constexpr std::size_t kSiteObjectSize = 32;
     static constexpr std::size_t kSiteObjectAlignment = alignof(void*);
     void* allocateSite() { return mSiteMemory.allocate(); }
     void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
@@ -92,6 +92,8 @@ public:
         return id < mSlots.size() && mSlots[id] < mOrder.size() && mOrder[mSlots[id]].site == site;
     }
     std::size_t count() const { return mOrder.size() - mHoles; }
+    // The control added with the site, until it is removed.
+    com::IWindowlessControl* control(Id id) const { return mPlaces[id].control; }
     void raise(Id id, bool toFront);
     // Every site, back to front.
     std::vector<WindowlessSite*> backToFront() const;

@@ -512,6 +512,42 @@ TEST(Sites, UnloadReleasesTheControl) {
     glyph->release();
 }
 
+// A site's control is kept in its container's table by the site's id, which a later site takes over
+// once the first is gone: each site answers with its own control, and an unload releases only its own.
+TEST(Sites, EachSiteAnswersWithItsOwnControlWhenIdsAreTakenAgain) {
+    auto box = plainBox();
+    std::vector<TestGlyph*> made;
+    SiteArray symbols("houseSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 10, 10}), [&made] {
+        auto* glyph = new TestGlyph(Qt::gray);
+        glyph->addRef(); // the test's own reference, besides the one handed over
+        glyph->addRef();
+        made.push_back(glyph);
+        return WindowlessInstance{glyph, glyph};
+    });
+    for (int i = 1; i <= 4; ++i)
+        symbols.load(i);
+    symbols.unload(2);
+    symbols.unload(3);
+    symbols.load(3);
+    symbols.load(2);
+    symbols.unload(1);
+    const std::vector<std::pair<int, std::size_t>> elementMade{{2, 5}, {3, 4}, {4, 3}};
+    for (const auto& [element, glyph] : elementMade) {
+        EXPECT_EQ(symbols(element).control(), made[glyph]) << "element " << element;
+        EXPECT_EQ(symbols(element).dispatch(), made[glyph]) << "element " << element;
+        EXPECT_EQ(made[glyph]->site(), &symbols(element)) << "element " << element;
+    }
+    // Released by their unloads: the glyphs of elements 1, and of 2 and 3 as first loaded.
+    for (const std::size_t gone : {0, 1, 2}) {
+        EXPECT_EQ(made[gone]->references(), 1u) << "glyph " << gone;
+        EXPECT_EQ(made[gone]->site(), nullptr) << "glyph " << gone;
+    }
+    for (const std::size_t held : {3, 4, 5})
+        EXPECT_GT(made[held]->references(), 1u) << "glyph " << held;
+    for (TestGlyph* glyph : made)
+        glyph->release();
+}
+
 TEST(Sites, ManyUnloadsKeepTheOrder) {
     auto box = plainBox();
     box->resize(400, 400);
