@@ -4,15 +4,15 @@
 #include "glyph/tallowmark/looktable.h"
 #include "glyph/tallowmark/tallowmarklibrary.h"
 #include "platform/com/comobject.h"
-#include "platform/com/connectionpointimpl.h"
+#include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/sharedsinks.h"
 
 #include <QSize>
 
 #include <bit>
 #include <cmath>
-#include <memory>
 
 #include <cstdint>
 
@@ -36,6 +36,9 @@ public:
     using ClassObject = HouseSymbolClass;
 
     HouseSymbol();
+    ~HouseSymbol() override;
+    HouseSymbol(const HouseSymbol&) = delete;
+    HouseSymbol& operator=(const HouseSymbol&) = delete;
 
     // Glyphs come by the tens of thousands and property passes walk them in the order they were
     // made: they are stored side by side.
@@ -59,6 +62,9 @@ public:
                                                platform::com::IConnectionPoint** point) override;
     // Raises each event to sink as well, tag first (see IEventColumns); a null sink ends that.
     void setTaggedSink(platform::com::IDispatch* sink, std::int16_t tag);
+    // The same for many glyphs: the sinks every glyph may raise to, and the number of sink there.
+    static platform::com::SharedSinks& taggedSinks();
+    void setTaggedSink(platform::com::SharedSinks::Number sink, std::int16_t tag);
 
     // The type information every glyph answers with: only this final class gives it.
     static const platform::com::TypeInfo* classTypeInfo();
@@ -123,15 +129,13 @@ private:
     platform::com::IControlSite* mSite = nullptr;
     QSize mBox{33, 41};
     GlyphLook mLook;
-    // Made when a host first asks for it, and kept apart: passes over every glyph never read it.
-    // Every glyph a window shows has one, so they come from a pool of their own.
-    struct PooledEventsDeleter {
-        void operator()(platform::com::ConnectionPoint* events) const noexcept;
-    };
-    std::unique_ptr<platform::com::ConnectionPoint, PooledEventsDeleter> mEvents;
-    // The one sink of a whole control array, told this glyph's tag: no connection point needed.
-    platform::com::ComPtr<platform::com::IDispatch> mTaggedSink;
+    // The one sink of a whole control array, told this glyph's tag (no connection point needed),
+    // by its number among the sinks all glyphs share.
     std::int16_t mTag = 0;
+    // Whether a host asked for the connection point, which is then kept apart from the glyph (see
+    // housesymbol.cpp): passes over every glyph never read it, and the glyphs of an array have none.
+    bool mHasEvents = false;
+    std::uint32_t mTaggedSink = 0;
 };
 
 } // namespace tallowmark

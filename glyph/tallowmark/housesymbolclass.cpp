@@ -121,10 +121,15 @@ HResult HouseSymbolClass::adviseTagged(const Guid& eventIid, std::span<IDispatch
         return HResult::InvalidArg;
     if (eventIid != kHouseSymbolEventsIid)
         return HResult::NoInterface;
-    return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
-        glyph.setTaggedSink(sink, tags[k]);
+    // The sink is numbered once for all of them.
+    platform::com::SharedSinks& sinks = HouseSymbol::taggedSinks();
+    const platform::com::SharedSinks::Number number = sinks.numberOf(sink);
+    const HResult hr = eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        glyph.setTaggedSink(number, tags[k]);
         return HResult::Ok;
     });
+    sinks.dropIfUnused(number);
+    return hr;
 }
 
 } // namespace tallowmark

@@ -792,6 +792,58 @@ TEST_F(HouseSymbolTest, TaggedEventsReachOneSinkWithEachGlyphsTag) {
     EXPECT_TRUE(factory.adviseTagged(glyphs, tags, one.get()));
 }
 
+// The glyphs of an array hold their one sink once, not a reference each, and let it go with the
+// last of them; glyphs with connection points of their own keep them apart from each other while
+// glyphs around them come and go.
+TEST_F(HouseSymbolTest, GlyphsHoldTheirArraysSinkOnceAndTheirOwnConnectionPointsApart) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IEventColumns> events;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IEventColumns::iid, events.putVoid()), HResult::Ok);
+    std::vector<Event> tagged;
+    const ComPtr<EventSink> arraySink = recordingSink(tagged);
+    const auto references = [&] {
+        arraySink->addRef();
+        return arraySink->release();
+    };
+    const std::uint32_t unadvised = references();
+    std::vector<brellix::glyph::HouseSymbolInstance> made;
+    for (int k = 0; k < 5; ++k)
+        made.push_back(factory.create());
+    std::vector<IDispatch*> glyphs;
+    for (const auto& glyph : made)
+        glyphs.push_back(glyph.dispatch.get());
+    const std::int16_t tags[] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, arraySink.get()), HResult::Ok);
+    EXPECT_EQ(references(), unadvised + 1);
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, arraySink.get()), HResult::Ok);
+    EXPECT_EQ(references(), unadvised + 1) << "advised again";
+
+    std::vector<std::vector<Event>> own(made.size());
+    std::vector<ComPtr<EventSink>> ownSinks;
+    for (std::size_t k : {0u, 2u, 4u}) {
+        ownSinks.push_back(recordingSink(own[k]));
+        advise(made[k].control.get(), factory.eventInterface(), ownSinks.back().get());
+    }
+    made[2] = {};
+    made[1] = {};
+    made.push_back(factory.create()); // may take a slot of the glyphs gone
+    advise(made.back().control.get(), factory.eventInterface(), ownSinks[1].get());
+    for (std::size_t k : {0u, 3u, 4u, 5u})
+        made[k].control->mousePress(1, 0, QPointF(3, 7));
+    EXPECT_EQ(own[0].size(), 1u);
+    EXPECT_EQ(own[2].size(), 1u) << "the new glyph's press, not the gone glyph's point";
+    EXPECT_EQ(own[4].size(), 1u);
+    ASSERT_EQ(tagged.size(), 3u) << "the new glyph was not advised the array's sink";
+    EXPECT_EQ(tagged[0].args[0], Variant(std::int16_t(1)));
+    EXPECT_EQ(tagged[1].args[0], Variant(std::int16_t(4)));
+    EXPECT_EQ(tagged[2].args[0], Variant(std::int16_t(5)));
+
+    EXPECT_EQ(references(), unadvised + 1);
+    made.clear();
+    EXPECT_EQ(references(), unadvised) << "let go with the last glyph";
+}
+
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnChangesOnlyThatGlyph) {
     const brellix::glyph::HouseSymbolFactory factory;
     const brellix::glyph::HouseSymbolInstance made[] = {factory.create(), factory.create(), factory.create()};
