@@ -95,12 +95,15 @@ public:
         if (sameSize(size, mSymbolSize))
             return platform::com::IAreaColumns::kUnchanged;
         mSymbolSize = size;
-        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-        // Compared as one word: the look's members one by one take four comparisons.
-        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
+        return lookForArea(looks);
+    }
+
+    // The put of a 16-bit property id (isInt16Property) with its value, except that the site is not
+    // told: as setSymbolSizeForArea.
+    std::uint32_t putInt16ForArea(platform::com::DispId id, std::int16_t value, LookTable& looks) {
+        if (!storeConverted(id, PutValue{value, 0}))
             return platform::com::IAreaColumns::kUnchanged;
-        mLook = entry.look;
-        return entry.index;
+        return lookForArea(looks);
     }
 
 protected:
@@ -112,6 +115,16 @@ private:
                                platform::com::ExceptionInfo* error);
     void putConverted(platform::com::DispId id, const PutValue& value);
     static bool sameSize(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+    // The look for the properties now and the index of where it paints in looks.areas(), or
+    // IAreaColumns::kUnchanged when the look stays.
+    std::uint32_t lookForArea(LookTable& looks) {
+        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+        // Compared as one word: the look's members one by one take four comparisons.
+        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
+            return platform::com::IAreaColumns::kUnchanged;
+        mLook = entry.look;
+        return entry.index;
+    }
     // Stores the value; false when it changes nothing.
     bool storeConverted(platform::com::DispId id, const PutValue& value);
     // Recomputes the look for the box last drawn; only a new look repaints.

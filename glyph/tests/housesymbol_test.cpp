@@ -11,6 +11,7 @@
 #include "platform/com/controlhosting.h"
 #include "platform/com/eventcolumns.h"
 #include "platform/com/eventsink.h"
+#include "platform/com/propertyaccess.h"
 #include "platform/com/propertycolumns.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
@@ -612,6 +613,75 @@ TEST_F(HouseSymbolTest, AColumnOfSizesForAreasNumbersWhatEachPutWouldTell) {
     EXPECT_LT(numbered.size(), byColumn.size() / 2);
     unhost({&byColumn, &byPut});
 }
+
+// A column of 16-bit values written for areas, against the same puts made one by one: each glyph
+// reads back what its put leaves, no site of the column's glyphs is told, and each index stands for
+// what the put told its site (kUnchanged where it told nothing). A property that numbers no areas is
+// written as its column would be, each site told, and every entry kUnchanged.
+struct Int16AreaCase : platform::testing::NamedCase {
+    DispId id;
+    std::vector<std::int16_t> values; // repeated over the glyphs
+    bool numbers;
+};
+
+class HouseSymbolInt16AreaTest : public HouseSymbolTest, public testing::WithParamInterface<Int16AreaCase> {};
+
+TEST_P(HouseSymbolInt16AreaTest, NumbersWhatEachPutWouldTell) {
+    const Int16AreaCase& c = GetParam();
+    const brellix::glyph::HouseSymbolFactory factory;
+    const ComPtr<IAreaColumns> columns = areaColumnsOf(module());
+    ASSERT_TRUE(columns);
+    std::vector<std::unique_ptr<HostedGlyph>> byColumn, byPut;
+    for (const std::int16_t type : {0, 1, 2})
+        for (const std::int16_t level : {0, 3})
+            for (const QSize box : {QSize(33, 41), QSize(495, 615)})
+                for (std::size_t k = 0; k < c.values.size(); ++k) {
+                    byColumn.push_back(hostedGlyph(factory, type, level, box));
+                    byPut.push_back(hostedGlyph(factory, type, level, box));
+                }
+    std::vector<IDispatch*> glyphs;
+    std::vector<std::int16_t> values;
+    for (std::size_t g = 0; g < byColumn.size(); ++g) {
+        glyphs.push_back(byColumn[g]->glyph.dispatch.get());
+        values.push_back(c.values[g % c.values.size()]);
+        putProperty(byPut[g]->glyph.dispatch.get(), c.id, Variant(values.back()));
+    }
+    std::vector<std::uint32_t> areas(glyphs.size(), 12345);
+    ASSERT_EQ(columns->putInt16sForAreas(c.id, glyphs, values, areas, nullptr), HResult::Ok);
+    const PaintedAreaTable table = columns->areaTable();
+    int changed = 0;
+    for (std::size_t g = 0; g < byColumn.size(); ++g) {
+        SCOPED_TRACE("glyph " + std::to_string(g) + ", value " + std::to_string(values[g]));
+        const HostedGlyph& put = *byPut[g];
+        EXPECT_EQ(getProperty(glyphs[g], c.id), getProperty(put.glyph.dispatch.get(), c.id));
+        if (!c.numbers) {
+            EXPECT_EQ(areas[g], IAreaColumns::kUnchanged);
+            expectSameSite(*byColumn[g], put);
+            continue;
+        }
+        EXPECT_EQ(byColumn[g]->site.invalidations, 0);
+        if (put.site.invalidations == 0) {
+            EXPECT_EQ(areas[g], IAreaColumns::kUnchanged);
+            continue;
+        }
+        ++changed;
+        ASSERT_LT(areas[g], table.areas.size());
+        EXPECT_TRUE((table.areas[areas[g]] == PaintedArea{put.site.box, put.site.painted, put.site.opaque}));
+    }
+    if (c.numbers) {
+        EXPECT_GT(changed, 0) << "some value changes a look";
+    }
+    EXPECT_EQ(columns->putInt16sForAreas(c.id, glyphs, {values.data(), 1}, areas, nullptr), HResult::InvalidArg)
+        << "a value for each glyph";
+    unhost({&byColumn, &byPut});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, HouseSymbolInt16AreaTest,
+    testing::Values(Int16AreaCase{{"TypesOfEveryShape"}, ids::kDispIdSymbolType, {0, 1, 2, 7, -1}, true},
+                    Int16AreaCase{{"LevelsInAndPastTheShades"}, ids::kDispIdPriceLevel, {0, 1, 3, 12, -2}, true},
+                    Int16AreaCase{{"SizesAsWholeNumbersTellEachSite"}, ids::kDispIdSymbolSize, {0, 1, 2}, false}),
+    platform::testing::caseName);
 
 // A put on one glyph after a column tells its own site as before; another class object numbers on its own.
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnOfAreasTellsItsSite) {

@@ -85,8 +85,8 @@ void SiteArray::dispatches(int first, std::span<com::IDispatch*> into) const {
         into[k] = (*this)(first + int(k)).dispatch();
 }
 
-com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
-                                      com::ExceptionInfo* error) const {
+template <class T, class PutChunk>
+com::HResult SiteArray::putRunForAreas(int first, std::span<const T> values, PutChunk putChunk) const {
     if (!mColumns || first < 1 || std::size_t(first) + values.size() > mRunEnd)
         return com::HResult::NotImplemented;
     const com::ComPtr<com::IAreaColumns> columns = mColumns.as<com::IAreaColumns>();
@@ -101,8 +101,9 @@ com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const
         const std::size_t element = std::size_t(first) + done;
         for (std::size_t k = 0; k < n; ++k)
             instances[k] = mElements[element + k]->dispatch();
-        const com::HResult hr = columns->putDoublesForAreas(
-            id, {instances.data(), n}, values.subspan(done, n), {areas.data(), n}, error);
+        const com::HResult hr =
+            putChunk(*columns, std::span<com::IDispatch* const>(instances.data(), n), values.subspan(done, n),
+                     std::span<std::uint32_t>(areas.data(), n));
         if (com::failed(hr)) {
             // Which were written is not told: every element of the chunk is asked again.
             for (std::size_t k = 0; k < n; ++k)
@@ -112,6 +113,20 @@ com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const
         mTable->areasChanged(mIds[element], {areas.data(), n}, columns->areaTable());
     }
     return com::HResult::Ok;
+}
+
+com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
+                                      com::ExceptionInfo* error) const {
+    return putRunForAreas(first, values, [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+        return columns.putDoublesForAreas(id, instances, chunk, areas, error);
+    });
+}
+
+com::HResult SiteArray::putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
+                                     com::ExceptionInfo* error) const {
+    return putRunForAreas(first, values, [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+        return columns.putInt16sForAreas(id, instances, chunk, areas, error);
+    });
 }
 
 WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {

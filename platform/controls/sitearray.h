@@ -106,6 +106,9 @@ public:
     // a failure written and the chunk's elements asked where they paint at the next paint.
     com::HResult putDoublesRun(com::DispId id, int first, std::span<const double> values,
                                com::ExceptionInfo* error) const;
+    // The same for a column of 16-bit values.
+    com::HResult putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
+                              com::ExceptionInfo* error) const;
     // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
     void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
@@ -113,6 +116,8 @@ public:
 
 private:
     [[noreturn]] void throwNotLoaded(int index) const;
+    template <class T, class PutChunk>
+    com::HResult putRunForAreas(int first, std::span<const T> values, PutChunk putChunk) const;
     std::string subscriptText(int index) const;
     WindowlessSite& makeElement(int index, const SiteExtent& extent);
     const std::vector<const com::MemberInfo*>& copiedProperties(const com::TypeInfo& type);

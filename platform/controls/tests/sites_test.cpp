@@ -275,6 +275,14 @@ public:
         }
         return platform::com::HResult::Ok;
     }
+    platform::com::HResult putInt16sForAreas(platform::com::DispId id,
+                                             std::span<platform::com::IDispatch* const> instances,
+                                             std::span<const std::int16_t> values,
+                                             std::span<std::uint32_t> areas,
+                                             platform::com::ExceptionInfo* error) override {
+        std::vector<double> asDoubles(values.begin(), values.end());
+        return putDoublesForAreas(id, instances, asDoubles, areas, error);
+    }
     platform::com::PaintedAreaTable areaTable() const override { return {42, mAreas}; }
 
     std::vector<std::size_t> chunks;
@@ -335,6 +343,39 @@ TEST(Sites, SiteArrayPutsAColumnOfDoublesThroughTheClassAndItsTable) {
     EXPECT_EQ(sizeOf(599), platform::Variant(2.0));
     EXPECT_EQ(sizeOf(600), platform::Variant(double(599 % 3) / 4));
     EXPECT_EQ(sizeOf(1000), platform::Variant(double(999 % 3) / 4)) << "nothing after the refusal";
+    for (WindowlessSite* site : table.backToFront())
+        site->destroy();
+}
+
+// A column of 16-bit values takes the same way: chunks the class keeps on the stack, one repaint,
+// nothing written off the run.
+TEST(Sites, SiteArrayPutsAColumnOfInt16sThroughTheClassAndItsTable) {
+    int repaints = 0;
+    SiteTable table([&repaints] { ++repaints; });
+    auto* zero = new TestGlyph(Qt::red);
+    AreaColumnsOfTestGlyphs columns;
+    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)),
+                      newGlyph, &columns);
+    zero->release();
+    symbols.loadRun(1, 600);
+    for (int i = 1; i <= 600; ++i)
+        symbols(i).setVisible(true);
+    std::vector<std::int16_t> values(600);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = std::int16_t(k % 3);
+    table.repainted();
+    repaints = 0;
+    EXPECT_EQ(symbols.putInt16sRun(TestGlyph::kSize, 1, values, nullptr), platform::com::HResult::Ok);
+    EXPECT_EQ(columns.chunks, (std::vector<std::size_t>{512, 88}));
+    EXPECT_EQ(repaints, 1);
+    for (int i = 1; i <= 600; ++i)
+        ASSERT_EQ(static_cast<const TestGlyph*>(symbols(i).control())->value(TestGlyph::kSize),
+                  platform::Variant(double((i - 1) % 3)))
+            << "element " << i;
+    columns.chunks.clear();
+    EXPECT_EQ(symbols.putInt16sRun(TestGlyph::kSize, 595, values, nullptr),
+              platform::com::HResult::NotImplemented);
+    EXPECT_TRUE(columns.chunks.empty());
     for (WindowlessSite* site : table.backToFront())
         site->destroy();
 }
