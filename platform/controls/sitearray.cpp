@@ -18,7 +18,6 @@ SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFacto
     : mName(std::move(name))
     , mFactory(std::move(factory))
     , mColumns(columns)
-    , mElements{element0}
     , mTable(&element0->table())
     , mIds{element0->id()} {
     element0->setIndex(0);
@@ -34,7 +33,7 @@ void SiteArray::throwNotLoaded(int index) const {
 
 WindowlessSite& SiteArray::load(int index) {
     ControlArrayRules::checkLoad(mName, index, isLoaded(index));
-    WindowlessSite& original = *mElements[0];
+    WindowlessSite& original = (*this)(0);
     WindowlessSite& site = makeElement(index, SiteExtent::of(original.extent()));
     if (original.dispatch() && site.dispatch())
         copyProperties(original.dispatch(), site.dispatch());
@@ -51,11 +50,9 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
         ControlArrayRules::checkLoad(mName, first + k, isLoaded(first + k));
     if (count <= 0)
         return;
-    if (std::size_t(first + count) > mElements.size()) {
-        mElements.resize(std::size_t(first + count), nullptr);
+    if (std::size_t(first + count) > mIds.size())
         mIds.resize(std::size_t(first + count), kNoSite);
-    }
-    WindowlessSite& original = *mElements[0];
+    WindowlessSite& original = (*this)(0);
     SiteExtent extent = SiteExtent::of(original.extent());
     std::vector<com::IDispatch*> made;
     made.reserve(std::size_t(count));
@@ -74,7 +71,7 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
             copyProperties(original.dispatch(), made);
         else
             for (int k = 0; k < count; ++k)
-                if (com::IDispatch* to = mElements[std::size_t(first + k)]->dispatch())
+                if (com::IDispatch* to = (*this)(first + k).dispatch())
                     copyProperties(original.dispatch(), to);
     }
     extendRun();
@@ -100,7 +97,7 @@ com::HResult SiteArray::putRunForAreas(int first, std::span<const T> values, Put
         const std::size_t n = std::min(kChunk, values.size() - done);
         const std::size_t element = std::size_t(first) + done;
         for (std::size_t k = 0; k < n; ++k)
-            instances[k] = mElements[element + k]->dispatch();
+            instances[k] = mTable->site(mIds[element + k])->dispatch();
         const com::HResult hr =
             putChunk(*columns, std::span<com::IDispatch* const>(instances.data(), n), values.subspan(done, n),
                      std::span<std::uint32_t>(areas.data(), n));
@@ -141,18 +138,14 @@ WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {
         instance.dispatch->release();
     site->setVisible(false);
     site->setIndex(std::int16_t(index));
-    if (std::size_t(index) >= mElements.size()) {
-        mElements.resize(std::size_t(index) + 1, nullptr);
+    if (std::size_t(index) >= mIds.size())
         mIds.resize(std::size_t(index) + 1, kNoSite);
-    }
-    mElements[std::size_t(index)] = site;
     mIds[std::size_t(index)] = site->id();
     return *site;
 }
 
 void SiteArray::reserve(int upperBound) {
     const std::size_t count = std::size_t(std::clamp(upperBound, 0, 32767)) + 1;
-    mElements.reserve(count);
     mIds.reserve(count);
 }
 
@@ -195,13 +188,10 @@ void SiteArray::moveBy(int first, int last, double dx, double dy) const {
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
     ControlArrayRules::checkUnload(mName, index);
-    mElements[std::size_t(index)] = nullptr;
     mIds[std::size_t(index)] = kNoSite;
     mRunEnd = std::min(mRunEnd, std::size_t(index));
-    while (mElements.size() > 1 && !mElements.back()) {
-        mElements.pop_back();
+    while (mIds.size() > 1 && mIds.back() == kNoSite)
         mIds.pop_back();
-    }
     site.destroy();
 }
 

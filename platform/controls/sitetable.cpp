@@ -140,7 +140,7 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
     mGrid.current = false;
-    mSlots[id] = mOrder.size();
+    mSlots[id] = std::uint32_t(mOrder.size());
     mOrder.push_back({site, id});
     requestRepaint();
     return id;
@@ -172,7 +172,7 @@ void SiteTable::leaveHole(Id id) {
 void SiteTable::compact() {
     std::erase_if(mOrder, [](const Slot& slot) { return !slot.site; });
     for (std::size_t slot = 0; slot < mOrder.size(); ++slot)
-        mSlots[mOrder[slot].id] = slot;
+        mSlots[mOrder[slot].id] = std::uint32_t(slot);
     mHoles = 0;
 }
 
@@ -180,7 +180,7 @@ void SiteTable::raise(Id id, bool toFront) {
     WindowlessSite* site = mOrder[mSlots[id]].site;
     leaveHole(id);
     if (toFront) {
-        mSlots[id] = mOrder.size();
+        mSlots[id] = std::uint32_t(mOrder.size());
         mOrder.push_back({site, id});
     } else {
         mOrder.insert(mOrder.begin(), {site, id});

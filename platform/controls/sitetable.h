@@ -92,6 +92,8 @@ public:
         return id < mSlots.size() && mSlots[id] < mOrder.size() && mOrder[mSlots[id]].site == site;
     }
     std::size_t count() const { return mOrder.size() - mHoles; }
+    // The site with that id, while it is here.
+    WindowlessSite* site(Id id) const { return mOrder[mSlots[id]].site; }
     // The control added with the site, until it is removed.
     com::IWindowlessControl* control(Id id) const { return mPlaces[id].control; }
     void raise(Id id, bool toFront);
@@ -306,7 +308,7 @@ private:
     } mRunShift;
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
-    std::vector<std::size_t> mSlots; // where each id stands in mOrder
+    std::vector<std::uint32_t> mSlots; // where each id stands in mOrder
     // Each site's area in mAreas, 0 while unknown; dense, since a change of size or look for every site
     // writes it for every site.
     std::vector<std::uint32_t> mAreaOf;
