@@ -147,6 +147,10 @@ WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {
 void SiteArray::reserve(int upperBound) {
     const std::size_t count = std::size_t(std::clamp(upperBound, 0, 32767)) + 1;
     mIds.reserve(count);
+    std::size_t loaded = 0;
+    for (std::size_t i = 0; i < std::min(count, mIds.size()); ++i)
+        loaded += mIds[i] != kNoSite ? 1 : 0;
+    mTable->reserve(count - loaded);
 }
 
 void SiteArray::extendRun() {

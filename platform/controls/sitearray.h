@@ -111,7 +111,8 @@ public:
     // The same for a column of 16-bit values.
     com::HResult putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
                               com::ExceptionInfo* error) const;
-    // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
+    // Room for elements up to upperBound, here and in the container's table, so that loading them one
+    // by one does not regrow the arrays.
     void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
     void unload(int index);

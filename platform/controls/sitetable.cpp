@@ -146,6 +146,19 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     return id;
 }
 
+void SiteTable::reserve(std::size_t moreSites) {
+    const std::size_t reused = std::min(moreSites, mFreeIds.size());
+    const std::size_t ids = mVisible.size() + (moreSites - reused);
+    mVisible.reserve(ids);
+    mReported.reserve(ids);
+    mPlaces.reserve(ids);
+    mBoxes.reserve(ids);
+    mExtents.reserve(ids);
+    mAreaOf.reserve(ids);
+    mSlots.reserve(ids);
+    mOrder.reserve(mOrder.size() + moreSites);
+}
+
 void SiteTable::remove(Id id) {
     if (inMovedRun(id)) {
         settleRun();

@@ -86,6 +86,8 @@ public:
     // Takes a site in, Visible, in front of the others; the id is the key of its state until remove.
     // The control is asked once whether it knows its coverage.
     Id add(WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent);
+    // Room for that many sites more, so that adding tens of thousands copies no array at each doubling.
+    void reserve(std::size_t moreSites);
     void remove(Id id);
     // Whether site is the one with that id here.
     bool holds(Id id, const WindowlessSite* site) const {
