@@ -98,13 +98,14 @@ HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> inst
 HResult HouseSymbolClass::putDoublesForAreas(DispId id, std::span<IDispatch* const> instances,
                                              std::span<const double> values, std::span<std::uint32_t> areas,
                                              ExceptionInfo* error) {
-    return putForAreas(id, id == kDispIdSymbolSize, instances, values, areas, mLooks, error,
-                       [this](HouseSymbol& glyph, double size) { return glyph.setSymbolSizeForArea(size, mLooks); });
+    return putForAreas(
+        id, id == kDispIdSymbolSize, instances, values, areas, mLooks, error,
+        [this](HouseSymbol& glyph, double size) { return glyph.setSymbolSizeForArea(size, mLooks); });
 }
 
 HResult HouseSymbolClass::putInt16sForAreas(DispId id, std::span<IDispatch* const> instances,
-                                            std::span<const std::int16_t> values, std::span<std::uint32_t> areas,
-                                            ExceptionInfo* error) {
+                                            std::span<const std::int16_t> values,
+                                            std::span<std::uint32_t> areas, ExceptionInfo* error) {
     return putForAreas(id, HouseSymbol::isInt16Property(id), instances, values, areas, mLooks, error,
                        [this, id](HouseSymbol& glyph, std::int16_t value) {
                            return glyph.putInt16ForArea(id, value, mLooks);

@@ -671,16 +671,18 @@ TEST_P(HouseSymbolInt16AreaTest, NumbersWhatEachPutWouldTell) {
     if (c.numbers) {
         EXPECT_GT(changed, 0) << "some value changes a look";
     }
-    EXPECT_EQ(columns->putInt16sForAreas(c.id, glyphs, {values.data(), 1}, areas, nullptr), HResult::InvalidArg)
+    EXPECT_EQ(columns->putInt16sForAreas(c.id, glyphs, {values.data(), 1}, areas, nullptr),
+              HResult::InvalidArg)
         << "a value for each glyph";
     unhost({&byColumn, &byPut});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Columns, HouseSymbolInt16AreaTest,
-    testing::Values(Int16AreaCase{{"TypesOfEveryShape"}, ids::kDispIdSymbolType, {0, 1, 2, 7, -1}, true},
-                    Int16AreaCase{{"LevelsInAndPastTheShades"}, ids::kDispIdPriceLevel, {0, 1, 3, 12, -2}, true},
-                    Int16AreaCase{{"SizesAsWholeNumbersTellEachSite"}, ids::kDispIdSymbolSize, {0, 1, 2}, false}),
+    testing::Values(
+        Int16AreaCase{{"TypesOfEveryShape"}, ids::kDispIdSymbolType, {0, 1, 2, 7, -1}, true},
+        Int16AreaCase{{"LevelsInAndPastTheShades"}, ids::kDispIdPriceLevel, {0, 1, 3, 12, -2}, true},
+        Int16AreaCase{{"SizesAsWholeNumbersTellEachSite"}, ids::kDispIdSymbolSize, {0, 1, 2}, false}),
     platform::testing::caseName);
 
 // A put on one glyph after a column tells its own site as before; another class object numbers on its own.

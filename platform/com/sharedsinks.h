@@ -33,7 +33,9 @@ public:
     // Frees number if no source uses it, as after a numberOf whose sources all failed to take it.
     void dropIfUnused(Number number);
     // The sink under number, null for kNone.
-    IDispatch* sink(Number number) const { return number == kNone ? nullptr : mEntries[number - 1].sink.get(); }
+    IDispatch* sink(Number number) const {
+        return number == kNone ? nullptr : mEntries[number - 1].sink.get();
+    }
 
     std::size_t sinkCount() const { return mNumbers.size(); }
 

@@ -98,9 +98,8 @@ com::HResult SiteArray::putRunForAreas(int first, std::span<const T> values, Put
         const std::size_t element = std::size_t(first) + done;
         for (std::size_t k = 0; k < n; ++k)
             instances[k] = mTable->site(mIds[element + k])->dispatch();
-        const com::HResult hr =
-            putChunk(*columns, std::span<com::IDispatch* const>(instances.data(), n), values.subspan(done, n),
-                     std::span<std::uint32_t>(areas.data(), n));
+        const com::HResult hr = putChunk(*columns, std::span<com::IDispatch* const>(instances.data(), n),
+                                         values.subspan(done, n), std::span<std::uint32_t>(areas.data(), n));
         if (com::failed(hr)) {
             // Which were written is not told: every element of the chunk is asked again.
             for (std::size_t k = 0; k < n; ++k)
@@ -114,16 +113,18 @@ com::HResult SiteArray::putRunForAreas(int first, std::span<const T> values, Put
 
 com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
                                       com::ExceptionInfo* error) const {
-    return putRunForAreas(first, values, [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
-        return columns.putDoublesForAreas(id, instances, chunk, areas, error);
-    });
+    return putRunForAreas(first, values,
+                          [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+                              return columns.putDoublesForAreas(id, instances, chunk, areas, error);
+                          });
 }
 
 com::HResult SiteArray::putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
                                      com::ExceptionInfo* error) const {
-    return putRunForAreas(first, values, [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
-        return columns.putInt16sForAreas(id, instances, chunk, areas, error);
-    });
+    return putRunForAreas(first, values,
+                          [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+                              return columns.putInt16sForAreas(id, instances, chunk, areas, error);
+                          });
 }
 
 WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {

@@ -112,18 +112,19 @@ TEST_P(ObjectPoolSlotTest, ObjectsMadeInARowLieInARowAndReleasedSlotsComeBack) {
         pool.release(object);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, ObjectPoolSlotTest,
-    testing::Values(SlotCase{"OneByteTakesNewsAlignment", 1, 16, 16},
-                    SlotCase{"FortyBytesRoundedToSixteen", 40, 16, 48},
-                    SlotCase{"FortyEightBytesAsTheyAre", 48, 16, 48},
-                    SlotCase{"FortyBytesAlignedToEightPackTight", 40, 8, 40},
-                    SlotCase{"ThirtyBytesAlignedToEight", 30, 8, 32},
-                    SlotCase{"OneByteHoldsAtLeastAPointer", 1, 8, 8},
-                    SlotCase{"AlignmentBelowAPointersRaised", 12, 2, 16},
-                    SlotCase{"AlignmentAboveNewsLowered", 40, 64, 48},
-                    SlotCase{"AlignmentNotAPowerOfTwoRaised", 40, 12, 48}),
-    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, ObjectPoolSlotTest,
+                         testing::Values(SlotCase{"OneByteTakesNewsAlignment", 1, 16, 16},
+                                         SlotCase{"FortyBytesRoundedToSixteen", 40, 16, 48},
+                                         SlotCase{"FortyEightBytesAsTheyAre", 48, 16, 48},
+                                         SlotCase{"FortyBytesAlignedToEightPackTight", 40, 8, 40},
+                                         SlotCase{"ThirtyBytesAlignedToEight", 30, 8, 32},
+                                         SlotCase{"OneByteHoldsAtLeastAPointer", 1, 8, 8},
+                                         SlotCase{"AlignmentBelowAPointersRaised", 12, 2, 16},
+                                         SlotCase{"AlignmentAboveNewsLowered", 40, 64, 48},
+                                         SlotCase{"AlignmentNotAPowerOfTwoRaised", 40, 12, 48}),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A null release must not enter the free slots: the next allocation would hand out null.
 TEST(ObjectPool, ReleasingNothingIsHarmless) {
