@@ -62,7 +62,8 @@ public:
                                                platform::com::IConnectionPoint** point) override;
     // Raises each event to sink as well, tag first (see IEventColumns); a null sink ends that.
     void setTaggedSink(platform::com::IDispatch* sink, std::int16_t tag);
-    // The same for many glyphs: the sinks every glyph may raise to, and the number of sink there.
+    // For a pass over many glyphs: the table of sinks all glyphs share, and a sink given by its
+    // number there (taggedSinks().numberOf), looked up once for all of them.
     static platform::com::SharedSinks& taggedSinks();
     void setTaggedSink(platform::com::SharedSinks::Number sink, std::int16_t tag);
 
@@ -148,7 +149,7 @@ private:
     // Whether a host asked for the connection point, which is then kept apart from the glyph (see
     // housesymbol.cpp): passes over every glyph never read it, and the glyphs of an array have none.
     bool mHasEvents = false;
-    std::uint32_t mTaggedSink = 0;
+    platform::com::SharedSinks::Number mTaggedSink = platform::com::SharedSinks::kNone;
 };
 
 } // namespace tallowmark
