@@ -11,7 +11,6 @@
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 #include "glyph/housesymbolids.h"
-#include "glyph/housesymbolref.h"
 #include "platform/controls/picture.h"
 #include "platform/runtime/int16.h"
 #include "platform/runtime/rounding.h"
@@ -84,8 +83,7 @@ void createGlyphs(FrmMain& form, const GlyphColumns& columns) {
     write(form.zoomSymbol, zoomGlyphs, glyph::kDispIdSymbolType, columns.symbolTypes);
     write(form.houseSymbol, mapGlyphs, glyph::kDispIdPriceLevel, columns.priceLevels);
     std::vector<std::int16_t> readBack(n);
-    for (std::size_t k = 0; k < readBack.size(); ++k)
-        readBack[k] = glyph::HouseSymbolRef(mapGlyphs[k]).priceLevel();
+    form.glyphFactory.getInt16s(glyph::kDispIdPriceLevel, mapGlyphs, readBack);
     write(form.zoomSymbol, zoomGlyphs, glyph::kDispIdPriceLevel, readBack);
 }
 

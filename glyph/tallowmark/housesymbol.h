@@ -78,6 +78,10 @@ public:
     static bool isInt16Property(platform::com::DispId id) {
         return id == kDispIdSymbolType || id == kDispIdPriceLevel;
     }
+    // The value of a 16-bit property (isInt16Property), as its get reads it.
+    std::int16_t int16Property(platform::com::DispId id) const {
+        return id == kDispIdSymbolType ? mSymbolType : mPriceLevel;
+    }
     static platform::com::HResult convertPut(platform::com::DispId id, std::span<platform::com::DispArg> args,
                                              PutValue& value, platform::com::ExceptionInfo* error);
     // The put of id with its converted argument, from a pass over many glyphs, which shares the

@@ -134,6 +134,18 @@ HResult HouseSymbolClass::putSame(DispId id, std::span<IDispatch* const> instanc
     });
 }
 
+HResult HouseSymbolClass::getInt16s(DispId id, std::span<IDispatch* const> instances,
+                                    std::span<std::int16_t> values) {
+    if (instances.size() != values.size())
+        return HResult::InvalidArg;
+    if (!HouseSymbol::isInt16Property(id))
+        return HResult::NotImplemented;
+    return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        values[k] = glyph.int16Property(id);
+        return HResult::Ok;
+    });
+}
+
 HResult HouseSymbolClass::adviseTagged(const Guid& eventIid, std::span<IDispatch* const> instances,
                                        std::span<const std::int16_t> tags, IDispatch* sink) {
     if (instances.size() != tags.size())

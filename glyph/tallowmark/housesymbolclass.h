@@ -40,6 +40,9 @@ public:
                                    std::span<platform::com::IDispatch* const> instances,
                                    const platform::Variant& value,
                                    platform::com::ExceptionInfo* error) override;
+    platform::com::HResult getInt16s(platform::com::DispId id,
+                                     std::span<platform::com::IDispatch* const> instances,
+                                     std::span<std::int16_t> values) override;
     platform::com::HResult adviseTagged(const platform::com::Guid& eventIid,
                                         std::span<platform::com::IDispatch* const> instances,
                                         std::span<const std::int16_t> tags,

@@ -685,6 +685,53 @@ INSTANTIATE_TEST_SUITE_P(
         Int16AreaCase{{"SizesAsWholeNumbersTellEachSite"}, ids::kDispIdSymbolSize, {0, 1, 2}, false}),
     platform::testing::caseName);
 
+// A column read of a 16-bit property gives what each glyph's get reads; a property the class does
+// not read so is left to each get, nothing read; a count that does not match is refused.
+struct Int16ReadCase : platform::testing::NamedCase {
+    DispId id;
+    bool reads;
+};
+
+class HouseSymbolInt16ReadTest : public HouseSymbolTest, public testing::WithParamInterface<Int16ReadCase> {};
+
+TEST_P(HouseSymbolInt16ReadTest, ReadsWhatEachGetReads) {
+    const Int16ReadCase& c = GetParam();
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IPropertyColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IPropertyColumns::iid, columns.putVoid()), HResult::Ok);
+    std::vector<brellix::glyph::HouseSymbolInstance> made;
+    std::vector<IDispatch*> glyphs;
+    const std::int16_t written[] = {0, 1, 2, 3, 12, -2, 32767};
+    for (const std::int16_t value : written) {
+        made.push_back(factory.create());
+        glyphs.push_back(made.back().dispatch.get());
+        HouseSymbolRef(glyphs.back()).setSymbolType(value);
+        HouseSymbolRef(glyphs.back()).setPriceLevel(std::int16_t(-value));
+    }
+    std::vector<std::int16_t> values(glyphs.size(), 12345);
+    if (!c.reads) {
+        EXPECT_EQ(columns->getInt16s(c.id, glyphs, values), HResult::NotImplemented);
+        EXPECT_EQ(values, std::vector<std::int16_t>(glyphs.size(), 12345)) << "nothing read";
+        return;
+    }
+    ASSERT_EQ(columns->getInt16s(c.id, glyphs, values), HResult::Ok);
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        EXPECT_EQ(values[k], getProperty(glyphs[k], c.id).toInt16()) << "glyph " << k;
+    EXPECT_EQ(columns->getInt16s(c.id, glyphs, {values.data(), 2}), HResult::InvalidArg);
+    std::vector<std::int16_t> byFactory(glyphs.size());
+    factory.getInt16s(c.id, glyphs, byFactory);
+    EXPECT_EQ(byFactory, values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, HouseSymbolInt16ReadTest,
+                         testing::Values(Int16ReadCase{{"TypesOfEachGlyph"}, ids::kDispIdSymbolType, true},
+                                         Int16ReadCase{{"LevelsOfEachGlyph"}, ids::kDispIdPriceLevel, true},
+                                         Int16ReadCase{
+                                             {"SizesAreNoColumnOfInt16s"}, ids::kDispIdSymbolSize, false},
+                                         Int16ReadCase{{"AnUnknownProperty"}, 0x1234, false}),
+                         platform::testing::caseName);
+
 // A put on one glyph after a column tells its own site as before; another class object numbers on its own.
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnOfAreasTellsItsSite) {
     const brellix::glyph::HouseSymbolFactory factory;
@@ -807,6 +854,11 @@ TEST_F(HouseSymbolTest, ColumnsRefuseAnObjectOfAnotherClassWhereTheyMeetIt) {
         << "the other object refuses the put";
     EXPECT_THROW(factory.setInt16s(ids::kDispIdPriceLevel, mixed, std::vector<std::int16_t>{1}),
                  platform::RuntimeError);
+
+    std::int16_t read[3] = {};
+    EXPECT_EQ(columns->getInt16s(ids::kDispIdPriceLevel, mixed, read), HResult::InvalidArg);
+    EXPECT_THROW(factory.getInt16s(ids::kDispIdPriceLevel, mixed, read), platform::RuntimeError)
+        << "the other object's get fails";
 }
 
 // Many glyphs advised one sink: each press arrives with the glyph's tag first, then the arguments

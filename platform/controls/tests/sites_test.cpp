@@ -226,6 +226,10 @@ public:
         }
         return platform::com::HResult::Ok;
     }
+    platform::com::HResult getInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<std::int16_t>) override {
+        return platform::com::HResult::NotImplemented;
+    }
     int calls = 0;
 
 private:
@@ -255,6 +259,10 @@ public:
     }
     platform::com::HResult putSame(platform::com::DispId, std::span<platform::com::IDispatch* const>,
                                    const platform::Variant&, platform::com::ExceptionInfo*) override {
+        return platform::com::HResult::NotImplemented;
+    }
+    platform::com::HResult getInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<std::int16_t>) override {
         return platform::com::HResult::NotImplemented;
     }
     platform::com::HResult putDoublesForAreas(platform::com::DispId id,
