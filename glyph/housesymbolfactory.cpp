@@ -89,4 +89,16 @@ HouseSymbolInstance HouseSymbolFactory::create() const {
     return glyph;
 }
 
+void HouseSymbolFactory::getInt16s(DispId id, std::span<IDispatch* const> glyphs,
+                                   std::span<std::int16_t> values) const {
+    if (glyphs.size() != values.size())
+        throw RuntimeError(ErrorKind::InvalidProcedureCall, std::to_string(values.size()) + " values for " +
+                                                                std::to_string(glyphs.size()) + " glyphs");
+    if (mColumns && succeeded(mColumns->getInt16s(id, glyphs, values)))
+        return;
+    // As setInt16s: each get on its own says which glyph refused and why.
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        values[k] = getProperty(glyphs[k], id).toInt16();
+}
+
 } // namespace brellix::glyph

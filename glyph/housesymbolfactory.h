@@ -42,6 +42,10 @@ public:
     // setSymbolSizes writes sizes.
     void setInt16s(platform::com::DispId id, std::span<platform::com::IDispatch* const> glyphs,
                    std::span<const std::int16_t> values) const;
+    // values[k] := property id of glyphs[k] for a 16-bit property, in one call of the class where it
+    // reads many glyphs at once, else by a get of each. Throws platform::RuntimeError like a failed get.
+    void getInt16s(platform::com::DispId id, std::span<platform::com::IDispatch* const> glyphs,
+                   std::span<std::int16_t> values) const;
     // glyphs[k] raises its events to sink with tags[k] first (IEventColumns), in one call of the class;
     // false, with none of them left a tagged sink, where the class does not do it for all of them: each
     // glyph is then to be advised a sink of its own.

@@ -11,7 +11,6 @@
 #include "app/window/frmmain.h"
 #include "app/window/guardedconnect.h"
 #include "glyph/housesymbolids.h"
-#include "glyph/housesymbolref.h"
 #include "platform/controls/picture.h"
 #include "platform/runtime/int16.h"
 #include "platform/runtime/rounding.h"
@@ -72,13 +71,20 @@ void createGlyphs(FrmMain& form, const GlyphColumns& columns) {
     std::vector<platform::com::IDispatch*> mapGlyphs(n), zoomGlyphs(n);
     form.houseSymbol.dispatches(1, mapGlyphs);
     form.zoomSymbol.dispatches(1, zoomGlyphs);
-    form.glyphFactory.setInt16s(glyph::kDispIdSymbolType, mapGlyphs, columns.symbolTypes);
-    form.glyphFactory.setInt16s(glyph::kDispIdSymbolType, zoomGlyphs, columns.symbolTypes);
-    form.glyphFactory.setInt16s(glyph::kDispIdPriceLevel, mapGlyphs, columns.priceLevels);
+    // Each column with where the glyphs now paint handed to their table at once; where the class
+    // refuses, each put on its own says which glyph and why.
+    const auto write = [&form](const pc::SiteArray& array, std::span<platform::com::IDispatch* const> glyphs,
+                               platform::com::DispId id, std::span<const std::int16_t> values) {
+        platform::com::ExceptionInfo error;
+        if (platform::com::failed(array.putInt16sRun(id, 1, values, &error)))
+            form.glyphFactory.setInt16s(id, glyphs, values);
+    };
+    write(form.houseSymbol, mapGlyphs, glyph::kDispIdSymbolType, columns.symbolTypes);
+    write(form.zoomSymbol, zoomGlyphs, glyph::kDispIdSymbolType, columns.symbolTypes);
+    write(form.houseSymbol, mapGlyphs, glyph::kDispIdPriceLevel, columns.priceLevels);
     std::vector<std::int16_t> readBack(n);
-    for (std::size_t k = 0; k < readBack.size(); ++k)
-        readBack[k] = glyph::HouseSymbolRef(mapGlyphs[k]).priceLevel();
-    form.glyphFactory.setInt16s(glyph::kDispIdPriceLevel, zoomGlyphs, readBack);
+    form.glyphFactory.getInt16s(glyph::kDispIdPriceLevel, mapGlyphs, readBack);
+    write(form.zoomSymbol, zoomGlyphs, glyph::kDispIdPriceLevel, readBack);
 }
 
 void emptyDetailsPanel(FrmMain& form) {

@@ -1,6 +1,7 @@
 #include "glyph/tallowmark/housesymbol.h"
 
 #include "glyph/tallowmark/glyphrenderer.h"
+#include "platform/com/connectionpointimpl.h"
 #include "platform/com/dispatchtable.h"
 #include "platform/runtime/objectpool.h"
 #include "platform/runtime/runtimeerror.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 namespace tallowmark {
 
@@ -21,14 +24,22 @@ constexpr int kLeftButton = 1;
 
 platform::ObjectPool& glyphStorage() {
     // Never destroyed: a glyph released while statics are torn down still has its storage.
-    static platform::ObjectPool& storage = *new platform::ObjectPool(sizeof(HouseSymbol), 4096);
+    static platform::ObjectPool& storage =
+        *new platform::ObjectPool(sizeof(HouseSymbol), 4096, alignof(HouseSymbol));
     return storage;
 }
 
-platform::ObjectPool& eventsStorage() {
-    // Never destroyed, like the glyphs' own storage.
-    static platform::ObjectPool& storage = *new platform::ObjectPool(sizeof(ConnectionPoint), 4096);
-    return storage;
+// The connection points hosts asked for, by their glyph: few glyphs have one (a window's arrays
+// raise to their array's sink), so the others keep no pointer for it. Never destroyed, like the glyphs'
+// storage; the points themselves come from a pool of their own.
+struct GlyphEvents {
+    platform::ObjectPool storage{sizeof(ConnectionPoint), 256, alignof(ConnectionPoint)};
+    std::unordered_map<const HouseSymbol*, ConnectionPoint*> points;
+};
+
+GlyphEvents& glyphEvents() {
+    static GlyphEvents& events = *new GlyphEvents;
+    return events;
 }
 
 const DispatchTable& dispatchTable() {
@@ -73,6 +84,18 @@ void HouseSymbol::operator delete(void* object) noexcept {
 
 HouseSymbol::HouseSymbol()
     : mLook(glyphLook(mSymbolType, mPriceLevel, mSymbolSize, mBox)) {}
+
+HouseSymbol::~HouseSymbol() {
+    if (mHasEvents) {
+        GlyphEvents& events = glyphEvents();
+        const auto found = events.points.find(this);
+        ConnectionPoint* point = found->second;
+        events.points.erase(found);
+        point->~ConnectionPoint();
+        events.storage.release(point);
+    }
+    taggedSinks().letGo(mTaggedSink);
+}
 
 const TypeInfo* HouseSymbol::typeInfo() const {
     return dispatchTable().typeInfo();
@@ -230,24 +253,34 @@ void HouseSymbol::mousePress(int button, int shift, const QPointF& point) {
                                 DispArg{Variant(static_cast<std::int16_t>(shift)), false},
                                 DispArg{Variant(static_cast<float>(point.x())), false},
                                 DispArg{Variant(static_cast<float>(point.y())), false}};
-    if (mTaggedSink) {
+    if (mTaggedSink != SharedSinks::kNone) {
         // Keeps the sink for the call even if its handler ends this glyph's tagged events.
-        const ComPtr<IDispatch> sink = mTaggedSink;
+        const ComPtr<IDispatch> sink(taggedSinks().sink(mTaggedSink));
         std::array<DispArg, 5> tagged{DispArg{Variant(mTag), true}, args[0], args[1], args[2], args[3]};
         sink->invoke(kDispIdDetailsRequested, InvokeKind::Method, tagged, nullptr, nullptr);
     }
-    if (mEvents)
-        mEvents->fire(kDispIdDetailsRequested, args);
+    if (mHasEvents)
+        glyphEvents().points.at(this)->fire(kDispIdDetailsRequested, args);
+}
+
+SharedSinks& HouseSymbol::taggedSinks() {
+    // Never destroyed, like the glyphs' storage: a glyph released at the end still lets go of its sink.
+    static SharedSinks& sinks = *new SharedSinks;
+    return sinks;
 }
 
 void HouseSymbol::setTaggedSink(IDispatch* sink, std::int16_t tag) {
-    mTaggedSink = ComPtr<IDispatch>(sink);
-    mTag = sink ? tag : 0;
+    SharedSinks& sinks = taggedSinks();
+    const SharedSinks::Number number = sinks.numberOf(sink);
+    setTaggedSink(number, tag);
 }
 
-void HouseSymbol::PooledEventsDeleter::operator()(ConnectionPoint* events) const noexcept {
-    events->~ConnectionPoint();
-    eventsStorage().release(events);
+void HouseSymbol::setTaggedSink(SharedSinks::Number sink, std::int16_t tag) {
+    SharedSinks& sinks = taggedSinks();
+    // Taken before the old one goes: the same sink again must not be let go in between.
+    sinks.use(sink);
+    sinks.letGo(std::exchange(mTaggedSink, sink));
+    mTag = sink != SharedSinks::kNone ? tag : 0;
 }
 
 HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** point) {
@@ -256,12 +289,22 @@ HResult HouseSymbol::findConnectionPoint(const Guid& iid, IConnectionPoint** poi
     *point = nullptr;
     if (iid != kHouseSymbolEventsIid)
         return HResult::NoInterface;
-    if (!mEvents) {
-        void* memory = eventsStorage().allocate();
-        mEvents.reset(new (memory) ConnectionPoint(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid));
+    GlyphEvents& events = glyphEvents();
+    if (!mHasEvents) {
+        void* memory = events.storage.allocate();
+        auto* made = new (memory) ConnectionPoint(*static_cast<IDispatch*>(this), kHouseSymbolEventsIid);
+        try {
+            events.points.emplace(this, made);
+        } catch (...) {
+            made->~ConnectionPoint();
+            events.storage.release(made);
+            throw;
+        }
+        mHasEvents = true;
     }
-    *point = mEvents.get();
-    mEvents->addRef();
+    ConnectionPoint* connection = events.points.at(this);
+    *point = connection;
+    connection->addRef();
     return HResult::Ok;
 }
 

@@ -4,15 +4,15 @@
 #include "glyph/tallowmark/looktable.h"
 #include "glyph/tallowmark/tallowmarklibrary.h"
 #include "platform/com/comobject.h"
-#include "platform/com/connectionpointimpl.h"
+#include "platform/com/connectionpoint.h"
 #include "platform/com/controlhosting.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/sharedsinks.h"
 
 #include <QSize>
 
 #include <bit>
 #include <cmath>
-#include <memory>
 
 #include <cstdint>
 
@@ -36,6 +36,9 @@ public:
     using ClassObject = HouseSymbolClass;
 
     HouseSymbol();
+    ~HouseSymbol() override;
+    HouseSymbol(const HouseSymbol&) = delete;
+    HouseSymbol& operator=(const HouseSymbol&) = delete;
 
     // Glyphs come by the tens of thousands and property passes walk them in the order they were
     // made: they are stored side by side.
@@ -59,6 +62,10 @@ public:
                                                platform::com::IConnectionPoint** point) override;
     // Raises each event to sink as well, tag first (see IEventColumns); a null sink ends that.
     void setTaggedSink(platform::com::IDispatch* sink, std::int16_t tag);
+    // For a pass over many glyphs: the table of sinks all glyphs share, and a sink given by its
+    // number there (taggedSinks().numberOf), looked up once for all of them.
+    static platform::com::SharedSinks& taggedSinks();
+    void setTaggedSink(platform::com::SharedSinks::Number sink, std::int16_t tag);
 
     // The type information every glyph answers with: only this final class gives it.
     static const platform::com::TypeInfo* classTypeInfo();
@@ -70,6 +77,10 @@ public:
     };
     static bool isInt16Property(platform::com::DispId id) {
         return id == kDispIdSymbolType || id == kDispIdPriceLevel;
+    }
+    // The value of a 16-bit property (isInt16Property), as its get reads it.
+    std::int16_t int16Property(platform::com::DispId id) const {
+        return id == kDispIdSymbolType ? mSymbolType : mPriceLevel;
     }
     static platform::com::HResult convertPut(platform::com::DispId id, std::span<platform::com::DispArg> args,
                                              PutValue& value, platform::com::ExceptionInfo* error);
@@ -89,12 +100,15 @@ public:
         if (sameSize(size, mSymbolSize))
             return platform::com::IAreaColumns::kUnchanged;
         mSymbolSize = size;
-        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
-        // Compared as one word: the look's members one by one take four comparisons.
-        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
+        return lookForArea(looks);
+    }
+
+    // The put of a 16-bit property id (isInt16Property) with its value, except that the site is not
+    // told: as setSymbolSizeForArea.
+    std::uint32_t putInt16ForArea(platform::com::DispId id, std::int16_t value, LookTable& looks) {
+        if (!storeConverted(id, PutValue{value, 0}))
             return platform::com::IAreaColumns::kUnchanged;
-        mLook = entry.look;
-        return entry.index;
+        return lookForArea(looks);
     }
 
 protected:
@@ -106,6 +120,16 @@ private:
                                platform::com::ExceptionInfo* error);
     void putConverted(platform::com::DispId id, const PutValue& value);
     static bool sameSize(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+    // The look for the properties now and the index of where it paints in looks.areas(), or
+    // IAreaColumns::kUnchanged when the look stays.
+    std::uint32_t lookForArea(LookTable& looks) {
+        const LookTable::Numbered entry = looks.numberedOf(mSymbolType, mPriceLevel, mSymbolSize, mBox);
+        // Compared as one word: the look's members one by one take four comparisons.
+        if (std::bit_cast<std::uint64_t>(entry.look) == std::bit_cast<std::uint64_t>(mLook))
+            return platform::com::IAreaColumns::kUnchanged;
+        mLook = entry.look;
+        return entry.index;
+    }
     // Stores the value; false when it changes nothing.
     bool storeConverted(platform::com::DispId id, const PutValue& value);
     // Recomputes the look for the box last drawn; only a new look repaints.
@@ -123,15 +147,13 @@ private:
     platform::com::IControlSite* mSite = nullptr;
     QSize mBox{33, 41};
     GlyphLook mLook;
-    // Made when a host first asks for it, and kept apart: passes over every glyph never read it.
-    // Every glyph a window shows has one, so they come from a pool of their own.
-    struct PooledEventsDeleter {
-        void operator()(platform::com::ConnectionPoint* events) const noexcept;
-    };
-    std::unique_ptr<platform::com::ConnectionPoint, PooledEventsDeleter> mEvents;
-    // The one sink of a whole control array, told this glyph's tag: no connection point needed.
-    platform::com::ComPtr<platform::com::IDispatch> mTaggedSink;
+    // The one sink of a whole control array, told this glyph's tag (no connection point needed),
+    // by its number among the sinks all glyphs share.
     std::int16_t mTag = 0;
+    // Whether a host asked for the connection point, which is then kept apart from the glyph (see
+    // housesymbol.cpp): passes over every glyph never read it, and the glyphs of an array have none.
+    bool mHasEvents = false;
+    platform::com::SharedSinks::Number mTaggedSink = platform::com::SharedSinks::kNone;
 };
 
 } // namespace tallowmark

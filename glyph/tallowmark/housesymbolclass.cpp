@@ -53,6 +53,29 @@ HResult putEach(DispId id, std::span<IDispatch* const> instances, std::span<cons
     });
 }
 
+// The column of values written with where each glyph now paints numbered in looks, by
+// writeForArea(glyph, value); a property that numbers no areas goes as its column would, each site told.
+template <class T, class WriteForArea>
+HResult putForAreas(DispId id, bool numbers, std::span<IDispatch* const> instances, std::span<const T> values,
+                    std::span<std::uint32_t> areas, LookTable& looks, ExceptionInfo* error,
+                    WriteForArea writeForArea) {
+    if (instances.size() != values.size() || instances.size() != areas.size())
+        return HResult::InvalidArg;
+    if (!numbers) {
+        // The container learns nothing more from the column.
+        std::fill(areas.begin(), areas.end(), IAreaColumns::kUnchanged);
+        return putEach(id, instances, values, looks, error);
+    }
+    const TypeInfo* glyphType = HouseSymbol::classTypeInfo();
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        IDispatch* instance = instances[k];
+        if (!instance || instance->typeInfo() != glyphType)
+            return HResult::InvalidArg;
+        areas[k] = writeForArea(*static_cast<HouseSymbol*>(instance), values[k]);
+    }
+    return HResult::Ok;
+}
+
 } // namespace
 
 HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> instances,
@@ -75,22 +98,18 @@ HResult HouseSymbolClass::putDoubles(DispId id, std::span<IDispatch* const> inst
 HResult HouseSymbolClass::putDoublesForAreas(DispId id, std::span<IDispatch* const> instances,
                                              std::span<const double> values, std::span<std::uint32_t> areas,
                                              ExceptionInfo* error) {
-    if (instances.size() != values.size() || instances.size() != areas.size())
-        return HResult::InvalidArg;
-    if (id != kDispIdSymbolSize) {
-        // Only sizes come as a column of areas; the others tell each site, and the container learns
-        // nothing more from the column.
-        std::fill(areas.begin(), areas.end(), kUnchanged);
-        return putEach(id, instances, values, mLooks, error);
-    }
-    const TypeInfo* glyphType = HouseSymbol::classTypeInfo();
-    for (std::size_t k = 0; k < instances.size(); ++k) {
-        IDispatch* instance = instances[k];
-        if (!instance || instance->typeInfo() != glyphType)
-            return HResult::InvalidArg;
-        areas[k] = static_cast<HouseSymbol*>(instance)->setSymbolSizeForArea(values[k], mLooks);
-    }
-    return HResult::Ok;
+    return putForAreas(
+        id, id == kDispIdSymbolSize, instances, values, areas, mLooks, error,
+        [this](HouseSymbol& glyph, double size) { return glyph.setSymbolSizeForArea(size, mLooks); });
+}
+
+HResult HouseSymbolClass::putInt16sForAreas(DispId id, std::span<IDispatch* const> instances,
+                                            std::span<const std::int16_t> values,
+                                            std::span<std::uint32_t> areas, ExceptionInfo* error) {
+    return putForAreas(id, HouseSymbol::isInt16Property(id), instances, values, areas, mLooks, error,
+                       [this, id](HouseSymbol& glyph, std::int16_t value) {
+                           return glyph.putInt16ForArea(id, value, mLooks);
+                       });
 }
 
 HResult HouseSymbolClass::putInt16s(DispId id, std::span<IDispatch* const> instances,
@@ -115,16 +134,33 @@ HResult HouseSymbolClass::putSame(DispId id, std::span<IDispatch* const> instanc
     });
 }
 
+HResult HouseSymbolClass::getInt16s(DispId id, std::span<IDispatch* const> instances,
+                                    std::span<std::int16_t> values) {
+    if (instances.size() != values.size())
+        return HResult::InvalidArg;
+    if (!HouseSymbol::isInt16Property(id))
+        return HResult::NotImplemented;
+    return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        values[k] = glyph.int16Property(id);
+        return HResult::Ok;
+    });
+}
+
 HResult HouseSymbolClass::adviseTagged(const Guid& eventIid, std::span<IDispatch* const> instances,
                                        std::span<const std::int16_t> tags, IDispatch* sink) {
     if (instances.size() != tags.size())
         return HResult::InvalidArg;
     if (eventIid != kHouseSymbolEventsIid)
         return HResult::NoInterface;
-    return eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
-        glyph.setTaggedSink(sink, tags[k]);
+    // The sink is numbered once for all of them.
+    platform::com::SharedSinks& sinks = HouseSymbol::taggedSinks();
+    const platform::com::SharedSinks::Number number = sinks.numberOf(sink);
+    const HResult hr = eachGlyph(instances, [&](HouseSymbol& glyph, std::size_t k) {
+        glyph.setTaggedSink(number, tags[k]);
         return HResult::Ok;
     });
+    sinks.dropIfUnused(number);
+    return hr;
 }
 
 } // namespace tallowmark

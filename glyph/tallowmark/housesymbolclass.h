@@ -26,6 +26,11 @@ public:
                                               std::span<platform::com::IDispatch* const> instances,
                                               std::span<const double> values, std::span<std::uint32_t> areas,
                                               platform::com::ExceptionInfo* error) override;
+    platform::com::HResult putInt16sForAreas(platform::com::DispId id,
+                                             std::span<platform::com::IDispatch* const> instances,
+                                             std::span<const std::int16_t> values,
+                                             std::span<std::uint32_t> areas,
+                                             platform::com::ExceptionInfo* error) override;
     platform::com::PaintedAreaTable areaTable() const override { return mLooks.areas(); }
     platform::com::HResult putInt16s(platform::com::DispId id,
                                      std::span<platform::com::IDispatch* const> instances,
@@ -35,6 +40,9 @@ public:
                                    std::span<platform::com::IDispatch* const> instances,
                                    const platform::Variant& value,
                                    platform::com::ExceptionInfo* error) override;
+    platform::com::HResult getInt16s(platform::com::DispId id,
+                                     std::span<platform::com::IDispatch* const> instances,
+                                     std::span<std::int16_t> values) override;
     platform::com::HResult adviseTagged(const platform::com::Guid& eventIid,
                                         std::span<platform::com::IDispatch* const> instances,
                                         std::span<const std::int16_t> tags,

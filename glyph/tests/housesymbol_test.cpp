@@ -11,6 +11,7 @@
 #include "platform/com/controlhosting.h"
 #include "platform/com/eventcolumns.h"
 #include "platform/com/eventsink.h"
+#include "platform/com/propertyaccess.h"
 #include "platform/com/propertycolumns.h"
 #include "platform/com/typeinfo.h"
 #include "platform/runtime/runtimeerror.h"
@@ -613,6 +614,124 @@ TEST_F(HouseSymbolTest, AColumnOfSizesForAreasNumbersWhatEachPutWouldTell) {
     unhost({&byColumn, &byPut});
 }
 
+// A column of 16-bit values written for areas, against the same puts made one by one: each glyph
+// reads back what its put leaves, no site of the column's glyphs is told, and each index stands for
+// what the put told its site (kUnchanged where it told nothing). A property that numbers no areas is
+// written as its column would be, each site told, and every entry kUnchanged.
+struct Int16AreaCase : platform::testing::NamedCase {
+    DispId id;
+    std::vector<std::int16_t> values; // repeated over the glyphs
+    bool numbers;
+};
+
+class HouseSymbolInt16AreaTest : public HouseSymbolTest, public testing::WithParamInterface<Int16AreaCase> {};
+
+TEST_P(HouseSymbolInt16AreaTest, NumbersWhatEachPutWouldTell) {
+    const Int16AreaCase& c = GetParam();
+    const brellix::glyph::HouseSymbolFactory factory;
+    const ComPtr<IAreaColumns> columns = areaColumnsOf(module());
+    ASSERT_TRUE(columns);
+    std::vector<std::unique_ptr<HostedGlyph>> byColumn, byPut;
+    for (const std::int16_t type : {0, 1, 2})
+        for (const std::int16_t level : {0, 3})
+            for (const QSize box : {QSize(33, 41), QSize(495, 615)})
+                for (std::size_t k = 0; k < c.values.size(); ++k) {
+                    byColumn.push_back(hostedGlyph(factory, type, level, box));
+                    byPut.push_back(hostedGlyph(factory, type, level, box));
+                }
+    std::vector<IDispatch*> glyphs;
+    std::vector<std::int16_t> values;
+    for (std::size_t g = 0; g < byColumn.size(); ++g) {
+        glyphs.push_back(byColumn[g]->glyph.dispatch.get());
+        values.push_back(c.values[g % c.values.size()]);
+        putProperty(byPut[g]->glyph.dispatch.get(), c.id, Variant(values.back()));
+    }
+    std::vector<std::uint32_t> areas(glyphs.size(), 12345);
+    ASSERT_EQ(columns->putInt16sForAreas(c.id, glyphs, values, areas, nullptr), HResult::Ok);
+    const PaintedAreaTable table = columns->areaTable();
+    int changed = 0;
+    for (std::size_t g = 0; g < byColumn.size(); ++g) {
+        SCOPED_TRACE("glyph " + std::to_string(g) + ", value " + std::to_string(values[g]));
+        const HostedGlyph& put = *byPut[g];
+        EXPECT_EQ(getProperty(glyphs[g], c.id), getProperty(put.glyph.dispatch.get(), c.id));
+        if (!c.numbers) {
+            EXPECT_EQ(areas[g], IAreaColumns::kUnchanged);
+            expectSameSite(*byColumn[g], put);
+            continue;
+        }
+        EXPECT_EQ(byColumn[g]->site.invalidations, 0);
+        if (put.site.invalidations == 0) {
+            EXPECT_EQ(areas[g], IAreaColumns::kUnchanged);
+            continue;
+        }
+        ++changed;
+        ASSERT_LT(areas[g], table.areas.size());
+        EXPECT_TRUE((table.areas[areas[g]] == PaintedArea{put.site.box, put.site.painted, put.site.opaque}));
+    }
+    if (c.numbers) {
+        EXPECT_GT(changed, 0) << "some value changes a look";
+    }
+    EXPECT_EQ(columns->putInt16sForAreas(c.id, glyphs, {values.data(), 1}, areas, nullptr),
+              HResult::InvalidArg)
+        << "a value for each glyph";
+    unhost({&byColumn, &byPut});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, HouseSymbolInt16AreaTest,
+    testing::Values(
+        Int16AreaCase{{"TypesOfEveryShape"}, ids::kDispIdSymbolType, {0, 1, 2, 7, -1}, true},
+        Int16AreaCase{{"LevelsInAndPastTheShades"}, ids::kDispIdPriceLevel, {0, 1, 3, 12, -2}, true},
+        Int16AreaCase{{"SizesAsWholeNumbersTellEachSite"}, ids::kDispIdSymbolSize, {0, 1, 2}, false}),
+    platform::testing::caseName);
+
+// A column read of a 16-bit property gives what each glyph's get reads; a property the class does
+// not read so is left to each get, nothing read; a count that does not match is refused.
+struct Int16ReadCase : platform::testing::NamedCase {
+    DispId id;
+    bool reads;
+};
+
+class HouseSymbolInt16ReadTest : public HouseSymbolTest, public testing::WithParamInterface<Int16ReadCase> {};
+
+TEST_P(HouseSymbolInt16ReadTest, ReadsWhatEachGetReads) {
+    const Int16ReadCase& c = GetParam();
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IPropertyColumns> columns;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IPropertyColumns::iid, columns.putVoid()), HResult::Ok);
+    std::vector<brellix::glyph::HouseSymbolInstance> made;
+    std::vector<IDispatch*> glyphs;
+    const std::int16_t written[] = {0, 1, 2, 3, 12, -2, 32767};
+    for (const std::int16_t value : written) {
+        made.push_back(factory.create());
+        glyphs.push_back(made.back().dispatch.get());
+        HouseSymbolRef(glyphs.back()).setSymbolType(value);
+        HouseSymbolRef(glyphs.back()).setPriceLevel(std::int16_t(-value));
+    }
+    std::vector<std::int16_t> values(glyphs.size(), 12345);
+    if (!c.reads) {
+        EXPECT_EQ(columns->getInt16s(c.id, glyphs, values), HResult::NotImplemented);
+        EXPECT_EQ(values, std::vector<std::int16_t>(glyphs.size(), 12345)) << "nothing read";
+        return;
+    }
+    ASSERT_EQ(columns->getInt16s(c.id, glyphs, values), HResult::Ok);
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        EXPECT_EQ(values[k], getProperty(glyphs[k], c.id).toInt16()) << "glyph " << k;
+    EXPECT_EQ(columns->getInt16s(c.id, glyphs, {values.data(), 2}), HResult::InvalidArg);
+    std::vector<std::int16_t> byFactory(glyphs.size());
+    factory.getInt16s(c.id, glyphs, byFactory);
+    EXPECT_EQ(byFactory, values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, HouseSymbolInt16ReadTest,
+                         testing::Values(Int16ReadCase{{"TypesOfEachGlyph"}, ids::kDispIdSymbolType, true},
+                                         Int16ReadCase{{"LevelsOfEachGlyph"}, ids::kDispIdPriceLevel, true},
+                                         Int16ReadCase{
+                                             {"SizesAreNoColumnOfInt16s"}, ids::kDispIdSymbolSize, false},
+                                         Int16ReadCase{{"AnUnknownProperty"}, 0x1234, false}),
+                         platform::testing::caseName);
+
 // A put on one glyph after a column tells its own site as before; another class object numbers on its own.
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnOfAreasTellsItsSite) {
     const brellix::glyph::HouseSymbolFactory factory;
@@ -735,6 +854,11 @@ TEST_F(HouseSymbolTest, ColumnsRefuseAnObjectOfAnotherClassWhereTheyMeetIt) {
         << "the other object refuses the put";
     EXPECT_THROW(factory.setInt16s(ids::kDispIdPriceLevel, mixed, std::vector<std::int16_t>{1}),
                  platform::RuntimeError);
+
+    std::int16_t read[3] = {};
+    EXPECT_EQ(columns->getInt16s(ids::kDispIdPriceLevel, mixed, read), HResult::InvalidArg);
+    EXPECT_THROW(factory.getInt16s(ids::kDispIdPriceLevel, mixed, read), platform::RuntimeError)
+        << "the other object's get fails";
 }
 
 // Many glyphs advised one sink: each press arrives with the glyph's tag first, then the arguments
@@ -790,6 +914,58 @@ TEST_F(HouseSymbolTest, TaggedEventsReachOneSinkWithEachGlyphsTag) {
     made[1].control->mousePress(1, 0, QPointF(3, 7));
     EXPECT_EQ(tagged.size(), 4u);
     EXPECT_TRUE(factory.adviseTagged(glyphs, tags, one.get()));
+}
+
+// The glyphs of an array hold their one sink once, not a reference each, and let it go with the
+// last of them; glyphs with connection points of their own keep them apart from each other while
+// glyphs around them come and go.
+TEST_F(HouseSymbolTest, GlyphsHoldTheirArraysSinkOnceAndTheirOwnConnectionPointsApart) {
+    const brellix::glyph::HouseSymbolFactory factory;
+    ComPtr<IEventColumns> events;
+    const Guid clsid = findRegisteredClass(ids::kHouseSymbolProgId)->clsid;
+    ASSERT_EQ(module().getClassObject(&clsid, &IEventColumns::iid, events.putVoid()), HResult::Ok);
+    std::vector<Event> tagged;
+    const ComPtr<EventSink> arraySink = recordingSink(tagged);
+    const auto references = [&] {
+        arraySink->addRef();
+        return arraySink->release();
+    };
+    const std::uint32_t unadvised = references();
+    std::vector<brellix::glyph::HouseSymbolInstance> made;
+    for (int k = 0; k < 5; ++k)
+        made.push_back(factory.create());
+    std::vector<IDispatch*> glyphs;
+    for (const auto& glyph : made)
+        glyphs.push_back(glyph.dispatch.get());
+    const std::int16_t tags[] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, arraySink.get()), HResult::Ok);
+    EXPECT_EQ(references(), unadvised + 1);
+    ASSERT_EQ(events->adviseTagged(factory.eventInterface(), glyphs, tags, arraySink.get()), HResult::Ok);
+    EXPECT_EQ(references(), unadvised + 1) << "advised again";
+
+    std::vector<std::vector<Event>> own(made.size());
+    std::vector<ComPtr<EventSink>> ownSinks;
+    for (std::size_t k : {0u, 2u, 4u}) {
+        ownSinks.push_back(recordingSink(own[k]));
+        advise(made[k].control.get(), factory.eventInterface(), ownSinks.back().get());
+    }
+    made[2] = {};
+    made[1] = {};
+    made.push_back(factory.create()); // may take a slot of the glyphs gone
+    advise(made.back().control.get(), factory.eventInterface(), ownSinks[1].get());
+    for (std::size_t k : {0u, 3u, 4u, 5u})
+        made[k].control->mousePress(1, 0, QPointF(3, 7));
+    EXPECT_EQ(own[0].size(), 1u);
+    EXPECT_EQ(own[2].size(), 1u) << "the new glyph's press, not the gone glyph's point";
+    EXPECT_EQ(own[4].size(), 1u);
+    ASSERT_EQ(tagged.size(), 3u) << "the new glyph was not advised the array's sink";
+    EXPECT_EQ(tagged[0].args[0], Variant(std::int16_t(1)));
+    EXPECT_EQ(tagged[1].args[0], Variant(std::int16_t(4)));
+    EXPECT_EQ(tagged[2].args[0], Variant(std::int16_t(5)));
+
+    EXPECT_EQ(references(), unadvised + 1);
+    made.clear();
+    EXPECT_EQ(references(), unadvised) << "let go with the last glyph";
 }
 
 TEST_F(HouseSymbolTest, AGlyphsOwnPutAfterAColumnChangesOnlyThatGlyph) {

@@ -33,7 +33,7 @@ struct PaintedAreaTable {
 // instance now paints from one column of small indices, rather than from each instance's site.
 class IAreaColumns : public IUnknown {
 public:
-    static constexpr Guid iid{0x5E1A0C06, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x06}};
+    static constexpr Guid iid{0x5E1A0C07, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x07}};
 
     // Nothing about where the instance paints changed.
     static constexpr std::uint32_t kUnchanged = 0xFFFFFFFF;
@@ -48,6 +48,10 @@ public:
     virtual HResult putDoublesForAreas(DispId id, std::span<IDispatch* const> instances,
                                        std::span<const double> values, std::span<std::uint32_t> areas,
                                        ExceptionInfo* error) = 0;
+    // The same for a column of 16-bit values, as IPropertyColumns::putInt16s writes it.
+    virtual HResult putInt16sForAreas(DispId id, std::span<IDispatch* const> instances,
+                                      std::span<const std::int16_t> values, std::span<std::uint32_t> areas,
+                                      ExceptionInfo* error) = 0;
     // Valid until the next call on this object.
     virtual PaintedAreaTable areaTable() const = 0;
 

@@ -14,7 +14,7 @@ namespace platform::com {
 // instance of another class (or a count mismatch), the put's own result otherwise.
 class IPropertyColumns : public IUnknown {
 public:
-    static constexpr Guid iid{0x5E1A0C04, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x05}};
+    static constexpr Guid iid{0x5E1A0C08, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x08}};
 
     // Property id of instances[k] := values[k] for k in order, for a property of type double.
     virtual HResult putDoubles(DispId id, std::span<IDispatch* const> instances,
@@ -25,6 +25,10 @@ public:
     // Property id of every instance := value, as a put of value on each in turn would leave it.
     virtual HResult putSame(DispId id, std::span<IDispatch* const> instances, const Variant& value,
                             ExceptionInfo* error) = 0;
+    // values[k] := property id of instances[k], as a get of each would read it, for a property of type
+    // 16-bit integer; NotImplemented, with nothing read, for a property the class does not read so.
+    virtual HResult getInt16s(DispId id, std::span<IDispatch* const> instances,
+                              std::span<std::int16_t> values) = 0;
 
 protected:
     ~IPropertyColumns() = default;

@@ -13,6 +13,7 @@ class ReportedFlags {
 public:
     std::size_t size() const { return mFlags.size(); }
     void append(std::uint8_t flag) { mFlags.push_back(flag); }
+    void reserve(std::size_t count) { mFlags.reserve(count); }
     void set(std::size_t index, std::uint8_t flag) { mFlags[index] = flag; }
     // Takes every flag from flags, which holds size() of them.
     void assign(const std::uint8_t* flags) { std::memcpy(mFlags.data(), flags, mFlags.size()); }

@@ -18,7 +18,6 @@ SiteArray::SiteArray(std::string name, WindowlessSite* element0, WindowlessFacto
     : mName(std::move(name))
     , mFactory(std::move(factory))
     , mColumns(columns)
-    , mElements{element0}
     , mTable(&element0->table())
     , mIds{element0->id()} {
     element0->setIndex(0);
@@ -34,7 +33,7 @@ void SiteArray::throwNotLoaded(int index) const {
 
 WindowlessSite& SiteArray::load(int index) {
     ControlArrayRules::checkLoad(mName, index, isLoaded(index));
-    WindowlessSite& original = *mElements[0];
+    WindowlessSite& original = (*this)(0);
     WindowlessSite& site = makeElement(index, SiteExtent::of(original.extent()));
     if (original.dispatch() && site.dispatch())
         copyProperties(original.dispatch(), site.dispatch());
@@ -51,11 +50,9 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
         ControlArrayRules::checkLoad(mName, first + k, isLoaded(first + k));
     if (count <= 0)
         return;
-    if (std::size_t(first + count) > mElements.size()) {
-        mElements.resize(std::size_t(first + count), nullptr);
+    if (std::size_t(first + count) > mIds.size())
         mIds.resize(std::size_t(first + count), kNoSite);
-    }
-    WindowlessSite& original = *mElements[0];
+    WindowlessSite& original = (*this)(0);
     SiteExtent extent = SiteExtent::of(original.extent());
     std::vector<com::IDispatch*> made;
     made.reserve(std::size_t(count));
@@ -74,7 +71,7 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
             copyProperties(original.dispatch(), made);
         else
             for (int k = 0; k < count; ++k)
-                if (com::IDispatch* to = mElements[std::size_t(first + k)]->dispatch())
+                if (com::IDispatch* to = (*this)(first + k).dispatch())
                     copyProperties(original.dispatch(), to);
     }
     extendRun();
@@ -85,8 +82,8 @@ void SiteArray::dispatches(int first, std::span<com::IDispatch*> into) const {
         into[k] = (*this)(first + int(k)).dispatch();
 }
 
-com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
-                                      com::ExceptionInfo* error) const {
+template <class T, class PutChunk>
+com::HResult SiteArray::putRunForAreas(int first, std::span<const T> values, PutChunk putChunk) const {
     if (!mColumns || first < 1 || std::size_t(first) + values.size() > mRunEnd)
         return com::HResult::NotImplemented;
     const com::ComPtr<com::IAreaColumns> columns = mColumns.as<com::IAreaColumns>();
@@ -100,9 +97,9 @@ com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const
         const std::size_t n = std::min(kChunk, values.size() - done);
         const std::size_t element = std::size_t(first) + done;
         for (std::size_t k = 0; k < n; ++k)
-            instances[k] = mElements[element + k]->dispatch();
-        const com::HResult hr = columns->putDoublesForAreas(
-            id, {instances.data(), n}, values.subspan(done, n), {areas.data(), n}, error);
+            instances[k] = mTable->site(mIds[element + k])->dispatch();
+        const com::HResult hr = putChunk(*columns, std::span<com::IDispatch* const>(instances.data(), n),
+                                         values.subspan(done, n), std::span<std::uint32_t>(areas.data(), n));
         if (com::failed(hr)) {
             // Which were written is not told: every element of the chunk is asked again.
             for (std::size_t k = 0; k < n; ++k)
@@ -112,6 +109,22 @@ com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const
         mTable->areasChanged(mIds[element], {areas.data(), n}, columns->areaTable());
     }
     return com::HResult::Ok;
+}
+
+com::HResult SiteArray::putDoublesRun(com::DispId id, int first, std::span<const double> values,
+                                      com::ExceptionInfo* error) const {
+    return putRunForAreas(first, values,
+                          [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+                              return columns.putDoublesForAreas(id, instances, chunk, areas, error);
+                          });
+}
+
+com::HResult SiteArray::putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
+                                     com::ExceptionInfo* error) const {
+    return putRunForAreas(first, values,
+                          [&](com::IAreaColumns& columns, auto instances, auto chunk, auto areas) {
+                              return columns.putInt16sForAreas(id, instances, chunk, areas, error);
+                          });
 }
 
 WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {
@@ -126,19 +139,19 @@ WindowlessSite& SiteArray::makeElement(int index, const SiteExtent& extent) {
         instance.dispatch->release();
     site->setVisible(false);
     site->setIndex(std::int16_t(index));
-    if (std::size_t(index) >= mElements.size()) {
-        mElements.resize(std::size_t(index) + 1, nullptr);
+    if (std::size_t(index) >= mIds.size())
         mIds.resize(std::size_t(index) + 1, kNoSite);
-    }
-    mElements[std::size_t(index)] = site;
     mIds[std::size_t(index)] = site->id();
     return *site;
 }
 
 void SiteArray::reserve(int upperBound) {
     const std::size_t count = std::size_t(std::clamp(upperBound, 0, 32767)) + 1;
-    mElements.reserve(count);
     mIds.reserve(count);
+    std::size_t loaded = 0;
+    for (std::size_t i = 0; i < std::min(count, mIds.size()); ++i)
+        loaded += mIds[i] != kNoSite ? 1 : 0;
+    mTable->reserve(count - loaded);
 }
 
 void SiteArray::extendRun() {
@@ -180,13 +193,10 @@ void SiteArray::moveBy(int first, int last, double dx, double dy) const {
 void SiteArray::unload(int index) {
     WindowlessSite& site = (*this)(index);
     ControlArrayRules::checkUnload(mName, index);
-    mElements[std::size_t(index)] = nullptr;
     mIds[std::size_t(index)] = kNoSite;
     mRunEnd = std::min(mRunEnd, std::size_t(index));
-    while (mElements.size() > 1 && !mElements.back()) {
-        mElements.pop_back();
+    while (mIds.size() > 1 && mIds.back() == kNoSite)
         mIds.pop_back();
-    }
     site.destroy();
 }
 

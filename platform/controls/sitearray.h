@@ -48,9 +48,11 @@ public:
     }
     bool isLoaded(int index) const { return at(index) != nullptr; }
     WindowlessSite* at(int index) const {
-        return index >= 0 && std::size_t(index) < mElements.size() ? mElements[std::size_t(index)] : nullptr;
+        if (index < 0 || std::size_t(index) >= mIds.size() || mIds[std::size_t(index)] == kNoSite)
+            return nullptr;
+        return mTable->site(mIds[std::size_t(index)]);
     }
-    int upperBound() const { return int(mElements.size()) - 1; }
+    int upperBound() const { return int(mIds.size()) - 1; }
 
     // (*this)(index).setVisible(visible) without reaching the site: a pass over every element
     // touches a few dense bytes each. Throws like operator() when index is not loaded.
@@ -106,13 +108,19 @@ public:
     // a failure written and the chunk's elements asked where they paint at the next paint.
     com::HResult putDoublesRun(com::DispId id, int first, std::span<const double> values,
                                com::ExceptionInfo* error) const;
-    // Room for elements up to upperBound, so that loading them one by one does not regrow the array.
+    // The same for a column of 16-bit values.
+    com::HResult putInt16sRun(com::DispId id, int first, std::span<const std::int16_t> values,
+                              com::ExceptionInfo* error) const;
+    // Room for elements up to upperBound, here and in the container's table, so that loading them one
+    // by one does not regrow the arrays.
     void reserve(int upperBound);
     // Throws SubscriptOutOfRange when i is not loaded, InvalidProcedureCall for element 0.
     void unload(int index);
 
 private:
     [[noreturn]] void throwNotLoaded(int index) const;
+    template <class T, class PutChunk>
+    com::HResult putRunForAreas(int first, std::span<const T> values, PutChunk putChunk) const;
     std::string subscriptText(int index) const;
     WindowlessSite& makeElement(int index, const SiteExtent& extent);
     const std::vector<const com::MemberInfo*>& copiedProperties(const com::TypeInfo& type);
@@ -127,10 +135,10 @@ private:
     std::string mName;
     WindowlessFactory mFactory;
     com::ComPtr<com::IPropertyColumns> mColumns;
-    std::vector<WindowlessSite*> mElements;
     // The table of the container where every element lives.
     SiteTable* mTable;
-    // Element i's site id in mTable, or kNoSite.
+    // Element i's site id in mTable, or kNoSite: the table knows the site, tens of thousands of
+    // elements keep no pointer of their own.
     std::vector<SiteTable::Id> mIds;
     // Elements 1 .. mRunEnd - 1 are loaded with consecutive site ids: a pass writing all of them
     // needs no check of each id.

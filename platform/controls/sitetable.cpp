@@ -41,7 +41,7 @@ SiteTable::SiteTable(std::function<void()> requestRepaint,
                      std::function<bool(const QRect&)> requestPartRepaint)
     : mRequestRepaint(std::move(requestRepaint))
     , mRequestPartRepaint(std::move(requestPartRepaint))
-    , mSiteMemory(kSiteObjectSize, kSitesPerBlock) {}
+    , mSiteMemory(kSiteObjectSize, kSitesPerBlock, kSiteObjectAlignment) {}
 
 SiteTable::~SiteTable() {
     ownVisible();
@@ -140,10 +140,23 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     mExtents[id] = extent;
     mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
     mGrid.current = false;
-    mSlots[id] = mOrder.size();
+    mSlots[id] = std::uint32_t(mOrder.size());
     mOrder.push_back({site, id});
     requestRepaint();
     return id;
+}
+
+void SiteTable::reserve(std::size_t moreSites) {
+    const std::size_t reused = std::min(moreSites, mFreeIds.size());
+    const std::size_t ids = mVisible.size() + (moreSites - reused);
+    mVisible.reserve(ids);
+    mReported.reserve(ids);
+    mPlaces.reserve(ids);
+    mBoxes.reserve(ids);
+    mExtents.reserve(ids);
+    mAreaOf.reserve(ids);
+    mSlots.reserve(ids);
+    mOrder.reserve(mOrder.size() + moreSites);
 }
 
 void SiteTable::remove(Id id) {
@@ -172,7 +185,7 @@ void SiteTable::leaveHole(Id id) {
 void SiteTable::compact() {
     std::erase_if(mOrder, [](const Slot& slot) { return !slot.site; });
     for (std::size_t slot = 0; slot < mOrder.size(); ++slot)
-        mSlots[mOrder[slot].id] = slot;
+        mSlots[mOrder[slot].id] = std::uint32_t(slot);
     mHoles = 0;
 }
 
@@ -180,7 +193,7 @@ void SiteTable::raise(Id id, bool toFront) {
     WindowlessSite* site = mOrder[mSlots[id]].site;
     leaveHole(id);
     if (toFront) {
-        mSlots[id] = mOrder.size();
+        mSlots[id] = std::uint32_t(mOrder.size());
         mOrder.push_back({site, id});
     } else {
         mOrder.insert(mOrder.begin(), {site, id});

@@ -76,20 +76,28 @@ public:
     void setClientMargin(int pixels);
 
     // Memory for one site object, which is made in it before add and released after remove;
-    // windowlesssite.cpp checks that a site fits. Sized to the site: a window holds tens of thousands.
-    static constexpr std::size_t kSiteObjectSize = 40;
+    // windowlesssite.cpp checks that a site fits. Sized and aligned to the site, with nothing between
+    // two: a window holds tens of thousands.
+    static constexpr std::size_t kSiteObjectSize = 32;
+    static constexpr std::size_t kSiteObjectAlignment = alignof(void*);
     void* allocateSite() { return mSiteMemory.allocate(); }
     void releaseSite(void* memory) noexcept { mSiteMemory.release(memory); }
 
     // Takes a site in, Visible, in front of the others; the id is the key of its state until remove.
     // The control is asked once whether it knows its coverage.
     Id add(WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent);
+    // Room for that many sites more, so that adding tens of thousands copies no array at each doubling.
+    void reserve(std::size_t moreSites);
     void remove(Id id);
     // Whether site is the one with that id here.
     bool holds(Id id, const WindowlessSite* site) const {
         return id < mSlots.size() && mSlots[id] < mOrder.size() && mOrder[mSlots[id]].site == site;
     }
     std::size_t count() const { return mOrder.size() - mHoles; }
+    // The site with that id, while it is here.
+    WindowlessSite* site(Id id) const { return mOrder[mSlots[id]].site; }
+    // The control added with the site, until it is removed.
+    com::IWindowlessControl* control(Id id) const { return mPlaces[id].control; }
     void raise(Id id, bool toFront);
     // Every site, back to front.
     std::vector<WindowlessSite*> backToFront() const;
@@ -302,7 +310,7 @@ private:
     } mRunShift;
     QPoint mRunShiftPixels;
     std::vector<Place> mPlaces;
-    std::vector<std::size_t> mSlots; // where each id stands in mOrder
+    std::vector<std::uint32_t> mSlots; // where each id stands in mOrder
     // Each site's area in mAreas, 0 while unknown; dense, since a change of size or look for every site
     // writes it for every site.
     std::vector<std::uint32_t> mAreaOf;

@@ -7,7 +7,7 @@
 namespace platform::controls {
 
 static_assert(sizeof(WindowlessSite) <= SiteTable::kSiteObjectSize &&
-                  alignof(WindowlessSite) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                  alignof(WindowlessSite) <= SiteTable::kSiteObjectAlignment,
               "a site fits the table's memory for one");
 
 WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl* control,
@@ -26,7 +26,13 @@ WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl
 
 void WindowlessSite::destroy() {
     SiteTable& table = *mTable;
+    com::IWindowlessControl* control = this->control();
+    com::IDispatch* dispatch = mDispatch;
     table.remove(mId);
+    control->setSite(nullptr);
+    if (dispatch)
+        dispatch->release();
+    control->release();
     this->~WindowlessSite();
     table.releaseSite(this);
 }
@@ -34,19 +40,11 @@ void WindowlessSite::destroy() {
 WindowlessSite::WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
                                const SiteExtent& extent)
     : mTable(&table)
-    , mControl(control)
     , mDispatch(dispatch)
     , mId(table.add(this, control, extent)) {
-    mControl->addRef();
+    control->addRef();
     if (mDispatch)
         mDispatch->addRef();
-}
-
-WindowlessSite::~WindowlessSite() {
-    mControl->setSite(nullptr);
-    if (mDispatch)
-        mDispatch->release();
-    mControl->release();
 }
 
 void WindowlessSite::setExtent(const QRectF& extent) {

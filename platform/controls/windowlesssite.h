@@ -36,7 +36,7 @@ public:
     WindowlessSite& operator=(const WindowlessSite&) = delete;
 
     SiteTable& table() const { return *mTable; }
-    com::IWindowlessControl* control() const { return mControl; }
+    com::IWindowlessControl* control() const { return mTable->control(mId); }
     com::IDispatch* dispatch() const { return mDispatch; }
 
     QRectF extent() const { return mTable->extent(mId).rect(); }
@@ -66,10 +66,10 @@ public:
 private:
     WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
                    const SiteExtent& extent);
-    ~WindowlessSite();
+    ~WindowlessSite() = default;
 
+    // The control is kept in the table alone: tens of thousands of sites, one pointer fewer each.
     SiteTable* mTable;
-    com::IWindowlessControl* mControl;
     com::IDispatch* mDispatch;
     SiteTable::Id mId;
     std::int16_t mIndex = 0;

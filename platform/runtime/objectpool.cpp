@@ -1,23 +1,25 @@
 #include "platform/runtime/objectpool.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace platform {
 
 namespace {
 
-constexpr std::size_t kSlotAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-
-std::size_t slotSizeFor(std::size_t objectSize) {
+// A released slot holds the link to the next free one.
+std::size_t slotSizeFor(std::size_t objectSize, std::size_t alignment) {
+    const std::size_t align =
+        std::bit_ceil(std::clamp(alignment, alignof(void*), std::size_t(__STDCPP_DEFAULT_NEW_ALIGNMENT__)));
     const std::size_t size = std::max(objectSize, sizeof(void*));
-    return (size + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
+    return (size + align - 1) / align * align;
 }
 
 } // namespace
 
-ObjectPool::ObjectPool(std::size_t objectSize, std::size_t objectsPerBlock)
-    : mSlotSize(slotSizeFor(objectSize))
+ObjectPool::ObjectPool(std::size_t objectSize, std::size_t objectsPerBlock, std::size_t alignment)
+    : mSlotSize(slotSizeFor(objectSize, alignment))
     , mSlotsPerBlock(std::max<std::size_t>(1, objectsPerBlock)) {}
 
 void* ObjectPool::allocate() {

@@ -15,8 +15,10 @@ namespace platform {
 // AddressSanitizer sees each one's lifetime and reports a use after release.
 class ObjectPool {
 public:
-    // Slots are aligned as operator new aligns; objectSize must not need more.
-    ObjectPool(std::size_t objectSize, std::size_t objectsPerBlock);
+    // Slots are aligned to alignment, a power of two no larger than operator new's (which the objects
+    // must not need more than); an object that needs less packs tighter: 40 bytes take 40, not 48.
+    ObjectPool(std::size_t objectSize, std::size_t objectsPerBlock,
+               std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 

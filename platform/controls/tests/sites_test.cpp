@@ -226,6 +226,10 @@ public:
         }
         return platform::com::HResult::Ok;
     }
+    platform::com::HResult getInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<std::int16_t>) override {
+        return platform::com::HResult::NotImplemented;
+    }
     int calls = 0;
 
 private:
@@ -257,6 +261,10 @@ public:
                                    const platform::Variant&, platform::com::ExceptionInfo*) override {
         return platform::com::HResult::NotImplemented;
     }
+    platform::com::HResult getInt16s(platform::com::DispId, std::span<platform::com::IDispatch* const>,
+                                     std::span<std::int16_t>) override {
+        return platform::com::HResult::NotImplemented;
+    }
     platform::com::HResult putDoublesForAreas(platform::com::DispId id,
                                               std::span<platform::com::IDispatch* const> instances,
                                               std::span<const double> values, std::span<std::uint32_t> areas,
@@ -274,6 +282,14 @@ public:
             areas[k] = std::uint32_t(values[k]);
         }
         return platform::com::HResult::Ok;
+    }
+    platform::com::HResult putInt16sForAreas(platform::com::DispId id,
+                                             std::span<platform::com::IDispatch* const> instances,
+                                             std::span<const std::int16_t> values,
+                                             std::span<std::uint32_t> areas,
+                                             platform::com::ExceptionInfo* error) override {
+        std::vector<double> asDoubles(values.begin(), values.end());
+        return putDoublesForAreas(id, instances, asDoubles, areas, error);
     }
     platform::com::PaintedAreaTable areaTable() const override { return {42, mAreas}; }
 
@@ -335,6 +351,39 @@ TEST(Sites, SiteArrayPutsAColumnOfDoublesThroughTheClassAndItsTable) {
     EXPECT_EQ(sizeOf(599), platform::Variant(2.0));
     EXPECT_EQ(sizeOf(600), platform::Variant(double(599 % 3) / 4));
     EXPECT_EQ(sizeOf(1000), platform::Variant(double(999 % 3) / 4)) << "nothing after the refusal";
+    for (WindowlessSite* site : table.backToFront())
+        site->destroy();
+}
+
+// A column of 16-bit values takes the same way: chunks the class keeps on the stack, one repaint,
+// nothing written off the run.
+TEST(Sites, SiteArrayPutsAColumnOfInt16sThroughTheClassAndItsTable) {
+    int repaints = 0;
+    SiteTable table([&repaints] { ++repaints; });
+    auto* zero = new TestGlyph(Qt::red);
+    AreaColumnsOfTestGlyphs columns;
+    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)),
+                      newGlyph, &columns);
+    zero->release();
+    symbols.loadRun(1, 600);
+    for (int i = 1; i <= 600; ++i)
+        symbols(i).setVisible(true);
+    std::vector<std::int16_t> values(600);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = std::int16_t(k % 3);
+    table.repainted();
+    repaints = 0;
+    EXPECT_EQ(symbols.putInt16sRun(TestGlyph::kSize, 1, values, nullptr), platform::com::HResult::Ok);
+    EXPECT_EQ(columns.chunks, (std::vector<std::size_t>{512, 88}));
+    EXPECT_EQ(repaints, 1);
+    for (int i = 1; i <= 600; ++i)
+        ASSERT_EQ(static_cast<const TestGlyph*>(symbols(i).control())->value(TestGlyph::kSize),
+                  platform::Variant(double((i - 1) % 3)))
+            << "element " << i;
+    columns.chunks.clear();
+    EXPECT_EQ(symbols.putInt16sRun(TestGlyph::kSize, 595, values, nullptr),
+              platform::com::HResult::NotImplemented);
+    EXPECT_TRUE(columns.chunks.empty());
     for (WindowlessSite* site : table.backToFront())
         site->destroy();
 }
@@ -510,6 +559,42 @@ TEST(Sites, UnloadReleasesTheControl) {
     EXPECT_EQ(box->sites().count(), std::size_t(1));
     EXPECT_EQ(box->siteAt(QPointF(5, 5)), &symbols(0));
     glyph->release();
+}
+
+// A site's control is kept in its container's table by the site's id, which a later site takes over
+// once the first is gone: each site answers with its own control, and an unload releases only its own.
+TEST(Sites, EachSiteAnswersWithItsOwnControlWhenIdsAreTakenAgain) {
+    auto box = plainBox();
+    std::vector<TestGlyph*> made;
+    SiteArray symbols("houseSymbol", addGlyph(*box, new TestGlyph(Qt::red), {0, 0, 10, 10}), [&made] {
+        auto* glyph = new TestGlyph(Qt::gray);
+        glyph->addRef(); // the test's own reference, besides the one handed over
+        glyph->addRef();
+        made.push_back(glyph);
+        return WindowlessInstance{glyph, glyph};
+    });
+    for (int i = 1; i <= 4; ++i)
+        symbols.load(i);
+    symbols.unload(2);
+    symbols.unload(3);
+    symbols.load(3);
+    symbols.load(2);
+    symbols.unload(1);
+    const std::vector<std::pair<int, std::size_t>> elementMade{{2, 5}, {3, 4}, {4, 3}};
+    for (const auto& [element, glyph] : elementMade) {
+        EXPECT_EQ(symbols(element).control(), made[glyph]) << "element " << element;
+        EXPECT_EQ(symbols(element).dispatch(), made[glyph]) << "element " << element;
+        EXPECT_EQ(made[glyph]->site(), &symbols(element)) << "element " << element;
+    }
+    // Released by their unloads: the glyphs of elements 1, and of 2 and 3 as first loaded.
+    for (const std::size_t gone : {0, 1, 2}) {
+        EXPECT_EQ(made[gone]->references(), 1u) << "glyph " << gone;
+        EXPECT_EQ(made[gone]->site(), nullptr) << "glyph " << gone;
+    }
+    for (const std::size_t held : {3, 4, 5})
+        EXPECT_GT(made[held]->references(), 1u) << "glyph " << held;
+    for (TestGlyph* glyph : made)
+        glyph->release();
 }
 
 TEST(Sites, ManyUnloadsKeepTheOrder) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,10 +20,12 @@ std::uintptr_t address(const void* p) {
 struct PoolShape {
     std::size_t objectSize;
     std::size_t objectsPerBlock;
+    std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 };
 
 void PrintTo(const PoolShape& shape, std::ostream* out) {
-    *out << shape.objectSize << "-byte objects, " << shape.objectsPerBlock << " a block";
+    *out << shape.objectSize << "-byte objects, " << shape.objectsPerBlock << " a block, aligned to "
+         << shape.alignment;
 }
 
 class ObjectPoolTest : public testing::TestWithParam<PoolShape> {};
@@ -30,13 +33,13 @@ class ObjectPoolTest : public testing::TestWithParam<PoolShape> {};
 // What callers rely on: every live object has bytes of its own, aligned for any ordinary type, and
 // they stay as written while others come and go around them, across the ends of blocks.
 TEST_P(ObjectPoolTest, LiveObjectsKeepTheirOwnBytes) {
-    const auto [size, perBlock] = GetParam();
-    ObjectPool pool(size, perBlock);
+    const auto [size, perBlock, alignment] = GetParam();
+    ObjectPool pool(size, perBlock, alignment);
     std::vector<unsigned char*> live;
     unsigned char mark = 0;
     const auto make = [&] {
         auto* bytes = static_cast<unsigned char*>(pool.allocate());
-        EXPECT_EQ(address(bytes) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u);
+        EXPECT_EQ(address(bytes) % alignment, 0u);
         std::memset(bytes, ++mark, size);
         live.push_back(bytes);
     };
@@ -71,36 +74,57 @@ TEST_P(ObjectPoolTest, LiveObjectsKeepTheirOwnBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ObjectPoolTest,
                          testing::Values(PoolShape{1, 1}, PoolShape{24, 16}, PoolShape{40, 7},
-                                         PoolShape{136, 4}, PoolShape{48, 1024}),
+                                         PoolShape{136, 4}, PoolShape{48, 1024}, PoolShape{40, 7, 8},
+                                         PoolShape{1, 3, 8}, PoolShape{30, 5, 8}),
                          [](const testing::TestParamInfo<PoolShape>& info) {
                              return "size" + std::to_string(info.param.objectSize) + "_block" +
-                                    std::to_string(info.param.objectsPerBlock);
+                                    std::to_string(info.param.objectsPerBlock) + "_align" +
+                                    std::to_string(info.param.alignment);
                          });
 
 // The layout the pool exists for, which the sanitizer build gives up: objects made in a row lie in a
-// row, each a slot of its size rounded up to the alignment with nothing between, and released slots
-// are handed out again before any new one.
-TEST(ObjectPool, ObjectsMadeInARowLieInARowAndReleasedSlotsComeBack) {
+// row, each a slot of its size rounded up to the alignment asked (never below a pointer's, never above
+// operator new's) with nothing between, and released slots are handed out again before any new one.
+struct SlotCase {
+    const char* name;
+    std::size_t objectSize;
+    std::size_t alignment;
+    std::size_t slotSize;
+};
+
+class ObjectPoolSlotTest : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(ObjectPoolSlotTest, ObjectsMadeInARowLieInARowAndReleasedSlotsComeBack) {
     if (ObjectPool::kEachObjectAlone)
         GTEST_SKIP() << "the sanitizer build gives each object its own allocation";
-    constexpr std::size_t kAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
-    for (const std::size_t size : {std::size_t{1}, std::size_t{40}, std::size_t{48}}) {
-        SCOPED_TRACE(std::to_string(size) + "-byte objects");
-        const std::size_t slotSize = (size + kAlignment - 1) / kAlignment * kAlignment;
-        ObjectPool pool(size, 8);
-        std::vector<void*> objects;
-        for (int n = 0; n < 8; ++n)
-            objects.push_back(pool.allocate());
-        for (std::size_t n = 1; n < objects.size(); ++n)
-            EXPECT_EQ(address(objects[n]) - address(objects[n - 1]), slotSize) << "object " << n;
-        pool.release(objects[3]);
-        pool.release(objects[5]);
-        const std::set<void*> again{pool.allocate(), pool.allocate()};
-        EXPECT_EQ(again, (std::set<void*>{objects[3], objects[5]}));
-        for (void* object : objects)
-            pool.release(object);
-    }
+    const SlotCase& c = GetParam();
+    ObjectPool pool(c.objectSize, 8, c.alignment);
+    std::vector<void*> objects;
+    for (int n = 0; n < 8; ++n)
+        objects.push_back(pool.allocate());
+    for (std::size_t n = 1; n < objects.size(); ++n)
+        EXPECT_EQ(address(objects[n]) - address(objects[n - 1]), c.slotSize) << "object " << n;
+    pool.release(objects[3]);
+    pool.release(objects[5]);
+    const std::set<void*> again{pool.allocate(), pool.allocate()};
+    EXPECT_EQ(again, (std::set<void*>{objects[3], objects[5]}));
+    for (void* object : objects)
+        pool.release(object);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, ObjectPoolSlotTest,
+                         testing::Values(SlotCase{"OneByteTakesNewsAlignment", 1, 16, 16},
+                                         SlotCase{"FortyBytesRoundedToSixteen", 40, 16, 48},
+                                         SlotCase{"FortyEightBytesAsTheyAre", 48, 16, 48},
+                                         SlotCase{"FortyBytesAlignedToEightPackTight", 40, 8, 40},
+                                         SlotCase{"ThirtyBytesAlignedToEight", 30, 8, 32},
+                                         SlotCase{"OneByteHoldsAtLeastAPointer", 1, 8, 8},
+                                         SlotCase{"AlignmentBelowAPointersRaised", 12, 2, 16},
+                                         SlotCase{"AlignmentAboveNewsLowered", 40, 64, 48},
+                                         SlotCase{"AlignmentNotAPowerOfTwoRaised", 40, 12, 48}),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A null release must not enter the free slots: the next allocation would hand out null.
 TEST(ObjectPool, ReleasingNothingIsHarmless) {
