@@ -624,7 +624,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
             const Id id = mOrder[mCandidates[k]].id;
-            mShown.push_back({mPlaces[id].control, box(id)});
+            mShown.push_back({mPlaces[id].control, box(id), mPlaces[id].coverage});
         }
         return mShown;
     }
@@ -639,7 +639,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
                 continue;
             mCoverage.claim(area.opaque.translated(box.topLeft()));
         }
-        mShown.push_back({place.control, box});
+        mShown.push_back({place.control, box, place.coverage});
     }
     // An area learnt here reaches farther than the sites were looked for: look again, so that a
     // paint never depends on what earlier paints learnt.

@@ -50,10 +50,11 @@ class SiteTable {
 public:
     using Id = std::uint32_t;
 
-    // A site to draw: its control and its box in widget pixels.
+    // A site to draw: its control, its box in widget pixels, and the control's coverage if it has one.
     struct ShownSite {
         com::IWindowlessControl* control;
         QRect box;
+        com::IWindowlessCoverage* coverage;
     };
 
     // requestRepaint asks for the whole client area; requestPartRepaint, when given, for the pixels
