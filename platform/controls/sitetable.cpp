@@ -456,6 +456,11 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         return;
     std::uint32_t* candidate = mCandidates.data();
     std::size_t candidates = 0;
+    if (mFollowCount == 0 && mRunShiftPixels.isNull() && exposed.right() >= exposed.left() &&
+        exposed.bottom() >= exposed.top()) {
+        mCandidateCount = collectOwnFlags(exposed);
+        return;
+    }
     // A site of the moved run is tested against the exposed area moved back, not moved itself.
     const QRect runExposed = exposed.translated(-mRunShiftPixels);
     for (std::size_t slot = mOrder.size(); slot-- > 0;) {
@@ -465,6 +470,28 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         candidates += std::size_t((s.site != nullptr) & isVisible(s.id) & overlaps(mBoxes[s.id], area));
     }
     mCandidateCount = candidates;
+}
+
+// The usual case, the table's own flags and no shift: each slot's state read once into locals, which
+// the writes of candidates cannot alias.
+std::size_t SiteTable::collectOwnFlags(const QRect& exposed) {
+    std::uint32_t* const candidate = mCandidates.data();
+    const Slot* const order = mOrder.data();
+    const QRect* const boxes = mBoxes.data();
+    const std::uint8_t* const visible = mVisible.data();
+    const int left = exposed.left(), right = exposed.right(), top = exposed.top(), bottom = exposed.bottom();
+    std::size_t candidates = 0;
+    for (std::size_t slot = mOrder.size(); slot-- > 0;) {
+        const Slot s = order[slot];
+        const QRect box = boxes[s.id];
+        candidate[candidates] = std::uint32_t(slot);
+        std::uint8_t meets =
+            (box.left() <= right) & (left <= box.right()) & (box.top() <= bottom) & (top <= box.bottom());
+        if ((box.right() < box.left()) | (box.bottom() < box.top())) [[unlikely]]
+            meets = box.intersects(exposed);
+        candidates += std::size_t((s.site != nullptr) & (visible[s.id] != 0) & meets);
+    }
+    return candidates;
 }
 
 namespace {

@@ -264,6 +264,8 @@ private:
     void moveEachBy(Id firstId, std::size_t count, double dx, double dy);
     void compact();
     void collectCandidates(const QRect& exposed);
+    // The pass over every slot for a table with its own flags and no shift; the count of candidates.
+    std::size_t collectOwnFlags(const QRect& exposed);
     // The same from the grid, when the exposed area is a small part of a large table's boxes; false
     // when a pass over every site is the cheaper way.
     bool collectFromGrid(const QRect& exposed);
