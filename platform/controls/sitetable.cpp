@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace platform::controls {
 
@@ -514,16 +515,22 @@ void SiteTable::measureGrid() {
     grid.current = true;
     grid.placed = false;
     grid.deferred = true;
-    QRect bounds;
+    // The union of the ordinary boxes, kept as its edges: QRect's union is a call into the library.
+    int left = std::numeric_limits<int>::max(), top = left;
+    int right = std::numeric_limits<int>::min(), bottom = right;
     long long sides = 0;
     long long boxes = 0;
     for (const Slot& slot : mOrder)
         if (slot.site && ordinary(mBoxes[slot.id])) {
             const QRect& box = mBoxes[slot.id];
-            bounds |= box;
+            left = std::min(left, box.left());
+            top = std::min(top, box.top());
+            right = std::max(right, box.right());
+            bottom = std::max(bottom, box.bottom());
             sides += std::max(box.width(), box.height());
             ++boxes;
         }
+    const QRect bounds = boxes == 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     grid.bounds = bounds;
     const int side = std::max(bounds.width(), bounds.height());
     // Cells of at least a third of a box's usual side, so that a usual box lies in a few cells and a
