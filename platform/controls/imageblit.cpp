@@ -167,7 +167,7 @@ void ImageBlit::blendRows(const QImage& image, const std::vector<RowSpan>& rows,
     for (int count = part.height(); count > 0; --count, ++span) {
         const int first = std::max<int>(span->first, x0);
         const int last = std::min<int>(span->last, x1);
-        blendRun(reinterpret_cast<std::uint32_t*>(targetRow) + at.x() + first,
+        blendRun(reinterpret_cast<std::uint32_t*>(targetRow) + (at.x() + first),
                  reinterpret_cast<const std::uint32_t*>(sourceRow) + first, last - first + 1);
         sourceRow += sourceBytesPerLine;
         targetRow += targetBytesPerLine;
