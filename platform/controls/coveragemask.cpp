@@ -70,11 +70,20 @@ bool CoverageMask::covers(const QRect& r) const {
         std::size_t y = 0;
 #if defined(__SSE2__)
         const __m128i needs = _mm_set1_epi64x(std::int64_t(need));
+        const auto missingOf = [column, needs](std::size_t at) {
+            return _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at)), needs);
+        };
         __m128i gathered = _mm_setzero_si128();
-        for (; y + 2 <= rows; y += 2)
-            gathered = _mm_or_si128(
-                gathered,
-                _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + y)), needs));
+        __m128i more = _mm_setzero_si128();
+        for (; y + 4 <= rows; y += 4) {
+            gathered = _mm_or_si128(gathered, missingOf(y));
+            more = _mm_or_si128(more, missingOf(y + 2));
+        }
+        if (y + 2 <= rows) {
+            gathered = _mm_or_si128(gathered, missingOf(y));
+            y += 2;
+        }
+        gathered = _mm_or_si128(gathered, more);
         gathered = _mm_or_si128(gathered, _mm_unpackhi_epi64(gathered, gathered));
         missing = std::uint64_t(_mm_cvtsi128_si64(gathered));
 #endif
