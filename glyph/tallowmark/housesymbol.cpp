@@ -239,6 +239,12 @@ void HouseSymbol::paintedArea(QSize box, QRect& painted, QRect& opaque) {
     opaque = area.opaque;
 }
 
+const QImage* HouseSymbol::paintedImage(QSize box, QPoint& offset) {
+    fitBox(box);
+    offset = GlyphRenderer::imageOffset(mBox, mLook);
+    return &GlyphRenderer::shared().image(mLook);
+}
+
 bool HouseSymbol::hitTest(const QPointF& point, const QRectF& bounds) {
     const QImage& image = imageFor(bounds);
     return GlyphRenderer::hitTest(point, bounds, mLook, image);

@@ -57,6 +57,8 @@ public:
     void mousePress(int button, int shift, const QPointF& point) override;
     // One blit of the look's image: rectangles paint it opaque, circles keep transparent corners.
     void paintedArea(QSize box, QRect& painted, QRect& opaque) override;
+    // That blit's image, shared by every glyph of the look.
+    const QImage* paintedImage(QSize box, QPoint& offset) override;
 
     platform::com::HResult findConnectionPoint(const Guid& iid,
                                                platform::com::IConnectionPoint** point) override;

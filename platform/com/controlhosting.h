@@ -2,11 +2,13 @@
 
 #include "platform/com/unknown.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -64,6 +66,14 @@ public:
     static constexpr Guid iid{0x5E1A0C03, 0x7B2D, 0x4C5E, {0x9A, 0x11, 0x3F, 0x6B, 0x21, 0x0D, 0x4E, 0x03}};
 
     virtual void paintedArea(QSize box, QRect& painted, QRect& opaque) = 0;
+    // The one image draw() blits there, unscaled and source-over, and where its top-left corner lands
+    // relative to the box's, so that a container drawing thousands of them may copy it itself; null
+    // where draw() does anything else. The image stays valid until the control's look changes.
+    virtual const QImage* paintedImage(QSize box, QPoint& offset) {
+        (void)box;
+        (void)offset;
+        return nullptr;
+    }
 
 protected:
     ~IWindowlessCoverage() = default;

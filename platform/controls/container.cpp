@@ -202,11 +202,20 @@ bool coverageHolds(const QPainter& painter) {
 
 } // namespace
 
-// The table answers front to back; drawing goes back to front.
+// The table answers front to back; drawing goes back to front. A control that hands the image it
+// would blit is copied here, without the painter's set-up for each of thousands of small images.
 void Container::paintSites(QPainter& painter, const QRect& exposed) {
     const std::vector<SiteTable::ShownSite>& shown = mSites.shownFrontToBack(exposed, coverageHolds(painter));
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+    const bool blits = shown.size() >= kFewestSitesToBlit && mBlit.begin(painter);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (blits && it->coverage) {
+            QPoint offset;
+            const QImage* image = it->coverage->paintedImage(it->box.size(), offset);
+            if (image && mBlit.draw(*image, it->box.topLeft() + offset))
+                continue;
+        }
         it->control->draw(painter, QRectF(it->box));
+    }
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& exposed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controlparent.h"
+#include "platform/controls/imageblit.h"
 #include "platform/controls/keptlayer.h"
 #include "platform/controls/sitetable.h"
 #include "platform/controls/units.h"
@@ -114,6 +115,9 @@ private:
     int mCapturedButtons = 0;
     std::vector<GraphicalControl*> mGraphicals;
     SiteTable mSites;
+    // Below this many sites in a paint, the painter's drawImage costs less than readying the blit.
+    static constexpr std::size_t kFewestSitesToBlit = 8;
+    ImageBlit mBlit;
 };
 
 // The classic Shift argument of the keyboard modifiers held.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::controls {
 
 namespace {
@@ -57,15 +61,38 @@ bool CoverageMask::covers(const QRect& r) const {
     const int lastWord = s.x1 / 64;
     const std::size_t rows = std::size_t(s.y1 - s.y0 + 1);
     // Most boxes asked for are covered, so every row is read anyway: gather what is missing down
-    // each column of words, which lie one after another, rather than branch on each word.
-    std::uint64_t missing = 0;
+    // each column of words, which lie one after another, two rows at a time, rather than branch on
+    // each word; a column with a pixel missing ends the test.
     for (int w = firstWord; w <= lastWord; ++w) {
         const std::uint64_t need = bitsOf(w == firstWord ? s.x0 % 64 : 0, w == lastWord ? s.x1 % 64 : 63);
         const std::uint64_t* column = mBits.data() + std::size_t(w) * mRows + std::size_t(s.y0);
-        for (std::size_t y = 0; y < rows; ++y)
+        std::uint64_t missing = 0;
+        std::size_t y = 0;
+#if defined(__SSE2__)
+        const __m128i needs = _mm_set1_epi64x(std::int64_t(need));
+        const auto missingOf = [column, needs](std::size_t at) {
+            return _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(column + at)), needs);
+        };
+        __m128i gathered = _mm_setzero_si128();
+        __m128i more = _mm_setzero_si128();
+        for (; y + 4 <= rows; y += 4) {
+            gathered = _mm_or_si128(gathered, missingOf(y));
+            more = _mm_or_si128(more, missingOf(y + 2));
+        }
+        if (y + 2 <= rows) {
+            gathered = _mm_or_si128(gathered, missingOf(y));
+            y += 2;
+        }
+        gathered = _mm_or_si128(gathered, more);
+        gathered = _mm_or_si128(gathered, _mm_unpackhi_epi64(gathered, gathered));
+        missing = std::uint64_t(_mm_cvtsi128_si64(gathered));
+#endif
+        for (; y < rows; ++y)
             missing |= need & ~column[y];
+        if (missing != 0)
+            return false;
     }
-    return missing == 0;
+    return true;
 }
 
 void CoverageMask::claim(const QRect& r) {

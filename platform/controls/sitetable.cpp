@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace platform::controls {
 
@@ -469,6 +470,11 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         return;
     std::uint32_t* candidate = mCandidates.data();
     std::size_t candidates = 0;
+    if (mFollowCount == 0 && mRunShiftPixels.isNull() && exposed.right() >= exposed.left() &&
+        exposed.bottom() >= exposed.top()) {
+        mCandidateCount = collectOwnFlags(exposed);
+        return;
+    }
     // A site of the moved run is tested against the exposed area moved back, not moved itself.
     const QRect runExposed = exposed.translated(-mRunShiftPixels);
     for (std::size_t slot = mOrder.size(); slot-- > 0;) {
@@ -478,6 +484,28 @@ void SiteTable::collectCandidates(const QRect& exposed) {
         candidates += std::size_t((s.site != nullptr) & isVisible(s.id) & overlaps(mBoxes[s.id], area));
     }
     mCandidateCount = candidates;
+}
+
+// The usual case, the table's own flags and no shift: each slot's state read once into locals, which
+// the writes of candidates cannot alias.
+std::size_t SiteTable::collectOwnFlags(const QRect& exposed) {
+    std::uint32_t* const candidate = mCandidates.data();
+    const Slot* const order = mOrder.data();
+    const QRect* const boxes = mBoxes.data();
+    const std::uint8_t* const visible = mVisible.data();
+    const int left = exposed.left(), right = exposed.right(), top = exposed.top(), bottom = exposed.bottom();
+    std::size_t candidates = 0;
+    for (std::size_t slot = mOrder.size(); slot-- > 0;) {
+        const Slot s = order[slot];
+        const QRect box = boxes[s.id];
+        candidate[candidates] = std::uint32_t(slot);
+        std::uint8_t meets =
+            (box.left() <= right) & (left <= box.right()) & (box.top() <= bottom) & (top <= box.bottom());
+        if ((box.right() < box.left()) | (box.bottom() < box.top())) [[unlikely]]
+            meets = box.intersects(exposed);
+        candidates += std::size_t((s.site != nullptr) & (visible[s.id] != 0) & meets);
+    }
+    return candidates;
 }
 
 namespace {
@@ -500,16 +528,22 @@ void SiteTable::measureGrid() {
     grid.current = true;
     grid.placed = false;
     grid.deferred = true;
-    QRect bounds;
+    // The union of the ordinary boxes, kept as its edges: QRect's union is a call into the library.
+    int left = std::numeric_limits<int>::max(), top = left;
+    int right = std::numeric_limits<int>::min(), bottom = right;
     long long sides = 0;
     long long boxes = 0;
     for (const Slot& slot : mOrder)
         if (slot.site && ordinary(mBoxes[slot.id])) {
             const QRect& box = mBoxes[slot.id];
-            bounds |= box;
+            left = std::min(left, box.left());
+            top = std::min(top, box.top());
+            right = std::max(right, box.right());
+            bottom = std::max(bottom, box.bottom());
             sides += std::max(box.width(), box.height());
             ++boxes;
         }
+    const QRect bounds = boxes == 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     grid.bounds = bounds;
     const int side = std::max(bounds.width(), bounds.height());
     // Cells of at least a third of a box's usual side, so that a usual box lies in a few cells and a
@@ -637,7 +671,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
     if (!cullCovered) {
         for (std::size_t k = 0; k < mCandidateCount; ++k) {
             const Id id = mOrder[mCandidates[k]].id;
-            mShown.push_back({mPlaces[id].control, box(id)});
+            mShown.push_back({mPlaces[id].control, box(id), mPlaces[id].coverage});
         }
         return mShown;
     }
@@ -652,7 +686,7 @@ const std::vector<SiteTable::ShownSite>& SiteTable::shownFrontToBack(const QRect
                 continue;
             mCoverage.claim(area.opaque.translated(box.topLeft()));
         }
-        mShown.push_back({place.control, box});
+        mShown.push_back({place.control, box, place.coverage});
     }
     // An area learnt here reaches farther than the sites were looked for: look again, so that a
     // paint never depends on what earlier paints learnt.

@@ -50,10 +50,11 @@ class SiteTable {
 public:
     using Id = std::uint32_t;
 
-    // A site to draw: its control and its box in widget pixels.
+    // A site to draw: its control, its box in widget pixels, and the control's coverage if it has one.
     struct ShownSite {
         com::IWindowlessControl* control;
         QRect box;
+        com::IWindowlessCoverage* coverage;
     };
 
     // requestRepaint asks for the whole client area; requestPartRepaint, when given, for the pixels
@@ -271,6 +272,8 @@ private:
     void moveEachBy(Id firstId, std::size_t count, double dx, double dy);
     void compact();
     void collectCandidates(const QRect& exposed);
+    // The pass over every slot for a table with its own flags and no shift; the count of candidates.
+    std::size_t collectOwnFlags(const QRect& exposed);
     // The same from the grid, when the exposed area is a small part of a large table's boxes; false
     // when a pass over every site is the cheaper way.
     bool collectFromGrid(const QRect& exposed);

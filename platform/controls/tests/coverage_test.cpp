@@ -195,6 +195,49 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"ClaimPastTheFarEdge", {{180, 30, 100, 100}}, QRect(190, 35, 20, 10), true}),
     platform::testing::caseName);
 
+// Piles that grow deep, asked about after every claim: the mask answers as a plain grid of claimed
+// pixels does, for boxes across the words' edges, tall and short, inside, across and past the area.
+TEST(Coverage, MaskAnswersAsEveryPixelCounted) {
+    const QRect area(3, 7, 150, 90);
+    std::mt19937 random(77);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto randomBox = [&] {
+        return QRect(between(-10, 160), between(-5, 100), between(1, 70), between(1, 40));
+    };
+    for (int pile = 0; pile < 4; ++pile) {
+        CoverageMask mask;
+        mask.reset(area);
+        std::vector<bool> claimed(std::size_t(area.width() * area.height()), false);
+        const auto counted = [&](const QRect& r) {
+            const QRect inside = r & area;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (!claimed[std::size_t((y - area.top()) * area.width() + x - area.left())])
+                        return false;
+            return true;
+        };
+        int coveredAnswers = 0;
+        for (int step = 0; step < 150; ++step) {
+            const QRect claim = randomBox();
+            mask.claim(claim);
+            const QRect inside = claim & area;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    claimed[std::size_t((y - area.top()) * area.width() + x - area.left())] = true;
+            for (int ask = 0; ask < 20; ++ask) {
+                const QRect asked = randomBox();
+                const bool covered = counted(asked);
+                coveredAnswers += covered ? 1 : 0;
+                ASSERT_EQ(mask.covers(asked), covered)
+                    << "pile " << pile << ", step " << step << ", asked " << testing::PrintToString(asked);
+            }
+        }
+        EXPECT_GT(coveredAnswers, 100) << "the pile grows deep enough that many boxes asked are covered";
+    }
+}
+
 // The box as it would look with every visible glyph of pile drawn back to front, clipped to its
 // client area, wherever its box lies: a glyph whose box is outside may reach in.
 QImage everyGlyphDrawn(const std::vector<PileMember>& pile) {
