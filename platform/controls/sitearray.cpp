@@ -56,14 +56,47 @@ void SiteArray::loadRun(int first, int count, std::span<const QPointF> positions
     SiteExtent extent = SiteExtent::of(original.extent());
     std::vector<com::IDispatch*> made;
     made.reserve(std::size_t(count));
-    for (int k = 0; k < count; ++k) {
-        if (!positions.empty()) {
-            extent.left = float(positions[std::size_t(k)].x());
-            extent.top = float(positions[std::size_t(k)].y());
+    // A chunk of instances made, then their sites added to the table as one run.
+    constexpr std::size_t kChunk = 512;
+    std::array<com::IWindowlessControl*, kChunk> controls;
+    std::array<com::IDispatch*, kChunk> instances;
+    std::array<SiteExtent, kChunk> extents;
+    std::array<WindowlessSite*, kChunk> sites;
+    for (std::size_t done = 0; done < std::size_t(count);) {
+        const std::size_t n = std::min(kChunk, std::size_t(count) - done);
+        std::size_t ready = 0;
+        const auto addSites = [&] {
+            WindowlessSite::createRun(*mTable, {controls.data(), ready}, {instances.data(), ready},
+                                      {extents.data(), ready}, false, {sites.data(), ready});
+            for (std::size_t k = 0; k < ready; ++k) {
+                const std::size_t index = std::size_t(first) + done + k;
+                sites[k]->setIndex(std::int16_t(index));
+                mIds[index] = sites[k]->id();
+                if (sites[k]->dispatch())
+                    made.push_back(sites[k]->dispatch());
+            }
+        };
+        try {
+            for (; ready < n; ++ready) {
+                const WindowlessInstance instance = mFactory();
+                if (!instance.control)
+                    throw RuntimeError(ErrorKind::ObjectRequired, "Object required: no control was created for " +
+                                                                      subscriptText(first + int(done + ready)));
+                controls[ready] = instance.control;
+                instances[ready] = instance.dispatch;
+                if (!positions.empty()) {
+                    extent.left = float(positions[done + ready].x());
+                    extent.top = float(positions[done + ready].y());
+                }
+                extents[ready] = extent;
+            }
+        } catch (...) {
+            // The elements before the one that failed are made, as loading them one by one makes them.
+            addSites();
+            throw;
         }
-        WindowlessSite& site = makeElement(first + k, extent);
-        if (site.dispatch())
-            made.push_back(site.dispatch());
+        addSites();
+        done += n;
     }
     if (original.dispatch()) {
         // One column write when every element dispatches; otherwise each is copied as load copies it.

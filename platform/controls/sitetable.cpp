@@ -147,6 +147,85 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
     return id;
 }
 
+void SiteTable::addRun(std::span<WindowlessSite* const> sites, std::span<com::IWindowlessControl* const> controls,
+                       std::span<const SiteExtent> extents, bool visible, std::span<Id> ids) {
+    const std::size_t count = sites.size();
+    if (count == 0)
+        return;
+    const std::size_t reused = std::min(count, mFreeIds.size());
+    const std::size_t firstNew = mVisible.size();
+    const std::size_t added = count - reused;
+    // Room first, so that nothing below throws; doubling, so that many runs grow in linear time.
+    const auto grow = [](auto& array, std::size_t more) {
+        if (array.capacity() - array.size() < more)
+            array.reserve(std::max(array.size() + more, 2 * array.capacity()));
+    };
+    grow(mVisible, added);
+    mReported.reserve(mVisible.capacity());
+    grow(mPlaces, added);
+    grow(mBoxes, added);
+    grow(mExtents, added);
+    grow(mAreaOf, added);
+    grow(mSlots, added);
+    grow(mOrder, count);
+    const std::uint8_t flag = visible ? 1 : 0;
+    // Adding onto a free id, or hiding any site, lets the flags of a shared run go, as each add or
+    // setVisible does.
+    if (reused != 0 || !visible)
+        ownVisible();
+    mVisible.resize(firstNew + added, flag);
+    for (std::size_t k = 0; k < added; ++k)
+        mReported.append(flag);
+    mPlaces.resize(firstNew + added);
+    mBoxes.resize(firstNew + added);
+    mExtents.resize(firstNew + added);
+    mAreaOf.resize(firstNew + added, 0);
+    mSlots.resize(firstNew + added, 0);
+    float lastWidth = std::numeric_limits<float>::quiet_NaN();
+    float lastHeight = lastWidth;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        Id id;
+        if (k < reused) {
+            id = mFreeIds.back();
+            mFreeIds.pop_back();
+            mVisible[id] = flag;
+            mReported.set(id, flag);
+        } else {
+            id = Id(firstNew + (k - reused));
+        }
+        ids[k] = id;
+        Place& place = mPlaces[id];
+        place = {};
+        place.control = controls[k];
+        void* coverage = nullptr;
+        if (com::succeeded(controls[k]->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
+            place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
+            // The site's reference on the control keeps this interface alive.
+            place.coverage->release();
+        }
+        mAreaOf[id] = 0;
+        const SiteExtent& extent = extents[k];
+        mExtents[id] = extent;
+        // pixelBox(mFrame.toWidget(extent.rect())), the size rounded again only when it differs from
+        // the site before: the glyphs of an array share theirs.
+        if (!(extent.width == lastWidth && extent.height == lastHeight)) {
+            lastWidth = extent.width;
+            lastHeight = extent.height;
+            pixelWidth = roundToPixel(mFrame.toPixels(extent.width));
+            pixelHeight = roundToPixel(mFrame.toPixels(extent.height));
+        }
+        mBoxes[id] = QRect(roundToPixel(mFrame.toPixels(extent.left) + float(mFrame.margin)),
+                           roundToPixel(mFrame.toPixels(extent.top) + float(mFrame.margin)), pixelWidth,
+                           pixelHeight);
+        mSlots[id] = std::uint32_t(mOrder.size());
+        mOrder.push_back({sites[k], id});
+    }
+    mGrid.current = false;
+    requestRepaint();
+}
+
 void SiteTable::reserve(std::size_t moreSites) {
     const std::size_t reused = std::min(moreSites, mFreeIds.size());
     const std::size_t ids = mVisible.size() + (moreSites - reused);

@@ -87,6 +87,12 @@ public:
     // Takes a site in, Visible, in front of the others; the id is the key of its state until remove.
     // The control is asked once whether it knows its coverage.
     Id add(WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent);
+    // add(sites[k], controls[k], extents[k]) for every k in that order, each followed by
+    // setVisible(id, false) unless visible; ids[k] receives the id of sites[k]. The arrays grow once
+    // and one repaint is asked: tens of thousands of glyphs are made at start-up. The spans are of one
+    // length; a failure to make room throws before anything changes.
+    void addRun(std::span<WindowlessSite* const> sites, std::span<com::IWindowlessControl* const> controls,
+                std::span<const SiteExtent> extents, bool visible, std::span<Id> ids);
     // Room for that many sites more, so that adding tens of thousands copies no array at each doubling.
     void reserve(std::size_t moreSites);
     void remove(Id id);

@@ -3,6 +3,7 @@
 #include "platform/com/dispatch.h"
 
 #include <new>
+#include <vector>
 
 namespace platform::controls {
 
@@ -22,6 +23,29 @@ WindowlessSite* WindowlessSite::create(SiteTable& table, com::IWindowlessControl
     }
     control->setSite(site);
     return site;
+}
+
+void WindowlessSite::createRun(SiteTable& table, std::span<com::IWindowlessControl* const> controls,
+                               std::span<com::IDispatch* const> dispatches, std::span<const SiteExtent> extents,
+                               bool visible, std::span<WindowlessSite*> made) {
+    const std::size_t count = controls.size();
+    std::vector<SiteTable::Id> ids;
+    std::size_t allocated = 0;
+    try {
+        ids.resize(count);
+        for (; allocated < count; ++allocated)
+            made[allocated] = static_cast<WindowlessSite*>(table.allocateSite());
+        // The table keeps each site's address; the site is made there once its id is known.
+        table.addRun(made.first(count), controls, extents, visible, ids);
+    } catch (...) {
+        for (std::size_t k = 0; k < allocated; ++k)
+            table.releaseSite(made[k]);
+        throw;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        new (made[k]) WindowlessSite(table, dispatches[k], ids[k]);
+        controls[k]->setSite(made[k]);
+    }
 }
 
 void WindowlessSite::destroy() {

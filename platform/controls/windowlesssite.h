@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <span>
 
 namespace platform::com {
 class IDispatch;
@@ -29,6 +30,13 @@ public:
     }
     static WindowlessSite* create(SiteTable& table, com::IWindowlessControl* control,
                                   com::IDispatch* dispatch, const SiteExtent& extent);
+    // create for controls[k], dispatches[k] (which may be null) and extents[k] in that order, each site
+    // hidden unless visible, into made[k]: one run added to the table. Each site takes over the
+    // caller's reference on its control and dispatch instead of adding its own; should it throw,
+    // nothing is made and the references stay the caller's. The spans are of one length.
+    static void createRun(SiteTable& table, std::span<com::IWindowlessControl* const> controls,
+                          std::span<com::IDispatch* const> dispatches, std::span<const SiteExtent> extents,
+                          bool visible, std::span<WindowlessSite*> made);
     // Takes the site out of its table, lets go of the control and frees the site.
     void destroy();
 
@@ -66,6 +74,11 @@ public:
 private:
     WindowlessSite(SiteTable& table, com::IWindowlessControl* control, com::IDispatch* dispatch,
                    const SiteExtent& extent);
+    // A site already in its table under id, its references taken over.
+    WindowlessSite(SiteTable& table, com::IDispatch* dispatch, SiteTable::Id id) noexcept
+        : mTable(&table)
+        , mDispatch(dispatch)
+        , mId(id) {}
     ~WindowlessSite() = default;
 
     // The control is kept in the table alone: tens of thousands of sites, one pointer fewer each.

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 using namespace platform::controls;
@@ -515,6 +516,48 @@ TEST(Sites, SiteArrayMovesItsElementsByOneStep) {
     EXPECT_EQ(symbols(3).left(), 7.5f);
     EXPECT_EQ(symbols(5).left(), 4.0f);
 }
+
+// A run whose class makes no control for one element stops there as loading one by one would: the
+// elements before it are loaded, hidden and hosted, that one and those after it are not.
+struct FailingFactoryCase : platform::testing::NamedCase {
+    int failingCall;
+};
+
+class SiteArrayFailingFactory : public testing::TestWithParam<FailingFactoryCase> {};
+
+TEST_P(SiteArrayFailingFactory, TheElementsBeforeTheFailureAreMade) {
+    int repaints = 0;
+    SiteTable table([&repaints] { ++repaints; });
+    auto* zero = new TestGlyph(Qt::red);
+    int calls = 0;
+    const int failing = GetParam().failingCall;
+    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 9, 9)),
+                      [&calls, failing] { return ++calls == failing ? WindowlessInstance{} : newGlyph(); });
+    zero->release();
+    try {
+        symbols.loadRun(1, 600);
+        ADD_FAILURE() << "call " << failing << " makes no control";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.kind(), platform::ErrorKind::ObjectRequired);
+        EXPECT_NE(std::string(e.what()).find("houseSymbol(" + std::to_string(failing) + ")"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(calls, failing);
+    for (int i = 1; i < failing; ++i) {
+        ASSERT_TRUE(symbols.isLoaded(i)) << "element " << i;
+        EXPECT_FALSE(symbols(i).isVisible()) << "element " << i;
+        EXPECT_EQ(symbols(i).index(), i);
+        EXPECT_EQ(static_cast<TestGlyph*>(symbols(i).control())->site(), symbols.at(i)) << "element " << i;
+    }
+    for (int i : {failing, failing + 1, 600})
+        EXPECT_FALSE(symbols.isLoaded(i)) << "element " << i;
+    EXPECT_EQ(table.count(), std::size_t(failing));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SiteArrayFailingFactory,
+                         testing::Values(FailingFactoryCase{{"TheFirst"}, 1}, FailingFactoryCase{{"InTheFirstChunk"}, 3},
+                                         FailingFactoryCase{{"InTheSecondChunk"}, 515}),
+                         platform::testing::caseName);
 
 using SiteArraySubscript = testing::TestWithParam<SubscriptCase>;
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -748,7 +749,196 @@ INSTANTIATE_TEST_SUITE_P(
                                  glyph->release();
                              },
                              {1, 1, 1, 0},
+                             {1, 0, 1, 0}},
+                    OwnWrite{{"FollowerGivenAHiddenRun"},
+                             [](TwinTables& t) {
+                                 platform::com::IWindowlessControl* controls[] = {new TestGlyph(Qt::red),
+                                                                                  new TestGlyph(Qt::red)};
+                                 platform::com::IDispatch* dispatches[] = {nullptr, nullptr};
+                                 const SiteExtent extents[] = {{40, 0, 10, 10}, {50, 0, 10, 10}};
+                                 WindowlessSite* made[2];
+                                 WindowlessSite::createRun(t.follower, controls, dispatches, extents, false, made);
+                             },
+                             {1, 0, 1, 0},
                              {1, 0, 1, 0}}),
+    platform::testing::caseName);
+
+// A run of sites added at once against the same sites added one by one (and hidden one by one where
+// the run is hidden), between single adds, removes and paints: every step must leave the two tables
+// alike in every site's id, order, extent, box, Visible and coverage, and in the repaints asked.
+struct BuildStep {
+    enum class Kind { Add, Run, Remove, Paint };
+    Kind kind;
+    int count = 0;  // Run: how many sites; Remove: which site made so far, in the order made
+    bool visible = true;
+};
+
+BuildStep addOne() {
+    return {BuildStep::Kind::Add};
+}
+BuildStep run(int count, bool visible) {
+    return {BuildStep::Kind::Run, count, visible};
+}
+BuildStep removeMade(int made) {
+    return {BuildStep::Kind::Remove, made};
+}
+BuildStep paintStep() {
+    return {BuildStep::Kind::Paint};
+}
+
+struct BuildCase : platform::testing::NamedCase {
+    ScaleMode mode;
+    int margin;
+    std::vector<BuildStep> steps;
+};
+
+// One table built by the steps, either way; sites are known by the order they were made in.
+struct BuiltTable {
+    SiteTable table{[this] { ++repaints; }};
+    int repaints = 0;
+    std::vector<WindowlessSite*> made;
+    std::vector<platform::com::IWindowlessControl*> controls;
+
+    BuiltTable(ScaleMode mode, int margin) {
+        table.setScaleMode(mode);
+        table.setClientMargin(margin);
+    }
+    ~BuiltTable() {
+        for (WindowlessSite* site : table.backToFront())
+            site->destroy();
+    }
+
+    // The n-th site made: fractional places, sizes that stay the same for a few sites and then change,
+    // and every third site without coverage; the others opaque, so that culling shows their coverage.
+    static SiteExtent extentOf(int n) {
+        return {7.5f * float(n % 9), 3.0f * float(n % 5), (n / 4) % 2 ? 12.0f : 10.5f, 10.0f + float(n % 2)};
+    }
+    static platform::com::IWindowlessControl* controlOf(int n) {
+        if (n % 3 == 0)
+            return new TestGlyph(Qt::red);
+        return new CoverGlyph(true);
+    }
+
+    void apply(const BuildStep& step, bool asRun) {
+        switch (step.kind) {
+        case BuildStep::Kind::Add: {
+            const int n = int(made.size());
+            platform::com::IWindowlessControl* control = controlOf(n);
+            made.push_back(WindowlessSite::create(table, control, nullptr, extentOf(n)));
+            controls.push_back(control);
+            control->release();
+            break;
+        }
+        case BuildStep::Kind::Run: {
+            const int first = int(made.size());
+            std::vector<platform::com::IWindowlessControl*> runControls;
+            std::vector<platform::com::IDispatch*> dispatches(std::size_t(step.count), nullptr);
+            std::vector<SiteExtent> extents;
+            for (int k = 0; k < step.count; ++k) {
+                runControls.push_back(controlOf(first + k));
+                extents.push_back(extentOf(first + k));
+            }
+            if (asRun) {
+                std::vector<WindowlessSite*> sites(std::size_t(step.count));
+                WindowlessSite::createRun(table, runControls, dispatches, extents, step.visible, sites);
+                made.insert(made.end(), sites.begin(), sites.end());
+            } else {
+                for (int k = 0; k < step.count; ++k) {
+                    WindowlessSite* site = WindowlessSite::create(table, runControls[std::size_t(k)], nullptr,
+                                                                  extents[std::size_t(k)]);
+                    runControls[std::size_t(k)]->release();
+                    if (!step.visible)
+                        site->setVisible(false);
+                    made.push_back(site);
+                }
+            }
+            controls.insert(controls.end(), runControls.begin(), runControls.end());
+            break;
+        }
+        case BuildStep::Kind::Remove:
+            made[std::size_t(step.count)]->destroy();
+            made[std::size_t(step.count)] = nullptr;
+            controls[std::size_t(step.count)] = nullptr;
+            break;
+        case BuildStep::Kind::Paint:
+            table.repainted();
+            repaints = 0;
+            break;
+        }
+    }
+
+    int madeNumber(const platform::com::IWindowlessControl* control) const {
+        return int(std::find(controls.begin(), controls.end(), control) - controls.begin());
+    }
+
+    // Everything the table tells of its sites, back to front, as text that names each site by number.
+    std::string describe() {
+        std::ostringstream out;
+        out << "count " << table.count() << ", repaints " << repaints << "\n";
+        for (WindowlessSite* site : table.backToFront()) {
+            const int n = int(std::find(made.begin(), made.end(), site) - made.begin());
+            const SiteExtent e = table.extent(site->id());
+            const QRect box = table.box(site->id());
+            out << "site " << n << " id " << site->id() << " held " << table.holds(site->id(), site)
+                << " control " << madeNumber(table.control(site->id())) << " extent " << e.left << ','
+                << e.top << ',' << e.width << ',' << e.height << " box " << box.x() << ',' << box.y() << ','
+                << box.width() << ',' << box.height() << " visible " << table.isVisible(site->id())
+                << '\n';
+        }
+        out << "shown:";
+        for (const SiteTable::ShownSite& s : table.shownFrontToBack(QRect(-100, -100, 400, 400), true))
+            out << ' ' << madeNumber(s.control) << (s.coverage ? "c" : "");
+        return out.str();
+    }
+};
+
+class SiteTableBuildTest : public testing::TestWithParam<BuildCase> {};
+
+TEST_P(SiteTableBuildTest, ARunLeavesTheTableAsAddingEachSiteWould) {
+    BuiltTable byRun(GetParam().mode, GetParam().margin);
+    BuiltTable oneByOne(GetParam().mode, GetParam().margin);
+    for (std::size_t k = 0; k < GetParam().steps.size(); ++k) {
+        byRun.apply(GetParam().steps[k], true);
+        oneByOne.apply(GetParam().steps[k], false);
+        ASSERT_EQ(byRun.describe(), oneByOne.describe()) << "after step " << k;
+    }
+    // The sites made in a run are hosted by their own site.
+    for (std::size_t n = 0; n < byRun.made.size(); ++n) {
+        if (auto* glyph = dynamic_cast<TestGlyph*>(byRun.controls[n])) {
+            EXPECT_EQ(glyph->site(), byRun.made[n]) << "site " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SiteTableBuildTest,
+    testing::Values(
+        BuildCase{{"AnEmptyRunChangesNothing"}, ScaleMode::Pixels, 0, {addOne(), paintStep(), run(0, false), addOne()}},
+        BuildCase{{"OneHiddenSiteOntoAnEmptyTable"}, ScaleMode::Pixels, 0, {run(1, false), addOne()}},
+        BuildCase{{"ManyHiddenSites"},
+                  ScaleMode::Pixels,
+                  0,
+                  {addOne(), addOne(), paintStep(), run(40, false), addOne(), removeMade(5), addOne()}},
+        BuildCase{{"ManyShownSites"}, ScaleMode::Pixels, 0, {paintStep(), run(40, true), paintStep(), addOne()}},
+        BuildCase{{"FreeIdsTakenFirstThenNewOnes"},
+                  ScaleMode::Pixels,
+                  0,
+                  {addOne(), addOne(), addOne(), addOne(), addOne(), addOne(), removeMade(1), removeMade(3),
+                   removeMade(4), paintStep(), run(5, false), addOne()}},
+        BuildCase{{"MoreFreeIdsThanTheRunTakes"},
+                  ScaleMode::Pixels,
+                  0,
+                  {addOne(), addOne(), addOne(), addOne(), addOne(), addOne(), removeMade(0), removeMade(2),
+                   removeMade(4), removeMade(5), paintStep(), run(2, true), addOne(), addOne()}},
+        BuildCase{{"RunsBetweenSingleAddsAndRemoves"},
+                  ScaleMode::Pixels,
+                  0,
+                  {addOne(), addOne(), run(10, false), removeMade(3), addOne(), paintStep(), run(4, true),
+                   removeMade(0), removeMade(12), run(3, false), addOne()}},
+        BuildCase{{"TwipsWithAMargin"},
+                  ScaleMode::Twips,
+                  3,
+                  {addOne(), run(12, false), removeMade(4), run(6, true), addOne()}}),
     platform::testing::caseName);
 
 // A table with one site, shown or hidden, standing alone.
