@@ -552,6 +552,8 @@ TEST_P(SiteArrayFailingFactory, TheElementsBeforeTheFailureAreMade) {
     for (int i : {failing, failing + 1, 600})
         EXPECT_FALSE(symbols.isLoaded(i)) << "element " << i;
     EXPECT_EQ(table.count(), std::size_t(failing));
+    for (WindowlessSite* site : table.backToFront())
+        site->destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, SiteArrayFailingFactory,
