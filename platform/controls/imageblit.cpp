@@ -1,11 +1,12 @@
 #include "platform/controls/imageblit.h"
 
+#include "platform/controls/rasterpainter.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -67,35 +68,15 @@ inline void blendRun(std::uint32_t* target, const std::uint32_t* source, int cou
 #endif
 }
 
-QImage* rasterImageOf(const QPainter& painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return nullptr;
-    return static_cast<QImage*>(engine->paintDevice());
-}
-
-bool takesFormat(QImage::Format format) {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
-}
-
 } // namespace
 
 bool ImageBlit::begin(QPainter& painter) {
     mBits = nullptr;
     mClip.clear();
-    if (!painter.isActive())
+    QImage* device = plainRasterTarget(painter);
+    if (!device)
         return false;
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
-        transform.dy() != std::floor(transform.dy()))
-        return false;
-    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter.device()->devicePixelRatio() != 1.0)
-        return false;
-    QImage* device = rasterImageOf(painter);
-    if (!device || device->devicePixelRatio() != 1.0 || !takesFormat(device->format()))
-        return false;
     mToDevice = QPoint(int(transform.dx()), int(transform.dy()));
     QRegion open(device->rect());
     const QRegion system = painter.paintEngine()->systemClip();

@@ -1,28 +1,11 @@
 #include "platform/controls/keptlayer.h"
 
-#include <QPaintEngine>
-
-#include <cmath>
+#include "platform/controls/rasterpainter.h"
 
 namespace platform::controls {
 
 bool KeptLayer::copiesExactly(const QPainter& painter) {
-    const QTransform& transform = painter.transform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
-        transform.dy() != std::floor(transform.dy()))
-        return false;
-    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter.device()->devicePixelRatio() != 1.0)
-        return false;
-    const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return false;
-    // Glyphs blended onto an opaque 32-bit pixel give the same result in the layer as in place; other
-    // formats round each blend to their own depth.
-    const auto* device = static_cast<const QImage*>(engine->paintDevice());
-    return device->devicePixelRatio() == 1.0 && (device->format() == QImage::Format_RGB32 ||
-                                                 device->format() == QImage::Format_ARGB32_Premultiplied);
+    return plainRasterTarget(painter) != nullptr;
 }
 
 void KeptLayer::markStale(const QRect& part) {
