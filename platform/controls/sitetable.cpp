@@ -110,6 +110,25 @@ void SiteTable::setClientMargin(int pixels) {
             placeBox(slot.id);
 }
 
+// Inline: a run of 32,767 sites calls it for each.
+inline void SiteTable::placeNew(Id id, WindowlessSite* site, com::IWindowlessControl* control,
+                                const SiteExtent& extent, const QRect& box) {
+    Place& place = mPlaces[id];
+    place = {};
+    place.control = control;
+    void* coverage = nullptr;
+    if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
+        place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
+        // The site's reference on the control keeps this interface alive.
+        place.coverage->release();
+    }
+    mAreaOf[id] = 0;
+    mExtents[id] = extent;
+    mBoxes[id] = box;
+    mSlots[id] = std::uint32_t(mOrder.size());
+    mOrder.push_back({site, id});
+}
+
 SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* control,
                              const SiteExtent& extent) {
     Id id = Id(mVisible.size());
@@ -128,21 +147,8 @@ SiteTable::Id SiteTable::add(WindowlessSite* site, com::IWindowlessControl* cont
         mVisible[id] = 1;
         mReported.set(id, 1);
     }
-    Place& place = mPlaces[id];
-    place = {};
-    place.control = control;
-    void* coverage = nullptr;
-    if (com::succeeded(control->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
-        place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
-        // The site's reference on the control keeps this interface alive.
-        place.coverage->release();
-    }
-    mAreaOf[id] = 0;
-    mExtents[id] = extent;
-    mBoxes[id] = pixelBox(mFrame.toWidget(extent.rect()));
+    placeNew(id, site, control, extent, pixelBox(mFrame.toWidget(extent.rect())));
     mGrid.current = false;
-    mSlots[id] = std::uint32_t(mOrder.size());
-    mOrder.push_back({site, id});
     requestRepaint();
     return id;
 }
@@ -196,18 +202,7 @@ void SiteTable::addRun(std::span<WindowlessSite* const> sites, std::span<com::IW
             id = Id(firstNew + (k - reused));
         }
         ids[k] = id;
-        Place& place = mPlaces[id];
-        place = {};
-        place.control = controls[k];
-        void* coverage = nullptr;
-        if (com::succeeded(controls[k]->queryInterface(com::IWindowlessCoverage::iid, &coverage)) && coverage) {
-            place.coverage = static_cast<com::IWindowlessCoverage*>(coverage);
-            // The site's reference on the control keeps this interface alive.
-            place.coverage->release();
-        }
-        mAreaOf[id] = 0;
         const SiteExtent& extent = extents[k];
-        mExtents[id] = extent;
         // pixelBox(mFrame.toWidget(extent.rect())), the size rounded again only when it differs from
         // the site before: the glyphs of an array share theirs.
         if (!(extent.width == lastWidth && extent.height == lastHeight)) {
@@ -216,11 +211,10 @@ void SiteTable::addRun(std::span<WindowlessSite* const> sites, std::span<com::IW
             pixelWidth = roundToPixel(mFrame.toPixels(extent.width));
             pixelHeight = roundToPixel(mFrame.toPixels(extent.height));
         }
-        mBoxes[id] = QRect(roundToPixel(mFrame.toPixels(extent.left) + float(mFrame.margin)),
-                           roundToPixel(mFrame.toPixels(extent.top) + float(mFrame.margin)), pixelWidth,
-                           pixelHeight);
-        mSlots[id] = std::uint32_t(mOrder.size());
-        mOrder.push_back({sites[k], id});
+        placeNew(id, sites[k], controls[k], extent,
+                 QRect(roundToPixel(mFrame.toPixels(extent.left) + float(mFrame.margin)),
+                       roundToPixel(mFrame.toPixels(extent.top) + float(mFrame.margin)), pixelWidth,
+                       pixelHeight));
     }
     mGrid.current = false;
     requestRepaint();

@@ -198,6 +198,9 @@ public:
     WindowlessSite* topmostAt(const QPointF& widgetPixels) const;
 
 private:
+    // The place, extent, box and paint order of a new site at id; its area is not yet known.
+    void placeNew(Id id, WindowlessSite* site, com::IWindowlessControl* control, const SiteExtent& extent,
+                  const QRect& box);
     struct Slot {
         WindowlessSite* site = nullptr; // null: a hole left by a removed or raised site
         Id id = 0;
