@@ -301,21 +301,38 @@ private:
     std::vector<platform::com::PaintedArea> mAreas{{QSize(33, 41), QRect(0, 0, 33, 41), QRect(0, 0, 33, 41)}};
 };
 
+// A bare table holding an array of test glyphs whose class writes columns; the sites go with the test.
+class SiteArrayColumns : public testing::Test {
+protected:
+    SiteArrayColumns()
+        : symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)), newGlyph,
+                  &columns) {
+        zero->release();
+    }
+    ~SiteArrayColumns() override {
+        for (WindowlessSite* site : table.backToFront())
+            site->destroy();
+    }
+    // Elements 1 to count loaded and shown.
+    void loadShown(int count) {
+        symbols.loadRun(1, count);
+        for (int i = 1; i <= count; ++i)
+            symbols(i).setVisible(true);
+    }
+
+    int repaints = 0;
+    SiteTable table{[this] { ++repaints; }};
+    TestGlyph* zero = new TestGlyph(Qt::red);
+    AreaColumnsOfTestGlyphs columns;
+    SiteArray symbols;
+};
+
 // A column of 1,100 sizes reaches every element of the run in chunks the class can keep on the stack, with
 // one repaint for all; a range that is not one run of loaded elements, or a class without such columns,
 // writes nothing and leaves the caller to put each value; a refusal is the class's own result.
-TEST(Sites, SiteArrayPutsAColumnOfDoublesThroughTheClassAndItsTable) {
-    int repaints = 0;
-    SiteTable table([&repaints] { ++repaints; });
-    auto* zero = new TestGlyph(Qt::red);
-    AreaColumnsOfTestGlyphs columns;
-    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)),
-                      newGlyph, &columns);
-    zero->release();
-    symbols.loadRun(1, 1100);
-    for (int i = 1; i <= 1100; ++i)
-        symbols(i).setVisible(true);
-    const auto sizeOf = [&symbols](int i) {
+TEST_F(SiteArrayColumns, ADoublesRunGoesThroughTheClassAndItsTable) {
+    loadShown(1100);
+    const auto sizeOf = [this](int i) {
         return static_cast<const TestGlyph*>(symbols(i).control())->value(TestGlyph::kSize);
     };
     std::vector<double> sizes(1100);
@@ -352,23 +369,12 @@ TEST(Sites, SiteArrayPutsAColumnOfDoublesThroughTheClassAndItsTable) {
     EXPECT_EQ(sizeOf(599), platform::Variant(2.0));
     EXPECT_EQ(sizeOf(600), platform::Variant(double(599 % 3) / 4));
     EXPECT_EQ(sizeOf(1000), platform::Variant(double(999 % 3) / 4)) << "nothing after the refusal";
-    for (WindowlessSite* site : table.backToFront())
-        site->destroy();
 }
 
 // A column of 16-bit values takes the same way: chunks the class keeps on the stack, one repaint,
 // nothing written off the run.
-TEST(Sites, SiteArrayPutsAColumnOfInt16sThroughTheClassAndItsTable) {
-    int repaints = 0;
-    SiteTable table([&repaints] { ++repaints; });
-    auto* zero = new TestGlyph(Qt::red);
-    AreaColumnsOfTestGlyphs columns;
-    SiteArray symbols("houseSymbol", WindowlessSite::create(table, zero, zero, QRectF(0, 0, 33, 41)),
-                      newGlyph, &columns);
-    zero->release();
-    symbols.loadRun(1, 600);
-    for (int i = 1; i <= 600; ++i)
-        symbols(i).setVisible(true);
+TEST_F(SiteArrayColumns, AnInt16sRunGoesThroughTheClassAndItsTable) {
+    loadShown(600);
     std::vector<std::int16_t> values(600);
     for (std::size_t k = 0; k < values.size(); ++k)
         values[k] = std::int16_t(k % 3);
@@ -385,8 +391,6 @@ TEST(Sites, SiteArrayPutsAColumnOfInt16sThroughTheClassAndItsTable) {
     EXPECT_EQ(symbols.putInt16sRun(TestGlyph::kSize, 595, values, nullptr),
               platform::com::HResult::NotImplemented);
     EXPECT_TRUE(columns.chunks.empty());
-    for (WindowlessSite* site : table.backToFront())
-        site->destroy();
 }
 
 struct LoadRunCase : platform::testing::NamedCase {
